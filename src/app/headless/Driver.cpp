@@ -1,0 +1,1 @@
+// The headless driver: reads a script and plays the game with no window.

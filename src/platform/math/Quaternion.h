@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/math/Vector3.h"
+
+namespace platform {
+
+// A unit rotation. Euler angles are in degrees and applied in the order Z, then X, then Y
+// (roll, pitch, yaw), so (pitch, yaw, 0) aims a forward vector the way a first-person view does.
+struct Quaternion {
+    float x = 0, y = 0, z = 0, w = 1;
+
+    static constexpr Quaternion identity() { return {0, 0, 0, 1}; }
+    static Quaternion Euler(float pitch, float yaw, float roll);
+    static Quaternion Euler(Vector3 e) { return Euler(e.x, e.y, e.z); }
+    static Quaternion AngleAxis(float degrees, Vector3 axis);
+    // Rotation whose forward (+Z) is `forward` and whose up is as close to `up` as possible.
+    static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::up());
+    static Quaternion Slerp(Quaternion a, Quaternion b, float t);
+    static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees);
+    static float Angle(Quaternion a, Quaternion b);
+    static constexpr float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+
+    Vector3 eulerAngles() const; // each in [0, 360)
+    Quaternion inverse() const { return {-x, -y, -z, w}; }
+    Quaternion normalized() const;
+
+    Quaternion operator*(Quaternion o) const;
+    Vector3 operator*(Vector3 v) const;
+    bool operator==(const Quaternion&) const = default;
+};
+
+} // namespace platform
