@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/PlatformComponents.h"
 #include "platform/log/Log.h"
 #include "platform/object/Component.h"
 #include "platform/object/DataError.h"
@@ -40,6 +41,7 @@ Engine::Engine(Options options)
     : options_(std::move(options)), random_(options_.seed), scheduler_(time_), resources_(options_.dataDir),
       scenes_(std::make_unique<SceneManager>(*this)) {
     g_current = this;
+    RegisterPlatformComponents(registry_);
 }
 
 Engine::~Engine() {
