@@ -86,11 +86,11 @@ TEST(DeviceTest, OpenedUrlsAreRecordedInOrderAndHandedToTheHandler) {
     std::vector<std::string> handled;
     device.SetUrlHandler([&](const std::string& url) { handled.push_back(url); });
     device.OpenURL("https://example.com/b");
-    device.OpenURL("market://details?id=x");
+    device.OpenURL("store://item?id=x");
     EXPECT_EQ(device.TakeOpenedUrls(),
-              (std::vector<std::string>{"https://example.com/a", "https://example.com/b", "market://details?id=x"}));
+              (std::vector<std::string>{"https://example.com/a", "https://example.com/b", "store://item?id=x"}));
     EXPECT_TRUE(device.TakeOpenedUrls().empty());
-    EXPECT_EQ(handled, (std::vector<std::string>{"https://example.com/b", "market://details?id=x"}));
+    EXPECT_EQ(handled, (std::vector<std::string>{"https://example.com/b", "store://item?id=x"}));
 }
 
 TEST(DeviceTest, InstalledPackages) {
