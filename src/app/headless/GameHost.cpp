@@ -2,6 +2,7 @@
 
 #include "core/GameComponents.h"
 #include "core/config/GameConst.h"
+#include "core/notifications/LocalNotificationManager.h"
 #include "platform/engine/Services.h"
 #include "platform/log/Log.h"
 
@@ -27,10 +28,12 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
     services.store = store_.get();
     services.clock = clock_.get();
     game::RegisterGameComponents(engine_->registry());
+    game::LocalNotificationManager::Install(notifications_.get());
 }
 
 GameHost::~GameHost() {
     engine_.reset();
+    game::LocalNotificationManager::Install(nullptr);
     platform::PlayerPrefs::Install(nullptr);
 }
 

@@ -4,13 +4,16 @@
 #include "core/boot/LoadingScenesManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/device/Device.h"
+#include "platform/engine/Services.h"
 
 namespace game {
 
 void Splash::Awake() {
     instance = this;
-    bottomGrid = GetComponent<platform::RectTransform>();
+    if (const platform::Device* device = engine().Get<platform::Services>().device) {
+        bottomGrid = {static_cast<float>(device->screenWidth()), static_cast<float>(device->screenHeight())};
+    }
     if (LoadingOnces::Instance) return;
     auto tmpl = engine().resources().Load<platform::Template>("LoadingOnce/LoadingOnce");
     if (!tmpl) {
@@ -24,10 +27,9 @@ void Splash::LoadScene() { StartCoroutine(LoadingStartScene()); }
 
 platform::Routine Splash::LoadingStartScene() {
     co_await platform::WaitForSeconds(0.5f);
-    if (LoadingOnces::Instance && bottomGrid) {
-        const auto r = bottomGrid->rect();
-        LoadingOnces::Instance->screenWidth = r.width;
-        LoadingOnces::Instance->screenHeight = r.height;
+    if (LoadingOnces::Instance) {
+        LoadingOnces::Instance->screenWidth = bottomGrid.width;
+        LoadingOnces::Instance->screenHeight = bottomGrid.height;
     }
     LoadingScenesManager::GetInstance().LoadStartScene();
 }

@@ -2,10 +2,6 @@
 
 #include "platform/object/Component.h"
 
-namespace platform {
-class RectTransform;
-}
-
 namespace game {
 
 // The splash scene's component: creates the persistent root and, once asked, moves on to "Start".
@@ -13,8 +9,10 @@ class Splash : public platform::Component {
 public:
     static inline platform::Ref<Splash> instance;
 
-    // The splash component's own rectangle, the size of the full-screen canvas.
-    platform::Ref<platform::RectTransform> bottomGrid;
+    // The size of the splash component's own rectangle, which is the full-screen canvas.
+    struct Grid {
+        float width = 0, height = 0;
+    } bottomGrid;
 
     void Awake() override;
     void LoadScene();
