@@ -61,7 +61,8 @@ print notifications
 )";
     auto run = RunDriver(script, Args(kApi26), work.root());
     ASSERT_EQ(run.exitCode, 0) << run.err;
-X
+    // The splash is there before the first frame; the root's first frame is at 1/60 s.
+    EXPECT_NE(run.out.find("0.517\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(R"("title":" 毎日の報酬！ ")"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(R"("delaySeconds":86400)"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(R"("delaySeconds":259200)"), std::string::npos);
