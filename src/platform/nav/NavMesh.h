@@ -19,7 +19,7 @@ struct NavMeshSettings {
     float agentMaxSlope = 45.0f; // steepest walkable slope, below 90
     float cellSize = 0.25f;      // horizontal voxel size: finer is more exact and slower to build
     float cellHeight = 0.1f;     // vertical voxel size: the mesh lies up to this far above the surface
-    int tileSize = 128;          // tile edge in cells; large maps are built tile by tile
+    int tileSize = 256;          // tile edge in cells; large maps are built tile by tile
     float minRegionArea = 2.0f;  // walkable islands smaller than this (m²) are dropped
     float snapDistance = 2.0f;   // how far a path's ends or a wander centre may lie off the mesh
 };
