@@ -1,0 +1,12 @@
+#include "platform/engine/PlatformComponents.h"
+
+#include "platform/object/ComponentRegistry.h"
+#include "platform/render/Camera.h"
+
+namespace platform {
+
+void RegisterPlatformComponents(ComponentRegistry& registry) {
+    registry.Register<Camera>("Camera");
+}
+
+} // namespace platform
