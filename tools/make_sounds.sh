@@ -302,4 +302,4 @@ fx "$T/fs2.wav" "$T/fs2p.wav" pad 0.012 0
 mix "$T/fs.wav" "$T/fs1.wav" "$T/fs2p.wav"
 finish "$T/fs.wav" "$sounds" Footstep -6 pad 0 0.03
 
-echo "make_sounds: wrote $(ls "$music" | wc -l) clips to $music and $(ls "$sounds" | wc -l) to $sounds"
+echo "make_sounds: wrote clips to $music and $sounds"
