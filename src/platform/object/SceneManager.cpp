@@ -84,6 +84,20 @@ void SceneManager::PollLoads() {
     op.progress_ = 0.9f;
 }
 
+bool SceneManager::LoadSceneNow(std::string_view name) {
+    auto file = engine_.resources().Locate("Scenes/" + std::string(name), {".json"});
+    if (!file) {
+        Log::Error("no scene named \"" + std::string(name) + "\" (looked for Scenes/" + std::string(name) + ".json)");
+        return false;
+    }
+    try {
+        return Activate(std::string(name), ParseSceneFile(*file), file->string());
+    } catch (const DataError& e) {
+        Log::Error("loading scene \"" + std::string(name) + "\" failed: " + e.what());
+        return false;
+    }
+}
+
 bool SceneManager::LoadSceneFromData(const std::string& name, const nlohmann::json& data, const std::string& file) {
     return Activate(name, data, file.empty() ? name : file);
 }

@@ -52,6 +52,8 @@ public:
     bool LoadScene(std::string_view name);
     // Reads the scene in the background; nullptr (and an error logged) when no scene has that name.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+    // Reads and activates a scene at once, replacing the active one (the front end's first scene).
+    bool LoadSceneNow(std::string_view name);
     // Builds a scene from data now and makes it the active one (tests, tools).
     bool LoadSceneFromData(const std::string& name, const nlohmann::json& data, const std::string& file = "");
 
