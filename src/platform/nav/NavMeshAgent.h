@@ -26,8 +26,8 @@ public:
     // is what keeps it off walls; these describe the agent for the game.
     float radius = 0.4f;
     float height = 1.8f;
-    bool updateRotation = true;    // turns the object to face where it walks
-    bool isStopped = false;        // brakes and holds still, keeping the path
+    bool updateRotation = true; // turns the object to face where it walks
+    bool isStopped = false;     // brakes and holds still, keeping the path
 
     // --- orders
     // Plans a path from where the object stands; false when there is no mesh, the agent is off it
@@ -59,10 +59,10 @@ private:
     void WriteTransform();
 
     NavAgent agent_;
-    bool placed_ = false;           // the agent stands where the transform was last seen
+    bool placed_ = false; // the agent stands where the transform was last seen
     unsigned meshVersion_ = 0;
     bool hasMeshVersion_ = false;
-    Vector3 lastPosition_;          // the transform's position as this component last saw or set it
+    Vector3 lastPosition_; // the transform's position as this component last saw or set it
 };
 
 } // namespace platform

@@ -12,7 +12,7 @@ class NavGeometry;
 // is built (see NavMeshSurface).
 class NavMeshBox : public Component {
 public:
-    Vector3 center;              // in the object's own space
+    Vector3 center;                // in the object's own space
     Vector3 size = Vector3::one(); // in the object's own space, scaled by the transform
 
     // Adds the box, placed in the world, as 12 triangles.

@@ -65,8 +65,10 @@ TEST_F(NavMeshSurfaceTest, InactiveObjectsAndDisabledBoxesAreLeftOut) {
         SCOPED_TRACE(how);
         auto objects = nlohmann::json::array({BoxObject("Floor", {0, -0.5f, 0}, {20, 1, 20})});
         auto wall = BoxObject("Wall", {0, 1.5f, 0}, {0.5f, 3, 12});
-        if (std::string(how) == "inactive object") wall["active"] = false;
-        else wall["components"][0]["enabled"] = false;
+        if (std::string(how) == "inactive object")
+            wall["active"] = false;
+        else
+            wall["components"][0]["enabled"] = false;
         objects.push_back(wall);
         ASSERT_TRUE(Load(how, objects));
         const auto mesh = engine.Get<NavMeshSurface>().navMesh();
