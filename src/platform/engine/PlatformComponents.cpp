@@ -1,5 +1,6 @@
 #include "platform/engine/PlatformComponents.h"
 
+#include "platform/nav/NavComponents.h"
 #include "platform/object/ComponentRegistry.h"
 #include "platform/render/Camera.h"
 
@@ -7,6 +8,7 @@ namespace platform {
 
 void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<Camera>("Camera");
+    RegisterNavComponents(registry);
 }
 
 } // namespace platform
