@@ -15,7 +15,7 @@ class RecordingAudioBackend;
 // through. It starts with a RecordingAudioBackend; the desktop front end installs its mixer
 // before anything plays.
 class Audio : public EngineSystem {
-  public:
+public:
     explicit Audio(Engine& engine);
     ~Audio() override;
 
@@ -30,7 +30,7 @@ class Audio : public EngineSystem {
     // A new id for an audio source.
     AudioSourceId NewSourceId() { return nextSourceId_++; }
 
-  private:
+private:
     std::unique_ptr<AudioBackend> backend_;
     RecordingAudioBackend* recorder_ = nullptr;
     AudioSourceId nextSourceId_ = 1;

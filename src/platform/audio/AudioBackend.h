@@ -15,7 +15,7 @@ using AudioSourceId = std::uint64_t;
 // take the source's mute into account (a muted source plays at volume 0). Headless runs use
 // RecordingAudioBackend; the desktop front end installs a mixer.
 class AudioBackend {
-  public:
+public:
     virtual ~AudioBackend() = default;
 
     // Starts `clip` from its beginning on the source's voice, replacing what the voice played.

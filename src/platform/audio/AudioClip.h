@@ -13,7 +13,7 @@ namespace platform {
 // unsigned or 16-bit signed PCM, mono or stereo, any rate); the samples are kept as interleaved
 // signed 16-bit values for the front end's mixer.
 class AudioClip {
-  public:
+public:
     static constexpr std::string_view kExtensions[] = {".wav"};
     // Throws DataError naming the file and what is wrong with it.
     static std::shared_ptr<AudioClip> LoadFrom(const std::filesystem::path& file, std::string_view path);
@@ -33,7 +33,7 @@ class AudioClip {
     float length() const { return length_; }                      // seconds
     const std::vector<std::int16_t>& pcm() const { return pcm_; } // interleaved by channel
 
-  private:
+private:
     std::string path_;
     std::string name_;
     int channels_;

@@ -15,7 +15,7 @@ class AudioClip;
 //
 // Data fields: "clip" (resource path), "volume" (0 to 1), "mute", "loop", "playOnAwake".
 class AudioSource : public Component {
-  public:
+public:
     // --- settings
     const std::shared_ptr<const AudioClip>& clip() const { return clip_; }
     // A different clip stops what the source plays.
@@ -49,7 +49,7 @@ class AudioSource : public Component {
     void OnDisable() override; // stops
     void OnDestroy() override;
 
-  private:
+private:
     AudioBackend& Backend();
     AudioBackend* BackendIfAny() const;
     bool CanPlay(const char* operation) const;

@@ -8,7 +8,7 @@ namespace platform {
 // which follows the player's sound switch can silence a gun and give it back its own volumes.
 // Volumes are 0 to 1.
 class GunSoundVolumes : public Component {
-  public:
+public:
     virtual float bulletSoundVolume() const = 0;
     virtual void SetBulletSoundVolume(float volume) = 0;
     virtual float reloadSoundVolume() const = 0;

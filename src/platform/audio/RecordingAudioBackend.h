@@ -12,7 +12,7 @@ namespace platform {
 // (a muted source, a source at volume 0, a one-shot scaled to 0) still happens for the source
 // but is not written down, since nobody hears it; unmuting it later is not a new play.
 class RecordingAudioBackend : public AudioBackend {
-  public:
+public:
     void Play(AudioSourceId source, const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) override;
     void PlayOneShot(AudioSourceId source, const std::shared_ptr<const AudioClip>& clip, float sourceVolume,
                      float volumeScale) override;
@@ -26,7 +26,7 @@ class RecordingAudioBackend : public AudioBackend {
     std::vector<std::string> TakePlayed();
     const std::vector<std::string>& played() const { return played_; }
 
-  private:
+private:
     std::vector<std::string> played_;
 };
 

@@ -22,7 +22,7 @@ std::string Samples16(std::initializer_list<int> values) {
 }
 
 class AudioClipTest : public ::testing::Test {
-  protected:
+protected:
     TempData data;
     Engine engine{Engine::Options{data.root(), 1}};
 };

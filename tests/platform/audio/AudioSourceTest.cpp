@@ -27,7 +27,7 @@ std::shared_ptr<const AudioClip> ClipOf(const std::string& name, double seconds)
 }
 
 class AudioSourceTest : public ::testing::Test {
-  protected:
+protected:
     AudioSource* NewSource(std::shared_ptr<const AudioClip> clip) {
         auto* s = engine.CreateGameObject("Speaker")->AddComponent<AudioSource>();
         s->SetClip(std::move(clip));
@@ -208,7 +208,7 @@ TEST_F(AudioSourceTest, DataSetsTheFieldsAndPlaysOnAwake) {
 
 // What reaches a back end, as the desktop mixer will see it.
 class CallLog : public AudioBackend {
-  public:
+public:
     explicit CallLog(Names& calls) : calls_(calls) {}
     void Play(AudioSourceId id, const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) override {
         Add("Play", id, clip->name() + " " + Num(volume) + (loop ? " loop" : ""));
@@ -222,7 +222,7 @@ class CallLog : public AudioBackend {
     void SetLoop(AudioSourceId id, bool loop) override { Add("SetLoop", id, loop ? "true" : "false"); }
     void Release(AudioSourceId id) override { Add("Release", id, ""); }
 
-  private:
+private:
     static std::string Num(float v) {
         std::string s = std::to_string(v);
         s.erase(s.find_last_not_of('0') + 1);
