@@ -1,2 +1,17 @@
-// Registers every component type of the game by name, so that scene and template data can attach
-// them.
+#include "core/GameComponents.h"
+
+#include "core/audio/AudioManager.h"
+#include "core/audio/AudioVolumeRunTimeManager.h"
+#include "core/audio/EnvironmentSoundEffect.h"
+#include "platform/object/ComponentRegistry.h"
+
+namespace game {
+
+void RegisterGameComponents(platform::ComponentRegistry& registry) {
+    // audio
+    registry.Register<AudioManager>("AudioManager");
+    registry.Register<AudioVolumeRunTimeManager>("AudioVolumeRunTimeManager");
+    registry.Register<EnvironmentSoundEffect>("EnvironmentSoundEffect");
+}
+
+} // namespace game

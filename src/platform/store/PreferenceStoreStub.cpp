@@ -21,8 +21,7 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& file) : impl_(std:
 PreferenceStore::~PreferenceStore() = default;
 
 namespace {
-template <class T, class Map>
-T Read(const Map& values, const std::string& key, const T& fallback) {
+template <class T, class Map> T Read(const Map& values, const std::string& key, const T& fallback) {
     auto it = values.find(key);
     if (it == values.end()) return fallback;
     const T* v = std::get_if<T>(&it->second);
