@@ -21,6 +21,23 @@ std::string Samples16(std::initializer_list<int> values) {
     return out;
 }
 
+// The extensible header that some writers use, here carrying 16-bit stereo PCM.
+std::string ExtensibleFmt() {
+    std::string body;
+    PutU16(body, 0xFFFE);
+    PutU16(body, 2);
+    PutU32(body, 8000);
+    PutU32(body, 8000 * 4);
+    PutU16(body, 4);
+    PutU16(body, 16);
+    PutU16(body, 22); // extension size
+    PutU16(body, 16); // valid bits
+    PutU32(body, 3);  // front left and right
+    PutU16(body, 1);  // the subformat's encoding: PCM
+    body += std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+    return Chunk("fmt ", body);
+}
+
 class AudioClipTest : public ::testing::Test {
 protected:
     TempData data;
@@ -44,6 +61,7 @@ TEST_F(AudioClipTest, ReadsPcmFiles) {
         {"stereo8", Wav({2, 22050, 8}, std::string("\x80\x81", 2)), 2, 22050, 1, {0, 256}},
         {"extraChunks", Riff(list + FmtChunk({1, 8000, 16}) + list + Chunk("data", Samples16({7}))), 1, 8000, 1, {7}},
         {"empty", Wav({1, 8000, 16}, ""), 1, 8000, 0, {}},
+        {"extensible", Riff(ExtensibleFmt() + Chunk("data", Samples16({5, -5}))), 2, 8000, 1, {5, -5}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
