@@ -1,5 +1,8 @@
 #include "core/audio/AudioVolumeRunTimeManager.h"
 
+#include "core/events/EventDispatcher.h"
+#include "core/events/EventStringEnum.h"
+
 #include "core/audio/VolumeSwitches.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/GunSoundVolumes.h"
@@ -51,7 +54,14 @@ void AudioVolumeRunTimeManager::OnVolumeChanged() {
 }
 
 // registered for ON_VOLUME_CHANGED in OnEnable, removed in OnDisable
-void AudioVolumeRunTimeManager::RegisterEvents() {}
-void AudioVolumeRunTimeManager::UnregisterEvents() {}
+void AudioVolumeRunTimeManager::RegisterEvents() {
+    EventDispatcher::GetInstance().GetEventManagerInstance().AddEventListener(
+        EventStringEnum::OnVolumeChanged, this, &AudioVolumeRunTimeManager::OnVolumeChanged);
+}
+
+void AudioVolumeRunTimeManager::UnregisterEvents() {
+    EventDispatcher::GetInstance().GetEventManagerInstance().RemoveEventListener(
+        EventStringEnum::OnVolumeChanged, this, &AudioVolumeRunTimeManager::OnVolumeChanged);
+}
 
 } // namespace game

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/events/EventDispatcher.h"
+#include "core/events/EventStringEnum.h"
+
 #include <string>
 #include <vector>
 
@@ -129,3 +132,18 @@ TEST_F(AudioVolumeRunTimeManagerTest, BadTargetVolumeIsADataError) {
 }
 
 } // namespace
+
+TEST_F(AudioVolumeRunTimeManagerTest, TheVolumeEventReachesEveryEnabledSourceAndNotADisabledOne) {
+    Switches(1, 1);
+    GameObject* on = Make({{"isMusic", false}});
+    GameObject* off = Make({{"isMusic", false}});
+    off->SetActive(false);
+    Switches(1, 0);
+    game::EventDispatcher::GetInstance().GetEventManagerInstance().TriggerEvent(game::EventStringEnum::OnVolumeChanged);
+    EXPECT_FLOAT_EQ(on->GetComponent<AudioSource>()->volume(), 0);
+    EXPECT_FLOAT_EQ(off->GetComponent<AudioSource>()->volume(), 1); // unregistered while inactive
+    engine.Destroy(on);
+    engine.Step(1.0f / 60);
+    // A destroyed source has left the bus: triggering again is harmless.
+    game::EventDispatcher::GetInstance().GetEventManagerInstance().TriggerEvent(game::EventStringEnum::OnVolumeChanged);
+}
