@@ -3,7 +3,23 @@
 #include "platform/nav/NavComponents.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/object/ComponentRegistry.h"
+#include "platform/localization/LocalizedText.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/ToggleGroup.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/Shadow.h"
+#include "platform/ui/Outline.h"
 
 namespace platform {
 
@@ -11,6 +27,22 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<AudioSource>("AudioSource");
     registry.Register<Camera>("Camera");
     RegisterNavComponents(registry);
+    registry.Register<RectTransform>("RectTransform");
+    registry.Register<Canvas>("Canvas");
+    registry.Register<CanvasScaler>("CanvasScaler");
+    registry.Register<CanvasGroup>("CanvasGroup");
+    registry.Register<Image>("Image");
+    registry.Register<RawImage>("RawImage");
+    registry.Register<Text>("Text");
+    registry.Register<Button>("Button");
+    registry.Register<Toggle>("Toggle");
+    registry.Register<ToggleGroup>("ToggleGroup");
+    registry.Register<Slider>("Slider");
+    registry.Register<InputField>("InputField");
+    registry.Register<GridLayoutGroup>("GridLayoutGroup");
+    registry.Register<Shadow>("Shadow");
+    registry.Register<Outline>("Outline");
+    registry.Register<LocalizedText>("LocalizedText");
 }
 
 } // namespace platform
