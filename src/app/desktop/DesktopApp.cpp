@@ -47,22 +47,26 @@ void DesktopApp::PumpEvents() {
 int DesktopApp::Run() {
     if (!engine_.scenes().LoadScene(options_.scene)) return 1; // the scene manager said why
     const bool screenshot = !options_.screenshot.empty();
-    // The scene appears with the frame after the one that loads it; the screenshot is of the
-    // first frame at least `screenshotAfter` seconds of game time into the scene.
+    // The scene replaces the empty one at the end of the first frame and is drawn from the
+    // second; the screenshot is of the first frame at least `screenshotAfter` seconds of game
+    // time into it.
     const int screenshotFrame = static_cast<int>(std::ceil(options_.screenshotAfter / kFrameTime - 1e-6));
-    int sceneFrames = -1; // frames drawn with the scene, minus one
+    bool shown = false;  // the scene has been activated
+    int framesShown = 0; // frames drawn with it
     FramePacer pacer(60);
     while (!closed_ && !engine_.quitRequested()) {
         PumpEvents();
-        const bool sceneShown = engine_.scenes().activeSceneName() == options_.scene;
+        const bool drawsScene = shown;
         engine_.Step(kFrameTime);
-        if (sceneShown) {
-            ++sceneFrames;
-        } else if (engine_.scenes().activeSceneName() != options_.scene) {
-            std::fprintf(stderr, "longshot: the scene \"%s\" did not load\n", options_.scene.c_str());
-            return 1;
+        if (!shown) {
+            // Checked once: later the game may well move on to other scenes.
+            if (engine_.scenes().activeSceneName() != options_.scene) {
+                std::fprintf(stderr, "longshot: the scene \"%s\" did not load\n", options_.scene.c_str());
+                return 1;
+            }
+            shown = true;
         }
-        if (screenshot && sceneFrames >= screenshotFrame) {
+        if (screenshot && drawsScene && framesShown++ >= screenshotFrame) {
             int width = 0, height = 0;
             window_.DrawableSize(width, height);
             try {

@@ -136,17 +136,17 @@ const GpuMesh& DesktopRenderer::MeshFor(MeshRenderer::PrimitiveType type) {
     return *slot;
 }
 
-DesktopRenderer::Scene DesktopRenderer::Gather() const {
-    Scene s;
-    auto live = [](auto* c) { return !c->isActiveAndEnabled(); };
+DesktopRenderer::Drawables DesktopRenderer::Gather() const {
+    Drawables s;
+    auto off = [](auto* c) { return !c->isActiveAndEnabled(); };
     s.meshes = engine_.FindObjectsOfType<MeshRenderer>();
-    std::erase_if(s.meshes, live);
+    std::erase_if(s.meshes, off);
     s.emitters = engine_.FindObjectsOfType<ParticleEmitter>();
-    std::erase_if(s.emitters, live);
+    std::erase_if(s.emitters, off);
     s.trails = engine_.FindObjectsOfType<TrailRenderer>();
-    std::erase_if(s.trails, live);
+    std::erase_if(s.trails, off);
     s.lines = engine_.FindObjectsOfType<LineRenderer>();
-    std::erase_if(s.lines, live);
+    std::erase_if(s.lines, off);
     if (const platform::Light* light = platform::Light::main()) {
         s.lighting.direction = light->direction().normalized();
         s.lighting.color = Rgb(light->color) * light->intensity;
@@ -165,7 +165,7 @@ void DesktopRenderer::Render(int width, int height) {
     gl_.ClearDepth(1);
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    const Scene scene = Gather();
+    const Drawables scene = Gather();
     for (Camera* camera : Camera::allCameras())
         DrawCamera(*camera, scene, width, height);
 
@@ -182,7 +182,7 @@ void DesktopRenderer::Render(int width, int height) {
     }
 }
 
-void DesktopRenderer::DrawCamera(const Camera& camera, const Scene& scene, int screenWidth, int screenHeight) {
+void DesktopRenderer::DrawCamera(const Camera& camera, const Drawables& scene, int screenWidth, int screenHeight) {
     int width = screenWidth, height = screenHeight;
     if (camera.targetTexture) {
         if (!targets_.Bind(camera.targetTexture)) return;
@@ -277,7 +277,7 @@ void DesktopRenderer::DrawSky(const View& v) {
     gl_.DrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void DesktopRenderer::DrawMeshes(const View& v, const Scene& scene, bool transparent) {
+void DesktopRenderer::DrawMeshes(const View& v, const Drawables& scene, bool transparent) {
     std::vector<const MeshRenderer*> list;
     for (const MeshRenderer* m : scene.meshes) {
         if (IsTransparent(*m) == transparent && v.camera->Draws(m->gameObject())) list.push_back(m);
@@ -314,7 +314,7 @@ void DesktopRenderer::DrawMesh(const MeshRenderer& renderer) {
     MeshFor(renderer.mesh).Draw();
 }
 
-void DesktopRenderer::DrawParticles(const View& v, const Scene& scene) {
+void DesktopRenderer::DrawParticles(const View& v, const Drawables& scene) {
     struct Item {
         const ParticleEmitter* emitter;
         const platform::Particle* particle;
@@ -348,7 +348,7 @@ void DesktopRenderer::DrawParticles(const View& v, const Scene& scene) {
     effects_.Draw(scratch_.data(), scratch_.size());
 }
 
-void DesktopRenderer::DrawRibbons(const View& v, const Scene& scene) {
+void DesktopRenderer::DrawRibbons(const View& v, const Drawables& scene) {
     scratch_.clear();
     // A strip of `width` through the points, turned to face the camera.
     auto ribbon = [&](const std::vector<Vector3>& points, float width, auto colorAt) {

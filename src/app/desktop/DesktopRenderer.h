@@ -51,7 +51,7 @@ private:
         Vector3 color{0, 0, 0};
         Vector3 ambient{0.6f, 0.6f, 0.6f};
     };
-    struct Scene {
+    struct Drawables {
         std::vector<platform::MeshRenderer*> meshes;
         std::vector<platform::ParticleEmitter*> emitters;
         std::vector<platform::TrailRenderer*> trails;
@@ -65,14 +65,14 @@ private:
         float aspect = 1;
     };
 
-    Scene Gather() const;
-    void DrawCamera(const platform::Camera& camera, const Scene& scene, int screenWidth, int screenHeight);
+    Drawables Gather() const;
+    void DrawCamera(const platform::Camera& camera, const Drawables& scene, int screenWidth, int screenHeight);
     void Clear(const platform::Camera& camera, const View& view);
     void DrawSky(const View& view);
-    void DrawMeshes(const View& view, const Scene& scene, bool transparent);
+    void DrawMeshes(const View& view, const Drawables& scene, bool transparent);
     void DrawMesh(const platform::MeshRenderer& renderer);
-    void DrawParticles(const View& view, const Scene& scene);
-    void DrawRibbons(const View& view, const Scene& scene);
+    void DrawParticles(const View& view, const Drawables& scene);
+    void DrawRibbons(const View& view, const Drawables& scene);
     const GpuMesh& MeshFor(platform::MeshRenderer::PrimitiveType type);
 
     const GlFunctions& gl_;
