@@ -1,25 +1,30 @@
 #include "platform/engine/PlatformComponents.h"
 
-#include "platform/nav/NavComponents.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/object/ComponentRegistry.h"
 #include "platform/localization/LocalizedText.h"
+#include "platform/nav/NavComponents.h"
+#include "platform/object/ComponentRegistry.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasScaler.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RawImage.h"
-#include "platform/ui/Text.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/render/TrailRenderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Outline.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Shadow.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
-#include "platform/ui/Slider.h"
-#include "platform/ui/InputField.h"
-#include "platform/ui/GridLayoutGroup.h"
-#include "platform/ui/Shadow.h"
-#include "platform/ui/Outline.h"
 
 namespace platform {
 
@@ -43,6 +48,11 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<Shadow>("Shadow");
     registry.Register<Outline>("Outline");
     registry.Register<LocalizedText>("LocalizedText");
+    registry.Register<MeshRenderer>("MeshRenderer");
+    registry.Register<Light>("Light");
+    registry.Register<ParticleEmitter>("ParticleEmitter");
+    registry.Register<TrailRenderer>("TrailRenderer");
+    registry.Register<LineRenderer>("LineRenderer");
 }
 
 } // namespace platform
