@@ -55,7 +55,7 @@ def localized(en, zh, tw, ja, pt):
 
 
 def label(name, texts, size=32, pos=(0, 0), box=(300, 60), color="#FFFFFF"):
-    return obj(name, [rect(box, pos), text(texts[0], size, color), localized(*texts),
+    return obj(name, [rect(box, pos), text(texts[0], size, color, raycastTarget=False), localized(*texts),
                       {"type": "Shadow", "effectColor": [0, 0, 0, 0.6], "effectDistance": [2, -2]}])
 
 
@@ -67,10 +67,10 @@ def button(name, pos, box, texts, sprite="UI/ButtonBlue", extra=None, size=30):
     return obj(name, comps, children)
 
 
-def canvas(name, order, components=(), children=None, camera=None):
+def canvas(name, order, components=(), children=None, camera=None, mode="ScreenSpaceOverlay"):
     c = {"type": "Canvas", "sortingOrder": order}
     if camera:
-        c["renderMode"] = "ScreenSpaceOverlay"
+        c["renderMode"] = mode
         c["worldCamera"] = camera
     comps = [rect(), c, {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
                             "referenceResolution": [1334, 750], "matchWidthOrHeight": 0}]
@@ -122,7 +122,8 @@ def start_scene():
         obj("AudioSource_Music", [{"type": "AudioSource", "loop": True, "playOnAwake": False}]),
         obj("AudioSource_Sound", [{"type": "AudioSource", "playOnAwake": False}]),
     ])
-    menu = canvas("MenuCanvas", 0, [{"type": "UIAdaptation"}], [
+    # The menu itself is drawn by the back camera, under every window.
+    menu = canvas("MenuCanvas", 0, [{"type": "UIAdaptation"}], camera="UIRoot/UICameraBack", mode="ScreenSpaceCamera", children=[
         obj("Background", [stretch(), image("UI/SplashBackground", color=[0.75, 0.75, 0.8, 1], raycastTarget=False)]),
         label("Text_Title", T_TITLE, 90, pos=(0, 230), box=(1000, 130)),
         button("Button_Setting", (-180, -220), (300, 96), T_SETTINGS,
@@ -130,8 +131,9 @@ def start_scene():
         button("Button_Quit", (180, -220), (300, 96), T_QUIT, sprite="UI/ButtonGreen",
                extra={"type": "UIStackButton", "action": "HttpPush", "window": "QuitGame"}),
     ])
+
     layers = [
-        canvas("UIRootBack", 10, [{"type": "GameUIRoot"}], camera="UIRoot/UICameraBack"),
+        canvas("UIRootBack", 10, [{"type": "GameUIRoot"}], camera="UIRoot/UICameraBack", mode="ScreenSpaceCamera"),
         canvas("UIRootFront", 20, [{"type": "GameUIRoot"}], camera="UIRoot/UICameraFront"),
         canvas("UIRootHelp", 30, [{"type": "GameUIRoot"}]),
     ]
@@ -163,7 +165,8 @@ def setting_window():
             label("Text_Sensivity", T_SENS, 28, pos=(-170, 0), box=(260, 60)),
             obj("Slider_Sensivity", [rect((300, 32), (110, 0)), image("UI/ProgressBarBg", imageType="Sliced"),
                                      {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 0.2,
-                                      "fillRect": "Fill", "handleRect": "Handle"},
+                                      "fillRect": "SensivityRow/Slider_Sensivity/Fill",
+                                      "handleRect": "SensivityRow/Slider_Sensivity/Handle"},
                                      {"type": "SensivitySlider"}], [
                 obj("Fill", [rect((0, 0), anchor=(0, 0), anchor_max=(0.2, 1)), image("UI/ProgressBarFill", imageType="Sliced")]),
                 obj("Handle", [rect((40, 48), anchor=(0.2, 0.5)), image("UI/JoystickKnob")]),

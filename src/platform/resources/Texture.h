@@ -59,7 +59,7 @@ public:
     static constexpr std::string_view kExtensions[] = {".rendertexture"};
     static std::shared_ptr<RenderTexture> LoadFrom(const std::filesystem::path& file, std::string_view path);
 
-    RenderTexture(int width, int height, int depth, std::string name = "");
+    RenderTexture(int width, int height, int depth = 24, std::string name = "");
 
     int depth() const { return depth_; }
     // The latest picture the renderer drew, read back; empty until it does.
