@@ -192,13 +192,15 @@ void CheckMissionPlace(Engine& engine, const MapCase& map) {
         EXPECT_NE(engine.FindWithTag(tag), nullptr) << "no object tagged " << tag;
     ASSERT_FALSE(players.empty());
 
-    // The main camera looks out from the first player position.
-    const auto cameras = engine.FindGameObjectsWithTag("MainCamera");
-    ASSERT_EQ(cameras.size(), 1u);
-    const auto* camera = cameras[0]->GetComponent<platform::Camera>();
+    // The scene's main camera looks out from the first player position (the player's own
+    // objects, added later, may bring another).
+    GameObject* cameraObject = engine.Find("Main Camera");
+    ASSERT_NE(cameraObject, nullptr);
+    EXPECT_EQ(cameraObject->tag(), "MainCamera");
+    const auto* camera = cameraObject->GetComponent<platform::Camera>();
     ASSERT_NE(camera, nullptr);
     EXPECT_FLOAT_EQ(camera->fieldOfView, 60);
-    const Vector3 eye = cameras[0]->transform().position();
+    const Vector3 eye = cameraObject->transform().position();
     const Vector3 first = players[0]->transform().position();
     EXPECT_NEAR(eye.x, first.x, 1e-3);
     EXPECT_NEAR(eye.z, first.z, 1e-3);
