@@ -25,6 +25,8 @@ TEST(DriverScriptTest, WordsSplitAsTheContractSays) {
         {R"(expect x "say \"hi\" \\ \d")", {"expect", "x", R"(say "hi" \ \d)"}},
         {"expect x \"#not a comment\"", {"expect", "x", "#not a comment"}},
         {"# only a comment", {}},
+        {"tap @\"2-1\"", {"tap", "@2-1"}},
+        {"tap @\"Keep fighting\" # a comment", {"tap", "@Keep fighting"}},
     };
     for (const Case& c : cases) {
         std::string error;
