@@ -2,11 +2,45 @@
 
 #include "platform/object/ComponentRegistry.h"
 #include "platform/render/Camera.h"
+#include "platform/tween/TweenAnimation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Outline.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Shadow.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/ToggleGroup.h"
 
 namespace platform {
 
 void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<Camera>("Camera");
+
+    // widgets
+    registry.Register<RectTransform>("RectTransform");
+    registry.Register<Canvas>("Canvas");
+    registry.Register<CanvasScaler>("CanvasScaler");
+    registry.Register<CanvasGroup>("CanvasGroup");
+    registry.Register<Image>("Image");
+    registry.Register<RawImage>("RawImage");
+    registry.Register<Text>("Text");
+    registry.Register<Button>("Button");
+    registry.Register<Toggle>("Toggle");
+    registry.Register<ToggleGroup>("ToggleGroup");
+    registry.Register<Slider>("Slider");
+    registry.Register<InputField>("InputField");
+    registry.Register<GridLayoutGroup>("GridLayoutGroup");
+    registry.Register<Shadow>("Shadow");
+    registry.Register<Outline>("Outline");
+    registry.Register<TweenAnimation>("TweenAnimation");
 }
 
 } // namespace platform
