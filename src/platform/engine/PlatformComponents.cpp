@@ -10,6 +10,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/TrailRenderer.h"
+#include "platform/tween/TweenAnimation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -53,6 +54,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<ParticleEmitter>("ParticleEmitter");
     registry.Register<TrailRenderer>("TrailRenderer");
     registry.Register<LineRenderer>("LineRenderer");
+    registry.Register<TweenAnimation>("TweenAnimation");
 }
 
 } // namespace platform
