@@ -41,9 +41,10 @@ public:
     template <class Visit>
     void Query(const Aabb& box, std::uint64_t mask, Visit&& visit) const;
 
-    // Visits the leaves a ray passes through, nearer boxes first. visit(payload, maxDistance) may
-    // lower maxDistance (the nearest hit so far); boxes entered beyond it are skipped. A box
-    // entered exactly at maxDistance is still visited, so the caller can break ties.
+    // Visits the leaves whose boxes a ray enters within maxDistance, searching the nearer subtree
+    // first. visit(payload, maxDistance) may lower maxDistance (the nearest hit so far); boxes
+    // entered beyond it are skipped from then on. A box entered exactly at maxDistance is still
+    // visited, so the caller can break ties.
     template <class Visit>
     void Raycast(Vector3 origin, Vector3 unitDirection, float maxDistance, std::uint64_t mask, Visit&& visit) const;
 
@@ -124,19 +125,29 @@ template <class Visit>
 void AabbTree::Raycast(Vector3 origin, Vector3 unitDirection, float maxDistance, std::uint64_t mask,
                        Visit&& visit) const {
     if (root_ == kNull) return;
-    // A zero component would make 0 * inf; a huge reciprocal gives the same answer without NaN.
-    auto reciprocal = [](float d) {
-        constexpr float kHuge = 1e30f;
-        return std::fabs(d) < 1.0f / kHuge ? std::copysign(kHuge, d) : 1.0f / d;
-    };
-    const Vector3 inv{reciprocal(unitDirection.x), reciprocal(unitDirection.y), reciprocal(unitDirection.z)};
     constexpr float kMiss = std::numeric_limits<float>::infinity();
+    // Per axis: the reciprocal of the direction, or, for a ray parallel to the slabs of that axis
+    // (where 0 * inf would give NaN), a plain inside-or-outside test.
+    float inv[3];
+    bool parallel[3];
+    for (int i = 0; i < 3; ++i) {
+        parallel[i] = std::fabs(unitDirection[i]) < 1e-30f;
+        inv[i] = parallel[i] ? 0.0f : 1.0f / unitDirection[i];
+    }
     auto entry = [&](const Aabb& b) {
-        const float x1 = (b.min.x - origin.x) * inv.x, x2 = (b.max.x - origin.x) * inv.x;
-        const float y1 = (b.min.y - origin.y) * inv.y, y2 = (b.max.y - origin.y) * inv.y;
-        const float z1 = (b.min.z - origin.z) * inv.z, z2 = (b.max.z - origin.z) * inv.z;
-        const float enter = std::max({std::min(x1, x2), std::min(y1, y2), std::min(z1, z2), 0.0f});
-        const float exit = std::min({std::max(x1, x2), std::max(y1, y2), std::max(z1, z2), maxDistance});
+        float enter = 0, exit = maxDistance;
+        for (int i = 0; i < 3; ++i) {
+            float t0, t1;
+            if (parallel[i]) {
+                t0 = b.min[i] <= origin[i] ? -kMiss : kMiss;
+                t1 = b.max[i] >= origin[i] ? kMiss : -kMiss;
+            } else {
+                t0 = (b.min[i] - origin[i]) * inv[i];
+                t1 = (b.max[i] - origin[i]) * inv[i];
+            }
+            enter = std::max(enter, std::min(t0, t1));
+            exit = std::min(exit, std::max(t0, t1));
+        }
         return enter <= exit ? enter : kMiss;
     };
 

@@ -38,7 +38,9 @@ std::unique_ptr<btCollisionShape> MakeShape(const BodyShape& s, const char* oper
     case BodyShape::Kind::Box: {
         const Vector3 h = s.halfExtents;
         if (!Finite(h) || !(h.x > 0 && h.y > 0 && h.z > 0)) Fail(operation, "box half extents must be above 0");
-        return std::make_unique<btBoxShape>(ToBt(h));
+        auto box = std::make_unique<btBoxShape>(ToBt(h));
+        box->initializePolyhedralFeatures(); // face data for clipping against faces (see Impl)
+        return box;
     }
     case BodyShape::Kind::Sphere:
         if (!std::isfinite(s.radius) || !(s.radius > 0)) Fail(operation, "sphere radius must be above 0");
@@ -122,7 +124,12 @@ struct DynamicsWorld::Impl {
     std::uint32_t nextSerial = 1;
     std::size_t bodyCount = 0;
 
-    Impl() { world.setGravity({0, -9.81f, 0}); }
+    Impl() {
+        world.setGravity({0, -9.81f, 0});
+        // Clip boxes (which carry face data) against triangles with separating axes: a box lands
+        // flat on a mesh with all its contacts at once instead of rocking onto them one by one.
+        world.getDispatchInfo().m_enableSatConvex = true;
+    }
 
     ~Impl() {
         // The world unhooks its objects when destroyed, so they must leave it first.
@@ -445,27 +452,30 @@ JointId DynamicsWorld::AddJoint(BodyId bodyA, BodyId bodyB, Vector3 pivotWorld, 
     for (const float angle : {limits.swing1, limits.swing2, limits.twist, limits.low, limits.high})
         if (!std::isfinite(angle)) Fail(op, "a joint limit is not finite");
 
-    // The joint's frame in the world: x along the axis, the other two across it.
-    const btVector3 x = ToBt(axisUnit);
-    btVector3 y, z;
-    btPlaneSpace1(x, y, z);
-    const btMatrix3x3 basis(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z());
+    // The joint's frame in the world. The physics engine twists a cone-twist joint about the
+    // frame's x and turns a hinge about its z, so that axis goes along `axis`.
+    const btVector3 n = ToBt(axisUnit);
+    btVector3 p, q;
+    btPlaneSpace1(n, p, q); // (n, p, q) right-handed
+    const btMatrix3x3 basis = kind == JointKind::ConeTwist
+                                  ? btMatrix3x3(n.x(), p.x(), q.x(), n.y(), p.y(), q.y(), n.z(), p.z(), q.z())
+                                  : btMatrix3x3(p.x(), q.x(), n.x(), p.y(), q.y(), n.y(), p.z(), q.z(), n.z());
     const btTransform jointFrame(basis, ToBt(pivotWorld));
     const btTransform frameA = a.body->getWorldTransform().inverse() * jointFrame;
-    const btTransform frameB = b ? b->body->getWorldTransform().inverse() * jointFrame : btTransform::getIdentity();
+    // Pinned to the world, the second body is the world itself, whose frame is the world's.
+    btRigidBody& bodyOfB = b ? *b->body : btTypedConstraint::getFixedBody();
+    const btTransform frameB = b ? b->body->getWorldTransform().inverse() * jointFrame : jointFrame;
     constexpr float kRad = 3.14159265358979f / 180.0f;
 
     std::unique_ptr<btTypedConstraint> constraint;
     if (kind == JointKind::ConeTwist) {
-        auto cone = b ? std::make_unique<btConeTwistConstraint>(*a.body, *b->body, frameA, frameB)
-                      : std::make_unique<btConeTwistConstraint>(*a.body, frameA);
+        auto cone = std::make_unique<btConeTwistConstraint>(*a.body, bodyOfB, frameA, frameB);
         // The physics engine's first swing span turns about the frame's z, the second about its y.
         cone->setLimit(std::fabs(limits.swing1) * kRad, std::fabs(limits.swing2) * kRad, std::fabs(limits.twist) * kRad);
         constraint = std::move(cone);
     } else {
         if (limits.low > limits.high) Fail(op, "hinge low limit is above its high limit");
-        auto hinge = b ? std::make_unique<btHingeConstraint>(*a.body, *b->body, frameA, frameB)
-                       : std::make_unique<btHingeConstraint>(*a.body, frameA);
+        auto hinge = std::make_unique<btHingeConstraint>(*a.body, bodyOfB, frameA, frameB);
         hinge->setLimit(limits.low * kRad, limits.high * kRad);
         constraint = std::move(hinge);
     }
