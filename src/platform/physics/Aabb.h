@@ -2,6 +2,8 @@
 
 #include "platform/math/Vector3.h"
 
+#include <algorithm>
+
 namespace platform {
 
 // An axis-aligned box by its two corners; the broadphase's unit of space.
@@ -31,7 +33,11 @@ struct Aabb {
         const Vector3 m{margin, margin, margin};
         return {min - m, max + m};
     }
-    static Aabb Union(const Aabb& a, const Aabb& b) { return {Vector3::Min(a.min, b.min), Vector3::Max(a.max, b.max)}; }
+    // (std::min and std::max inline where Vector3::Min and Max call the library's fmin and fmax.)
+    static Aabb Union(const Aabb& a, const Aabb& b) {
+        return {{std::min(a.min.x, b.min.x), std::min(a.min.y, b.min.y), std::min(a.min.z, b.min.z)},
+                {std::max(a.max.x, b.max.x), std::max(a.max.y, b.max.y), std::max(a.max.z, b.max.z)}};
+    }
 
     bool operator==(const Aabb&) const = default;
 };

@@ -1,5 +1,9 @@
 #include "platform/physics/AabbTree.h"
 
+#include <algorithm>
+#include <array>
+#include <limits>
+
 namespace platform {
 
 int AabbTree::Allocate() {
@@ -169,6 +173,92 @@ int AabbTree::Balance(int a) {
     Refit(a);
     Refit(up);
     return up;
+}
+
+void AabbTree::Rebuild() {
+    if (root_ == kNull) return;
+    std::vector<int> leaves;
+    leaves.reserve(leafCount_);
+    for (int i = 0; i < static_cast<int>(nodes_.size()); ++i) {
+        if (nodes_[i].height < 0) continue; // free
+        if (nodes_[i].isLeaf()) {
+            leaves.push_back(i);
+        } else {
+            Free(i);
+        }
+    }
+    root_ = BuildRange(leaves.data(), static_cast<int>(leaves.size()));
+    nodes_[root_].parent = kNull;
+}
+
+// Builds a subtree over leaves[0, count): binned surface-area split of the leaves' centres along
+// the axis where they spread most, falling back to halves when the centres coincide.
+int AabbTree::BuildRange(int* leaves, int count) {
+    if (count == 1) return leaves[0];
+    Aabb centres{nodes_[leaves[0]].box.center(), nodes_[leaves[0]].box.center()};
+    for (int i = 1; i < count; ++i) {
+        const Vector3 c = nodes_[leaves[i]].box.center();
+        centres = Aabb::Union(centres, {c, c});
+    }
+    const Vector3 spread = centres.max - centres.min;
+    const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
+    int split = count / 2;
+    if (spread[axis] > 0) {
+        constexpr int kBins = 16;
+        struct Bin {
+            Aabb box;
+            int count = 0;
+        };
+        std::array<Bin, kBins> bins;
+        const float scale = kBins / spread[axis];
+        auto binOf = [&](int leaf) {
+            const int b = static_cast<int>((nodes_[leaf].box.center()[axis] - centres.min[axis]) * scale);
+            return std::clamp(b, 0, kBins - 1);
+        };
+        for (int i = 0; i < count; ++i) {
+            Bin& bin = bins[binOf(leaves[i])];
+            bin.box = bin.count == 0 ? nodes_[leaves[i]].box : Aabb::Union(bin.box, nodes_[leaves[i]].box);
+            ++bin.count;
+        }
+        // Cost of splitting after bin k: area times leaf count on each side.
+        std::array<float, kBins> leftCost{};
+        Aabb box;
+        int n = 0;
+        for (int k = 0; k < kBins - 1; ++k) {
+            if (bins[k].count) box = n == 0 ? bins[k].box : Aabb::Union(box, bins[k].box);
+            n += bins[k].count;
+            leftCost[k] = n ? box.perimeter() * n : 0;
+        }
+        float best = std::numeric_limits<float>::infinity();
+        int bestBin = -1;
+        n = 0;
+        for (int k = kBins - 1; k > 0; --k) {
+            if (bins[k].count) box = n == 0 ? bins[k].box : Aabb::Union(box, bins[k].box);
+            n += bins[k].count;
+            const float cost = leftCost[k - 1] + (n ? box.perimeter() * n : 0);
+            if (n > 0 && n < count && cost < best) {
+                best = cost;
+                bestBin = k - 1;
+            }
+        }
+        if (bestBin >= 0) {
+            int* middle = std::partition(leaves, leaves + count, [&](int leaf) { return binOf(leaf) <= bestBin; });
+            split = static_cast<int>(middle - leaves);
+        } else {
+            std::nth_element(leaves, leaves + split, leaves + count, [&](int a, int b) {
+                return nodes_[a].box.center()[axis] < nodes_[b].box.center()[axis];
+            });
+        }
+    }
+    const int left = BuildRange(leaves, split);
+    const int right = BuildRange(leaves + split, count - split);
+    const int node = Allocate();
+    nodes_[node].child1 = left;
+    nodes_[node].child2 = right;
+    nodes_[left].parent = node;
+    nodes_[right].parent = node;
+    Refit(node);
+    return node;
 }
 
 bool AabbTree::IsValidNode(int index, int parent, int& leaves) const {

@@ -29,6 +29,11 @@ public:
     const Aabb& box(int leaf) const { return nodes_[leaf].box; }
     std::uint32_t payload(int leaf) const { return nodes_[leaf].payload; }
 
+    // Rebuilds the inner nodes from the leaves down from the top, splitting where the surface-area
+    // cost is lowest. Incremental inserts leave a tree that is sound but looser than it could be;
+    // a rebuilt one is searched faster. Leaf indices stay as they are.
+    void Rebuild();
+
     // Shape of the tree
     int height() const { return root_ == kNull ? 0 : nodes_[root_].height + 1; }
     int leafCount() const { return leafCount_; }
@@ -65,10 +70,10 @@ private:
     class Stack {
     public:
         void Push(T v) {
-            if (size_ < local_.size()) {
+            if (size_ < local_.size()) [[likely]] {
                 local_[size_++] = v;
             } else {
-                heap_.push_back(v);
+                Spill(v);
             }
         }
         bool Pop(T& v) {
@@ -83,6 +88,8 @@ private:
         }
 
     private:
+        [[gnu::noinline]] void Spill(T v) { heap_.push_back(v); }
+
         std::array<T, 96> local_;
         std::size_t size_ = 0;
         std::vector<T> heap_;
@@ -96,6 +103,7 @@ private:
     void Refit(int node);
     void RefitUpwards(int node);
     bool IsValidNode(int node, int parent, int& leaves) const;
+    int BuildRange(int* leaves, int count);
 
     std::vector<Node> nodes_;
     int root_ = kNull;
@@ -124,30 +132,24 @@ void AabbTree::Query(const Aabb& box, std::uint64_t mask, Visit&& visit) const {
 template <class Visit>
 void AabbTree::Raycast(Vector3 origin, Vector3 unitDirection, float maxDistance, std::uint64_t mask,
                        Visit&& visit) const {
-    if (root_ == kNull) return;
+    if (root_ == kNull || (nodes_[root_].categories & mask) == 0) return;
     constexpr float kMiss = std::numeric_limits<float>::infinity();
-    // Per axis: the reciprocal of the direction, or, for a ray parallel to the slabs of that axis
-    // (where 0 * inf would give NaN), a plain inside-or-outside test.
-    float inv[3];
-    bool parallel[3];
-    for (int i = 0; i < 3; ++i) {
-        parallel[i] = std::fabs(unitDirection[i]) < 1e-30f;
-        inv[i] = parallel[i] ? 0.0f : 1.0f / unitDirection[i];
-    }
+    // Slab test with the reciprocal direction. A component that is zero (or too small to matter)
+    // becomes +0, so its reciprocal is +inf and a box whose face lies exactly on the ray gives
+    // 0 * inf = NaN for that face. The min and max below are written so that a NaN is passed over
+    // (std::min(a, b) and std::max(a, b) return `a` when either is NaN), which counts a ray lying
+    // on a face as inside that slab, as the exact tests do.
+    auto reciprocal = [](float d) { return 1.0f / (std::fabs(d) < 1e-30f ? 0.0f : d); };
+    const float ix = reciprocal(unitDirection.x), iy = reciprocal(unitDirection.y), iz = reciprocal(unitDirection.z);
+    const float ox = origin.x, oy = origin.y, oz = origin.z;
     auto entry = [&](const Aabb& b) {
+        const float x0 = (b.min.x - ox) * ix, x1 = (b.max.x - ox) * ix;
+        const float y0 = (b.min.y - oy) * iy, y1 = (b.max.y - oy) * iy;
+        const float z0 = (b.min.z - oz) * iz, z1 = (b.max.z - oz) * iz;
         float enter = 0, exit = maxDistance;
-        for (int i = 0; i < 3; ++i) {
-            float t0, t1;
-            if (parallel[i]) {
-                t0 = b.min[i] <= origin[i] ? -kMiss : kMiss;
-                t1 = b.max[i] >= origin[i] ? kMiss : -kMiss;
-            } else {
-                t0 = (b.min[i] - origin[i]) * inv[i];
-                t1 = (b.max[i] - origin[i]) * inv[i];
-            }
-            enter = std::max(enter, std::min(t0, t1));
-            exit = std::min(exit, std::max(t0, t1));
-        }
+        enter = std::max(enter, std::min(x0, x1)), exit = std::min(exit, std::max(x1, x0));
+        enter = std::max(enter, std::min(y0, y1)), exit = std::min(exit, std::max(y1, y0));
+        enter = std::max(enter, std::min(z0, z1)), exit = std::min(exit, std::max(z1, z0));
         return enter <= exit ? enter : kMiss;
     };
 
@@ -156,7 +158,6 @@ void AabbTree::Raycast(Vector3 origin, Vector3 unitDirection, float maxDistance,
         float distance;
     };
     Stack<Entry> stack;
-    if ((nodes_[root_].categories & mask) == 0) return;
     const float rootEntry = entry(nodes_[root_].box);
     if (rootEntry == kMiss) return;
     stack.Push({root_, rootEntry});

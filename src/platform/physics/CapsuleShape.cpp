@@ -125,7 +125,7 @@ Vector3 CapsuleShape::ClosestPoint(Vector3 p) const {
 }
 
 Aabb CapsuleShape::bounds() const {
-    return Aabb{Vector3::Min(point0, point1), Vector3::Max(point0, point1)}.Expanded(radius);
+    return Aabb::Union({point0, point0}, {point1, point1}).Expanded(radius);
 }
 
 } // namespace platform

@@ -16,6 +16,9 @@ namespace {
 // side of the exact test.
 constexpr float kMovingMargin = 0.1f;
 constexpr float kStaticMargin = 0.01f;
+// The least room a kept box must leave around its shape, so the float box test never rounds a
+// grazing ray out of a box its shape touches.
+constexpr float kKeepSlack = 0.005f;
 
 std::string Describe(ColliderId id) {
     return "collider " + std::to_string(id.slot) + "#" + std::to_string(id.serial);
@@ -60,13 +63,28 @@ float PhysicsWorld::MarginOf(const Slot& s) { return s.isStatic ? kStaticMargin 
 void PhysicsWorld::Link(std::uint32_t slot) {
     Slot& s = slots_[slot];
     if (!s.enabled || s.leaf != AabbTree::kNull) return;
-    s.leaf = tree_.CreateLeaf(BoundsOf(s.shape).Expanded(MarginOf(s)), slot, Categories(s));
+    s.tree = s.isStatic ? kStaticTree : kMovingTree;
+    s.leaf = trees_[s.tree].CreateLeaf(BoundsOf(s.shape).Expanded(MarginOf(s)), slot, Categories(s));
+    Changed(s.tree);
 }
 
 void PhysicsWorld::Unlink(Slot& s) {
     if (s.leaf == AabbTree::kNull) return;
-    tree_.DestroyLeaf(s.leaf);
+    trees_[s.tree].DestroyLeaf(s.leaf);
     s.leaf = AabbTree::kNull;
+    Changed(s.tree);
+}
+
+void PhysicsWorld::Optimize() {
+    if (changes_[kStaticTree] > 0) {
+        trees_[kStaticTree].Rebuild();
+        changes_[kStaticTree] = 0;
+    }
+    const auto movingLeaves = static_cast<std::size_t>(trees_[kMovingTree].leafCount());
+    if (changes_[kMovingTree] > 0 && changes_[kMovingTree] >= movingLeaves) {
+        trees_[kMovingTree].Rebuild();
+        changes_[kMovingTree] = 0;
+    }
 }
 
 ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc) {
@@ -112,10 +130,12 @@ void PhysicsWorld::SetShape(ColliderId id, const ColliderShape& shape) {
     if (s.leaf == AabbTree::kNull) return;
     const Aabb tight = BoundsOf(s.shape);
     const float margin = MarginOf(s);
-    const Aabb& fat = tree_.box(s.leaf);
+    AabbTree& tree = trees_[s.tree];
+    const Aabb& fat = tree.box(s.leaf);
     // Keep the old box while it still holds the shape and has not grown far too loose.
-    if (fat.Contains(tight) && tight.Expanded(4 * margin).Contains(fat)) return;
-    tree_.MoveLeaf(s.leaf, tight.Expanded(margin));
+    if (fat.Contains(tight.Expanded(kKeepSlack)) && tight.Expanded(4 * margin).Contains(fat)) return;
+    tree.MoveLeaf(s.leaf, tight.Expanded(margin));
+    Changed(s.tree);
 }
 
 const ColliderShape& PhysicsWorld::GetShape(ColliderId id) const { return Get(id, "GetShape").shape; }
@@ -124,7 +144,7 @@ void PhysicsWorld::SetLayer(ColliderId id, int layer) {
     Slot& s = Get(id, "SetLayer");
     CheckLayer(layer, "PhysicsWorld::SetLayer");
     s.layer = layer;
-    if (s.leaf != AabbTree::kNull) tree_.SetCategories(s.leaf, Categories(s));
+    if (s.leaf != AabbTree::kNull) trees_[s.tree].SetCategories(s.leaf, Categories(s));
 }
 
 int PhysicsWorld::GetLayer(ColliderId id) const { return Get(id, "GetLayer").layer; }
@@ -132,7 +152,7 @@ int PhysicsWorld::GetLayer(ColliderId id) const { return Get(id, "GetLayer").lay
 void PhysicsWorld::SetTrigger(ColliderId id, bool isTrigger) {
     Slot& s = Get(id, "SetTrigger");
     s.isTrigger = isTrigger;
-    if (s.leaf != AabbTree::kNull) tree_.SetCategories(s.leaf, Categories(s));
+    if (s.leaf != AabbTree::kNull) trees_[s.tree].SetCategories(s.leaf, Categories(s));
 }
 
 bool PhysicsWorld::IsTrigger(ColliderId id) const { return Get(id, "IsTrigger").isTrigger; }
@@ -153,8 +173,10 @@ bool PhysicsWorld::IsEnabled(ColliderId id) const { return Get(id, "IsEnabled").
 void PhysicsWorld::SetStatic(ColliderId id, bool isStatic) {
     Slot& s = Get(id, "SetStatic");
     if (s.isStatic == isStatic) return;
+    // Into the other tree, with the other margin.
+    Unlink(s);
     s.isStatic = isStatic;
-    if (s.leaf != AabbTree::kNull) tree_.MoveLeaf(s.leaf, BoundsOf(s.shape).Expanded(MarginOf(s)));
+    Link(id.slot);
 }
 
 bool PhysicsWorld::IsStatic(ColliderId id) const { return Get(id, "IsStatic").isStatic; }
@@ -179,7 +201,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
     std::uint32_t bestSlot = 0;
     std::uint32_t bestSerial = 0;
     ShapeRayHit best;
-    tree_.Raycast(origin, unit, maxDistance, mask, [&](std::uint32_t slot, float& limit) {
+    auto visit = [&](std::uint32_t slot, float& limit) {
         const Slot& s = slots_[slot];
         if ((Categories(s) & mask) == 0) return;
         ShapeRayHit h;
@@ -190,7 +212,9 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
         bestSlot = slot;
         bestSerial = s.serial;
         limit = h.distance;
-    });
+    };
+    trees_[kStaticTree].Raycast(origin, unit, maxDistance, mask, visit);
+    trees_[kMovingTree].Raycast(origin, unit, bestSerial ? best.distance : maxDistance, mask, visit);
     if (bestSerial == 0) return false;
     hit.collider = {bestSlot, bestSerial};
     hit.user = slots_[bestSlot].user;
@@ -213,7 +237,7 @@ std::size_t PhysicsWorld::OverlapSphere(Vector3 center, float radius, std::uint3
     if (!Finite(center) || !(radius >= 0) || !std::isfinite(radius)) return 0;
     const std::uint64_t solid = layerMask;
     const std::uint64_t mask = solid | (triggers == QueryTriggerInteraction::Collide ? solid << 32 : 0);
-    tree_.Query(Aabb::FromCenterExtents(center, {radius, radius, radius}), mask, [&](std::uint32_t slot) {
+    QueryBoth(Aabb::FromCenterExtents(center, {radius, radius, radius}), mask, [&](std::uint32_t slot) {
         const Slot& s = slots_[slot];
         if ((Categories(s) & mask) != 0 && platform::OverlapsSphere(s.shape, center, radius))
             results.push_back(IdOf(slot));
@@ -228,11 +252,12 @@ bool PhysicsWorld::InAgeOrder(const TriggerEvent& a, const TriggerEvent& b) cons
 }
 
 void PhysicsWorld::StepTriggers(const TriggerCallback& onEnter, const TriggerCallback& onExit) {
+    Optimize();
     std::vector<TriggerEvent> now;
     for (std::uint32_t i = 0; i < slots_.size(); ++i) {
         const Slot& t = slots_[i];
         if (t.serial == 0 || !t.isTrigger || t.leaf == AabbTree::kNull) continue;
-        tree_.Query(tree_.box(t.leaf), ~std::uint64_t{0}, [&](std::uint32_t j) {
+        QueryBoth(trees_[t.tree].box(t.leaf), ~std::uint64_t{0}, [&](std::uint32_t j) {
             const Slot& o = slots_[j];
             if (j == i || (t.isStatic && o.isStatic)) return;
             // Two triggers meet once, under the older one.

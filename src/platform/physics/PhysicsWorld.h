@@ -43,8 +43,11 @@ struct TriggerEvent {
 
 // The colliders of a scene and the exact queries over them: ray casts, sphere overlaps and trigger
 // overlaps, answered analytically on the world-space shapes (see BoxShape for the rules at edges
-// and for rays that start inside). A bounding-volume tree over the colliders' boxes keeps queries
-// fast; moving a collider by a few centimetres usually costs only a box comparison.
+// and for rays that start inside).
+//
+// Two bounding-volume trees over the colliders' boxes keep queries fast: one for static colliders,
+// rebuilt whole when they change (see Optimize), and one for the rest, where moving a collider by a
+// few centimetres usually costs only a box comparison.
 //
 // Equal answers are ordered by the colliders' age (the order they were added), so every query is
 // repeatable. A collider handle that was never issued or has been removed is reported with an
@@ -109,8 +112,15 @@ public:
     // The pairs overlapping as of the last StepTriggers, in age order.
     const std::vector<TriggerEvent>& triggerPairs() const { return pairs_; }
 
-    // The broadphase, for tests and diagnostics.
-    const AabbTree& tree() const { return tree_; }
+    // Broadphase
+
+    // Rebuilds the static tree if static colliders were added, moved or removed since the last
+    // time, and the moving tree once its colliders have been re-filed as many times as it has
+    // leaves. StepTriggers calls it first, so a world stepped every frame never needs to; call it
+    // after loading a map otherwise. Queries are exact either way, only slower before.
+    void Optimize();
+    const AabbTree& staticTree() const { return trees_[kStaticTree]; }
+    const AabbTree& movingTree() const { return trees_[kMovingTree]; }
 
 private:
     struct Slot {
@@ -121,8 +131,11 @@ private:
         bool enabled = true;
         bool isStatic = false;
         void* user = nullptr;
-        int leaf = AabbTree::kNull; // in the tree while enabled
+        int leaf = AabbTree::kNull; // in a tree while enabled
+        int tree = 0;               // which, while in one
     };
+    static constexpr int kMovingTree = 0;
+    static constexpr int kStaticTree = 1;
 
     Slot& Get(ColliderId id, const char* operation);
     const Slot& Get(ColliderId id, const char* operation) const;
@@ -131,6 +144,12 @@ private:
     static float MarginOf(const Slot& s);
     void Link(std::uint32_t slot);
     void Unlink(Slot& s);
+    void Changed(int tree) { ++changes_[tree]; }
+    template <class Visit>
+    void QueryBoth(const Aabb& box, std::uint64_t mask, Visit&& visit) const {
+        trees_[kStaticTree].Query(box, mask, visit);
+        trees_[kMovingTree].Query(box, mask, visit);
+    }
     bool Live(const TriggerEvent& e) const { return Contains(e.trigger) && Contains(e.other); }
     bool InAgeOrder(const TriggerEvent& a, const TriggerEvent& b) const;
 
@@ -138,7 +157,8 @@ private:
     std::vector<std::uint32_t> freeSlots_; // reused last-freed first
     std::uint32_t nextSerial_ = 1;
     std::size_t count_ = 0;
-    AabbTree tree_;
+    AabbTree trees_[2];
+    std::size_t changes_[2] = {0, 0}; // structural changes since each tree was last rebuilt
     std::vector<TriggerEvent> pairs_; // in age order
 };
 

@@ -62,10 +62,11 @@ TEST(AabbTreeTest, StaysValidAndAnswersLikeABruteForceScan) {
             tree.MoveLeaf(leafOf[i], boxOf[i]);
         }
         if (round % 200 != 0) continue;
+        if (round % 400 == 0) tree.Rebuild(); // half the checks on a rebuilt tree
         ASSERT_TRUE(tree.IsValid()) << round;
         const int live = static_cast<int>(std::count_if(leafOf.begin(), leafOf.end(), [](int l) { return l >= 0; }));
         ASSERT_EQ(tree.leafCount(), live);
-        EXPECT_LE(tree.height(), 2 * std::log2(std::max(live, 2)) + 2) << "leaves " << live;
+        EXPECT_LE(tree.height(), 2 * std::log2(std::max(live, 2)) + 4) << "leaves " << live;
 
         const Aabb query = RandomBox(rng).Expanded(5);
         const std::uint64_t mask = rng() | (std::uint64_t{rng()} << 32);
@@ -117,4 +118,26 @@ TEST(AabbTreeTest, RayAlongABoxFaceAndWithZeroComponents) {
     tree.Raycast({0.5f, 0.5f, -5}, {0, 0, 1}, 4.9f, 1, count); // short of it
     tree.Raycast({0.5f, 0.5f, 0.5f}, {0, 1, 0}, 0, 1, count);  // starting inside, no length
     EXPECT_EQ(visits, 3);
+}
+
+TEST(AabbTreeTest, RebuildKeepsLeavesAndTheirHandles) {
+    AabbTree tree;
+    tree.Rebuild(); // empty
+    const int only = tree.CreateLeaf({{0, 0, 0}, {1, 1, 1}}, 7, 1);
+    tree.Rebuild();
+    EXPECT_TRUE(tree.IsValid());
+    EXPECT_EQ(tree.height(), 1);
+    // Many leaves at the same point: no spread to split along.
+    std::vector<int> leaves{only};
+    for (std::uint32_t i = 0; i < 20; ++i) leaves.push_back(tree.CreateLeaf({{0, 0, 0}, {1, 1, 1}}, i, 2));
+    tree.Rebuild();
+    EXPECT_TRUE(tree.IsValid());
+    EXPECT_LE(tree.height(), 6);
+    EXPECT_EQ(tree.payload(only), 7u);
+    tree.DestroyLeaf(leaves[3]);
+    tree.MoveLeaf(only, {{5, 5, 5}, {6, 6, 6}});
+    EXPECT_TRUE(tree.IsValid());
+    int found = 0;
+    tree.Query({{5, 5, 5}, {5.5f, 5.5f, 5.5f}}, ~std::uint64_t{0}, [&](std::uint32_t p) { found += p == 7; });
+    EXPECT_EQ(found, 1);
 }

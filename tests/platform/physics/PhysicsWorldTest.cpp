@@ -226,7 +226,10 @@ TEST(PhysicsWorldTest, AgreesWithTestingEveryColliderWhileCollidersMove) {
                 m.desc.shape = world.GetShape(m.id);
             }
         }
-        ASSERT_TRUE(world.tree().IsValid());
+        ASSERT_TRUE(world.staticTree().IsValid());
+        ASSERT_TRUE(world.movingTree().IsValid());
+        // Half the frames search rebuilt trees, half trees grown leaf by leaf.
+        if (frame % 2) world.Optimize();
 
         for (int r = 0; r < 40; ++r) {
             const Vector3 o{pos(rng), pos(rng) * 0.2f + 1, pos(rng)};
