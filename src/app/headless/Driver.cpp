@@ -1,1 +1,299 @@
-// The headless driver: reads a script and plays the game with no window.
+#include "app/headless/Driver.h"
+
+#include <cmath>
+#include <iomanip>
+#include <istream>
+#include <ostream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/device/WallClock.h"
+#include "platform/log/Log.h"
+#include "platform/store/PreferenceStore.h"
+
+namespace headless {
+namespace {
+// Commands of the driver's contract that this build does not offer yet.
+const std::set<std::string> kNotYetBuilt = {"tap", "drag", "hold", "release", "slide", "type", "key", "bot", "ads"};
+
+std::string Join(const std::vector<Word>& words, size_t from) {
+    std::string out;
+    for (size_t i = from; i < words.size(); ++i) {
+        if (!out.empty()) out += ' ';
+        out += words[i].quoted ? "\"" + words[i].text + "\"" : words[i].text;
+    }
+    return out;
+}
+
+std::optional<double> ParseNumber(const std::string& text) {
+    try {
+        size_t used = 0;
+        const double v = std::stod(text, &used);
+        if (used != text.size() || !std::isfinite(v)) return std::nullopt;
+        return v;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+nlohmann::json Number(double v) {
+    if (std::floor(v) == v && std::fabs(v) < 9e15) return static_cast<long long>(v);
+    return v;
+}
+} // namespace
+
+Driver::Driver(GameHost& host, std::ostream& out, std::ostream& err) : host_(host), out_(out), err_(err) {
+    RegisterPrinters();
+    RegisterConditions();
+}
+
+Driver::Status Driver::Run(std::istream& script, const std::string& scriptName) {
+    scriptName_ = scriptName;
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(script, line)) {
+        ++lineNo;
+        std::string error;
+        auto words = SplitLine(line, error);
+        if (!words) {
+            err_ << scriptName_ << ":" << lineNo << ": " << error << "\n";
+            return Status::ScriptError;
+        }
+        if (words->empty()) continue;
+        switch (Execute({lineNo, *words})) {
+        case Outcome::Continue: break;
+        case Outcome::Failed: return Status::Failed;
+        case Outcome::Error: return Status::ScriptError;
+        case Outcome::Quit: return Status::Ok;
+        }
+        if (host_.quitRequested()) return Status::Ok;
+    }
+    return Status::Ok;
+}
+
+Driver::Outcome Driver::Error(const Context& ctx, const std::string& message) {
+    err_ << scriptName_ << ":" << ctx.line << ": " << message << "\n";
+    return Outcome::Error;
+}
+
+Driver::Outcome Driver::Fail(const Context& ctx, const std::string& message) {
+    err_ << scriptName_ << ":" << ctx.line << ": " << message << "\n";
+    return Outcome::Failed;
+}
+
+void Driver::StepFrame() { host_.Step(); }
+
+Driver::Outcome Driver::Execute(const Context& ctx) {
+    const std::string& cmd = ctx.words[0].text;
+    if (cmd == "step") return CmdStep(ctx);
+    if (cmd == "wait") return CmdWait(ctx);
+    if (cmd == "until") return CmdUntil(ctx);
+    if (cmd == "print") return CmdPrint(ctx);
+    if (cmd == "expect") return CmdExpect(ctx);
+    if (cmd == "set") return CmdSetPref(ctx);
+    if (cmd == "clock") return CmdClock(ctx);
+    if (cmd == "log") return CmdLog(ctx);
+    if (cmd == "pause" || cmd == "resume") {
+        if (ctx.words.size() != 1) return Error(ctx, cmd + " takes no arguments");
+        host_.engine().SetApplicationPaused(cmd == "pause");
+        return Outcome::Continue;
+    }
+    if (cmd == "quit") {
+        host_.Quit();
+        return Outcome::Quit;
+    }
+    if (kNotYetBuilt.contains(cmd)) return Error(ctx, "the command \"" + cmd + "\" is not available in this build yet");
+    return Error(ctx, "unknown command \"" + cmd + "\"");
+}
+
+Driver::Outcome Driver::CmdStep(const Context& ctx) {
+    int frames = 1;
+    if (ctx.words.size() > 2) return Error(ctx, "usage: step [N]");
+    if (ctx.words.size() == 2) {
+        auto n = ParseNumber(ctx.words[1].text);
+        if (!n || *n < 0 || std::floor(*n) != *n) return Error(ctx, "step needs a whole number of frames, not \"" + ctx.words[1].text + "\"");
+        frames = static_cast<int>(*n);
+    }
+    for (int i = 0; i < frames && !host_.quitRequested(); ++i) StepFrame();
+    return Outcome::Continue;
+}
+
+Driver::Outcome Driver::CmdWait(const Context& ctx) {
+    if (ctx.words.size() != 2) return Error(ctx, "usage: wait SECONDS");
+    auto s = ParseNumber(ctx.words[1].text);
+    if (!s || *s < 0) return Error(ctx, "wait needs a number of seconds, not \"" + ctx.words[1].text + "\"");
+    const double end = host_.engine().time().time + *s - 1e-6;
+    // Bounded by frames too, so a time scale of 0 cannot hang the run.
+    long long guard = static_cast<long long>(*s * 60 * 100) + 10;
+    while (host_.engine().time().time < end && guard-- > 0 && !host_.quitRequested()) StepFrame();
+    return Outcome::Continue;
+}
+
+Driver::Outcome Driver::CmdUntil(const Context& ctx) {
+    if (ctx.words.size() < 2) return Error(ctx, "usage: until COND [SECONDS]");
+    auto it = conditions_.find(ctx.words[1].text);
+    if (it == conditions_.end()) return Error(ctx, "unknown condition \"" + ctx.words[1].text + "\"");
+    std::vector<Word> args(ctx.words.begin() + 2, ctx.words.end());
+    double timeout = 30;
+    // A trailing unquoted number is the time-out.
+    if (args.size() >= 2 && !args.back().quoted) {
+        if (auto n = ParseNumber(args.back().text)) {
+            timeout = *n;
+            args.pop_back();
+        }
+    }
+    const double end = host_.engine().time().time + timeout;
+    long long guard = static_cast<long long>(timeout * 60 * 100) + 10;
+    std::string error;
+    while (true) {
+        auto holds = it->second(args, error);
+        if (!holds) return Error(ctx, error);
+        if (*holds) return Outcome::Continue;
+        if (host_.quitRequested()) return Fail(ctx, "until " + Join(ctx.words, 1) + ": the game quit first");
+        if (host_.engine().time().time >= end - 1e-9 || guard-- <= 0) {
+            std::string seen;
+            if (ctx.words[1].text == "scene") seen = " (scene is \"" + host_.engine().scenes().activeSceneName() + "\")";
+            return Fail(ctx, "until " + Join(ctx.words, 1) + ": timed out after " + FormatDouble(timeout) + " s" + seen);
+        }
+        StepFrame();
+    }
+}
+
+Driver::Outcome Driver::CmdPrint(const Context& ctx) {
+    if (ctx.words.size() < 2) return Error(ctx, "usage: print WHAT");
+    std::string error;
+    auto value = Evaluate(std::vector<Word>(ctx.words.begin() + 1, ctx.words.end()), error);
+    if (!value) return Error(ctx, error);
+    out_ << *value << "\n";
+    out_.flush();
+    return Outcome::Continue;
+}
+
+Driver::Outcome Driver::CmdExpect(const Context& ctx) {
+    // expect WHAT... "VALUE"   or   expect WHAT... ~ "REGEX"
+    if (ctx.words.size() < 3 || !ctx.words.back().quoted) return Error(ctx, "usage: expect WHAT \"VALUE\" or expect WHAT ~ \"REGEX\"");
+    const std::string& expected = ctx.words.back().text;
+    size_t whatEnd = ctx.words.size() - 1;
+    const bool isRegex = whatEnd >= 2 && ctx.words[whatEnd - 1].text == "~" && !ctx.words[whatEnd - 1].quoted;
+    if (isRegex) --whatEnd;
+    std::string error;
+    auto seen = Evaluate(std::vector<Word>(ctx.words.begin() + 1, ctx.words.begin() + static_cast<long>(whatEnd)), error);
+    if (!seen) return Error(ctx, error);
+    const std::string what = Join(std::vector<Word>(ctx.words.begin() + 1, ctx.words.begin() + static_cast<long>(whatEnd)), 0);
+    if (isRegex) {
+        std::regex re;
+        try {
+            re = std::regex(expected, std::regex::ECMAScript);
+        } catch (const std::regex_error& e) {
+            return Error(ctx, "bad regular expression \"" + expected + "\": " + e.what());
+        }
+        if (!std::regex_search(*seen, re)) return Fail(ctx, "expect " + what + " ~ \"" + expected + "\": saw \"" + *seen + "\"");
+    } else if (*seen != expected) {
+        return Fail(ctx, "expect " + what + ": expected \"" + expected + "\", saw \"" + *seen + "\"");
+    }
+    return Outcome::Continue;
+}
+
+Driver::Outcome Driver::CmdSetPref(const Context& ctx) {
+    if (ctx.words.size() != 5 || ctx.words[1].text != "pref") return Error(ctx, "usage: set pref KEY int|float|string VALUE");
+    const std::string& key = ctx.words[2].text;
+    const std::string& type = ctx.words[3].text;
+    const std::string& value = ctx.words[4].text;
+    auto& store = host_.store();
+    if (type == "string") {
+        store.SetString(key, value);
+    } else if (type == "int") {
+        auto n = ParseNumber(value);
+        if (!n || std::floor(*n) != *n || *n < -2147483648.0 || *n > 2147483647.0) return Error(ctx, "\"" + value + "\" is not an int");
+        store.SetInt(key, static_cast<int>(*n));
+    } else if (type == "float") {
+        auto n = ParseNumber(value);
+        if (!n) return Error(ctx, "\"" + value + "\" is not a float");
+        store.SetFloat(key, static_cast<float>(*n));
+    } else {
+        return Error(ctx, "unknown preference type \"" + type + "\" (int, float or string)");
+    }
+    return Outcome::Continue;
+}
+
+Driver::Outcome Driver::CmdClock(const Context& ctx) {
+    if (ctx.words.size() != 2) return Error(ctx, "usage: clock +SECONDS or clock YYYY-MM-DDTHH:MM:SS");
+    const std::string& arg = ctx.words[1].text;
+    if (!arg.empty() && arg[0] == '+') {
+        auto s = ParseNumber(arg.substr(1));
+        if (!s || *s < 0) return Error(ctx, "bad clock step \"" + arg + "\"");
+        host_.clock().Advance(*s);
+        return Outcome::Continue;
+    }
+    auto t = platform::WallClock::Parse(arg);
+    if (!t) return Error(ctx, "bad clock time \"" + arg + "\" (YYYY-MM-DDTHH:MM:SS)");
+    host_.clock().Set(*t);
+    return Outcome::Continue;
+}
+
+Driver::Outcome Driver::CmdLog(const Context& ctx) {
+    if (ctx.words.size() != 2 || (ctx.words[1].text != "on" && ctx.words[1].text != "off")) return Error(ctx, "usage: log on|off");
+    platform::Log::SetEcho(ctx.words[1].text == "on");
+    return Outcome::Continue;
+}
+
+std::optional<std::string> Driver::Evaluate(const std::vector<Word>& what, std::string& error) {
+    if (what.empty()) {
+        error = "nothing to print";
+        return std::nullopt;
+    }
+    auto it = printers_.find(what[0].text);
+    if (it == printers_.end()) {
+        error = "unknown value \"" + what[0].text + "\" to print";
+        return std::nullopt;
+    }
+    return it->second(std::vector<Word>(what.begin() + 1, what.end()), error);
+}
+
+void Driver::RegisterPrinters() {
+    auto noArgs = [](const std::vector<Word>& args, std::string& error, const char* name) {
+        if (args.empty()) return true;
+        error = std::string(name) + " takes no arguments";
+        return false;
+    };
+    printers_["scene"] = [this, noArgs](const std::vector<Word>& a, std::string& e) -> std::optional<std::string> {
+        if (!noArgs(a, e, "scene")) return std::nullopt;
+        return host_.engine().scenes().activeSceneName();
+    };
+    printers_["time"] = [this, noArgs](const std::vector<Word>& a, std::string& e) -> std::optional<std::string> {
+        if (!noArgs(a, e, "time")) return std::nullopt;
+        std::ostringstream ss;
+        ss << std::fixed << std::setprecision(3) << host_.engine().time().time;
+        return ss.str();
+    };
+    printers_["pref"] = [this](const std::vector<Word>& a, std::string& e) -> std::optional<std::string> {
+        if (a.size() != 1) {
+            e = "usage: pref KEY";
+            return std::nullopt;
+        }
+        return host_.store().Describe(a[0].text);
+    };
+    printers_["notifications"] = [this, noArgs](const std::vector<Word>& a, std::string& e) -> std::optional<std::string> {
+        if (!noArgs(a, e, "notifications")) return std::nullopt;
+        nlohmann::json list = nlohmann::json::array();
+        for (const auto& n : host_.notifications().Pending()) {
+            list.push_back({{"title", n.title}, {"message", n.message}, {"ticker", n.ticker}, {"delaySeconds", Number(n.delaySeconds)}});
+        }
+        return list.dump();
+    };
+}
+
+void Driver::RegisterConditions() {
+    conditions_["scene"] = [this](const std::vector<Word>& a, std::string& e) -> std::optional<bool> {
+        if (a.size() != 1) {
+            e = "usage: until scene NAME [SECONDS]";
+            return std::nullopt;
+        }
+        return host_.engine().scenes().activeSceneName() == a[0].text;
+    };
+}
+
+} // namespace headless

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/headless/GameHost.h"
+#include "app/headless/Script.h"
+
+namespace headless {
+
+// Plays a script against a running game (the commands of the driver's contract) and reports
+// the first failure with its line.
+class Driver {
+public:
+    enum class Status { Ok = 0, Failed = 1, ScriptError = 2 };
+
+    Driver(GameHost& host, std::ostream& out, std::ostream& err);
+
+    // Runs the script to its end, to a failure or to the game quitting.
+    Status Run(std::istream& script, const std::string& scriptName);
+
+private:
+    enum class Outcome { Continue, Failed, Error, Quit };
+    struct Context {
+        int line;
+        const std::vector<Word>& words;
+    };
+    using Printer = std::function<std::optional<std::string>(const std::vector<Word>& args, std::string& error)>;
+    using Condition = std::function<std::optional<bool>(const std::vector<Word>& args, std::string& error)>;
+
+    Outcome Execute(const Context& ctx);
+    Outcome Error(const Context& ctx, const std::string& message);
+    Outcome Fail(const Context& ctx, const std::string& message);
+
+    Outcome CmdStep(const Context& ctx);
+    Outcome CmdWait(const Context& ctx);
+    Outcome CmdUntil(const Context& ctx);
+    Outcome CmdPrint(const Context& ctx);
+    Outcome CmdExpect(const Context& ctx);
+    Outcome CmdSetPref(const Context& ctx);
+    Outcome CmdClock(const Context& ctx);
+    Outcome CmdLog(const Context& ctx);
+
+    // The value `print` shows for the words after "print" (or "expect").
+    std::optional<std::string> Evaluate(const std::vector<Word>& what, std::string& error);
+    void StepFrame();
+
+    void RegisterPrinters();
+    void RegisterConditions();
+
+    GameHost& host_;
+    std::ostream& out_;
+    std::ostream& err_;
+    std::string scriptName_;
+    std::map<std::string, Printer> printers_;
+    std::map<std::string, Condition> conditions_;
+};
+
+} // namespace headless

@@ -1,0 +1,60 @@
+#include "app/headless/GameHost.h"
+
+#include "core/GameComponents.h"
+#include "core/config/GameConst.h"
+#include "core/notifications/LocalNotificationManager.h"
+#include "platform/engine/Services.h"
+#include "platform/log/Log.h"
+
+namespace headless {
+
+GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
+    const std::filesystem::path home = options_.home.empty() ? platform::Device::DefaultDataFolder() : options_.home;
+    std::error_code ec;
+    std::filesystem::create_directories(home, ec);
+    store_ = std::make_unique<platform::PreferenceStore>(home / "prefs.db");
+    platform::PlayerPrefs::Install(store_.get());
+    device_ = std::make_unique<platform::Device>(
+        home, options_.language.empty() ? platform::Device::LanguageFromEnvironment() : options_.language,
+        options_.operatingSystem.empty() ? platform::Device::DescribeThisMachine() : options_.operatingSystem);
+    device_->SetScreenSize(options_.screenWidth, options_.screenHeight);
+    notifications_ = std::make_unique<platform::LocalNotificationService>(home);
+    clock_ = std::make_unique<platform::WallClock>(options_.clock.value_or(platform::WallClock::SystemNow()));
+
+    engine_ = std::make_unique<platform::Engine>(platform::Engine::Options{options_.data, options_.seed});
+    auto& services = engine_->Get<platform::Services>();
+    services.device = device_.get();
+    services.notifications = notifications_.get();
+    services.store = store_.get();
+    services.clock = clock_.get();
+    game::RegisterGameComponents(engine_->registry());
+    game::LocalNotificationManager::Install(notifications_.get());
+}
+
+GameHost::~GameHost() {
+    engine_.reset();
+    game::LocalNotificationManager::Install(nullptr);
+    platform::PlayerPrefs::Install(nullptr);
+}
+
+bool GameHost::Boot() {
+    if (options_.scene.empty()) return engine_->scenes().LoadSceneNow(kSplashScene);
+    game::GameConst& gc = game::GameConst::GetInstance();
+    gc.currentMapName = options_.map;
+    gc.currentMapLevel = options_.level;
+    return engine_->scenes().LoadSceneNow(options_.scene);
+}
+
+void GameHost::Step(float dt) {
+    engine_->Step(dt);
+    clock_->Advance(dt);
+}
+
+bool GameHost::quitRequested() const { return engine_->quitRequested() || device_->quitRequested(); }
+
+void GameHost::Quit() {
+    platform::PlayerPrefs::Save();
+    engine_->Quit();
+}
+
+} // namespace headless

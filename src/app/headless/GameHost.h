@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/device/Device.h"
+#include "platform/device/LocalNotificationService.h"
+#include "platform/device/WallClock.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/PreferenceStore.h"
+
+namespace headless {
+
+// How a front end runs the game: the folders, the device it pretends to be, the seed and where
+// to start.
+struct HostOptions {
+    std::filesystem::path data = LONGSHOT_DATA_DIR;
+    std::filesystem::path home;        // empty: the user's data folder
+    std::string language;              // empty: from the environment
+    std::string operatingSystem;       // empty: this machine's
+    std::uint64_t seed = 1;
+    std::optional<double> clock;       // local wall-clock seconds at start; empty: now
+    std::string backend = "embedded";  // "embedded", "offline" or a URL
+    std::string scene;                 // empty: boot from the splash
+    std::string map = "ChooseMapBtn1";
+    int level = 1;
+    int screenWidth = 1334;
+    int screenHeight = 750;
+};
+
+// The game running on one engine with the player's store, device and clock. Front ends own one
+// and step it; the members are ordered so the engine goes before the services it uses.
+class GameHost {
+public:
+    static constexpr float kFrame = 1.0f / 60.0f;
+    static constexpr const char* kSplashScene = "Splash";
+
+    explicit GameHost(HostOptions options);
+    ~GameHost();
+
+    // Loads the first scene: the splash, or the scene of the options. False when it is missing.
+    bool Boot();
+    void Step(float dt = kFrame);
+    bool quitRequested() const;
+    // Quits the way the game does: stores flushed.
+    void Quit();
+
+    platform::Engine& engine() { return *engine_; }
+    platform::Device& device() { return *device_; }
+    platform::PreferenceStore& store() { return *store_; }
+    platform::LocalNotificationService& notifications() { return *notifications_; }
+    platform::WallClock& clock() { return *clock_; }
+    const HostOptions& options() const { return options_; }
+
+private:
+    HostOptions options_;
+    std::unique_ptr<platform::PreferenceStore> store_;
+    std::unique_ptr<platform::Device> device_;
+    std::unique_ptr<platform::LocalNotificationService> notifications_;
+    std::unique_ptr<platform::WallClock> clock_;
+    std::unique_ptr<platform::Engine> engine_;
+};
+
+} // namespace headless

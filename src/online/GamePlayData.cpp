@@ -1,0 +1,16 @@
+#include "online/GamePlayData.h"
+
+#include "core/save/ArchiveData.h"
+
+#include <limits>
+
+namespace game {
+
+void GamePlayData::AddLocalDataVersion() {
+    ArchiveData& archive = ArchiveData::GetInstance();
+    const int version = archive.GetLocalSavedVersion();
+    // Stops at the largest version rather than wrapping to a negative (older-looking) one.
+    if (version < std::numeric_limits<int>::max()) archive.SetLocalSavedVersion(version + 1);
+}
+
+} // namespace game

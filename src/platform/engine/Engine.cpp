@@ -1,0 +1,567 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/PlatformComponents.h"
+#include "platform/log/Log.h"
+#include "platform/object/Component.h"
+#include "platform/object/DataError.h"
+#include "platform/object/Fields.h"
+#include "platform/object/SceneManager.h"
+
+namespace platform {
+namespace {
+using Resolver = std::function<GameObject*(std::string_view)>;
+Engine* g_current = nullptr;
+
+const std::vector<std::string_view> kObjectKeys = {"name",     "tag",        "layer",    "active",   "position",
+                                                   "rotation", "scale",      "components", "children", "template",
+                                                   "overrides"};
+} // namespace
+
+// Objects of one build and how their data paths resolve.
+struct Engine::BuildContext {
+    struct PendingLoad {
+        Component* component;
+        std::shared_ptr<const nlohmann::json> doc;
+        const nlohmann::json* data;
+        std::string where;
+        std::function<GameObject*(std::string_view)> resolver;
+    };
+    std::vector<GameObject*> roots; // the top objects of this build, for scene-level paths
+    std::vector<PendingLoad> loads;
+    std::vector<Ref<GameObject>> tops; // every top object made so far, to undo a failed build
+    int depth = 0;
+};
+
+Engine::Engine(Options options)
+    : options_(std::move(options)), random_(options_.seed), scheduler_(time_), resources_(options_.dataDir),
+      scenes_(std::make_unique<SceneManager>(*this)) {
+    g_current = this;
+    RegisterPlatformComponents(registry_);
+}
+
+Engine::~Engine() {
+    // Objects go first: their last hooks may still use the systems.
+    scenes_.reset();
+    systems_.clear();
+    systemIndex_.clear();
+    if (g_current == this) g_current = nullptr;
+}
+
+Engine& Engine::Current() {
+    if (!g_current) throw std::logic_error("no engine is running");
+    return *g_current;
+}
+Engine* Engine::TryCurrent() { return g_current; }
+
+// --- the frame
+
+void Engine::Step(float dt) {
+    time_.frameCount++;
+    time_.unscaledDeltaTime = dt;
+    time_.deltaTime = dt * time_.timeScale;
+    time_.time += time_.deltaTime;
+    time_.unscaledTime += dt;
+
+    scenes_->PollLoads();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnPreUpdate();
+    RunUpdates();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnUpdate();
+    scheduler_.RunTimed();
+    RunLateUpdates();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnPostLateUpdate();
+    if (render_) render_();
+    scheduler_.RunEndOfFrame();
+    ProcessDestroys();
+    scenes_->ApplyPending();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnEndOfFrame();
+}
+
+void Engine::Call(Component& component, void (Component::*hook)(), const char* hookName) {
+    try {
+        (component.*hook)();
+    } catch (const std::exception& e) {
+        Log::Error(component.gameObject().path() + " " + component.typeName() + "." + hookName + ": " + e.what());
+    }
+}
+
+void Engine::RunUpdates() {
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (!c || !c->live_ || !c->isActiveAndEnabled()) continue;
+        if (!c->started_) {
+            c->started_ = true;
+            Call(*c, &Component::Start, "Start");
+            if (!c->live_ || !c->isActiveAndEnabled()) continue;
+        }
+        Call(*c, &Component::Update, "Update");
+    }
+}
+
+void Engine::RunLateUpdates() {
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (!c || !c->started_ || !c->live_ || !c->isActiveAndEnabled()) continue;
+        Call(*c, &Component::LateUpdate, "LateUpdate");
+    }
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (!c || !c->live_) continue;
+        try {
+            c->OnApplicationPause(paused);
+        } catch (const std::exception& e) {
+            Log::Error(c->gameObject().path() + " " + c->typeName() + ".OnApplicationPause: " + e.what());
+        }
+    }
+}
+
+void Engine::OnComponentAdded(Component& component) {
+    component.updateIndex_ = components_.size();
+    components_.push_back(&component);
+}
+
+// --- objects
+
+GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
+    auto go = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject* raw = go.get();
+    if (parent) {
+        GameObject& p = parent->gameObject();
+        raw->scene_ = p.scene_;
+        raw->transform_.parent_ = parent;
+        parent->children_.push_back(&raw->transform_);
+        p.ownedChildren_.push_back(std::move(go));
+    } else {
+        scenes_->activeScene().AddRoot(std::move(go));
+    }
+    std::vector<GameObject*> on, off;
+    raw->RefreshActiveInHierarchy(on, off);
+    return raw;
+}
+
+GameObject* Engine::Instantiate(const Template& source, Transform* parent) {
+    try {
+        return InstantiateOrThrow(source, parent);
+    } catch (const DataError& e) {
+        Log::Error(std::string("cannot instance template \"") + source.path() + "\": " + e.what());
+        return nullptr;
+    }
+}
+
+GameObject* Engine::InstantiateOrThrow(const Template& source, Transform* parent) {
+    return InstantiateData(source.data(), *source.data(), source.file(), parent);
+}
+
+GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
+    if (!original.sourceData()) {
+        Log::Error("cannot copy \"" + original.path() + "\": it was not built from data");
+        return nullptr;
+    }
+    GameObject* copy = nullptr;
+    try {
+        copy = InstantiateData(original.sourceData(), *original.sourceData(), original.sourceFile(), parent);
+    } catch (const DataError& e) {
+        Log::Error(std::string("cannot copy \"") + original.path() + "\": " + e.what());
+        return nullptr;
+    }
+    copy->SetName(original.name());
+    return copy;
+}
+
+GameObject* Engine::InstantiateData(const std::shared_ptr<const nlohmann::json>& doc, const nlohmann::json& node,
+                                    const std::string& file, Transform* parent) {
+    BuildContext ctx;
+    GameObject* root = nullptr;
+    try {
+        root = BuildObject(doc, node, file, parent, parent ? nullptr : &scenes_->activeScene(), ctx, {});
+        for (auto& load : ctx.loads) {
+            Fields f(*load.data, *this, load.resolver, load.where);
+            load.component->Load(f);
+            f.Finish();
+        }
+    } catch (...) {
+        for (auto& t : ctx.tops) {
+            if (GameObject* g = t.get()) DestroyNow(Detach(*g));
+        }
+        throw;
+    }
+    ActivateTrees({root});
+    return root;
+}
+
+std::vector<GameObject*> Engine::Build(const nlohmann::json& data, const std::string& file, Transform* parent,
+                                       Scene* scene) {
+    auto doc = std::make_shared<const nlohmann::json>(data);
+    BuildContext ctx;
+    try {
+        if (doc->is_array()) {
+            // Paths in a scene file start at one of its roots.
+            Resolver sceneLevel = [&ctx](std::string_view path) -> GameObject* {
+                const size_t slash = path.find('/');
+                const std::string_view first = path.substr(0, slash);
+                for (GameObject* r : ctx.roots) {
+                    if (r->name() != first) continue;
+                    if (slash == std::string_view::npos) return r;
+                    if (Transform* t = r->transform().Find(path.substr(slash + 1))) return &t->gameObject();
+                }
+                return nullptr;
+            };
+            for (const auto& node : *doc) ctx.roots.push_back(BuildObject(doc, node, file, parent, scene, ctx, sceneLevel));
+        } else {
+            ctx.roots.push_back(BuildObject(doc, *doc, file, parent, scene, ctx, {}));
+        }
+        for (auto& load : ctx.loads) {
+            Fields f(*load.data, *this, load.resolver, load.where);
+            load.component->Load(f);
+            f.Finish();
+        }
+    } catch (...) {
+        for (auto& t : ctx.tops) {
+            if (GameObject* g = t.get()) DestroyNow(Detach(*g));
+        }
+        throw;
+    }
+    return ctx.roots;
+}
+
+namespace {
+// Paths relative to one object ("" is the object itself).
+Resolver RelativeTo(std::shared_ptr<GameObject*> root) {
+    return [root](std::string_view path) -> GameObject* {
+        if (!*root) return nullptr;
+        if (path.empty() || path == ".") return *root;
+        Transform* t = (*root)->transform().Find(path);
+        return t ? &t->gameObject() : nullptr;
+    };
+}
+} // namespace
+
+GameObject* Engine::BuildObject(const std::shared_ptr<const nlohmann::json>& doc, const nlohmann::json& node,
+                                const std::string& file, Transform* parent, Scene* scene, BuildContext& ctx,
+                                Resolver resolver) {
+    if (!node.is_object()) throw DataError(file + ": an object must be a JSON object");
+    const std::string name = node.value("name", std::string("GameObject"));
+    auto fail = [&](const std::string& what) {
+        return DataError(file + ": " + (parent ? parent->gameObject().path() + "/" : std::string()) + name + ": " + what);
+    };
+    for (const auto& [k, v] : node.items()) {
+        if (std::find(kObjectKeys.begin(), kObjectKeys.end(), k) == kObjectKeys.end()) throw fail("unknown key \"" + k + "\"");
+    }
+
+    GameObject* go = nullptr;
+    if (auto t = node.find("template"); t != node.end()) {
+        // An instance of another template: built from that template's data (its paths relative
+        // to its own root), then named, placed and overridden here.
+        if (!t->is_string()) throw fail("\"template\" must be a resource path");
+        std::shared_ptr<const Template> tmpl;
+        try {
+            tmpl = resources_.Load<Template>(t->get<std::string>());
+        } catch (const DataError& e) {
+            throw fail(e.what());
+        }
+        if (!tmpl) throw fail("no template \"" + t->get<std::string>() + "\"");
+        go = BuildObject(tmpl->data(), *tmpl->data(), tmpl->file(), parent, scene, ctx, {});
+        if (node.contains("name")) go->SetName(name);
+        if (auto o = node.find("overrides"); o != node.end()) {
+            if (!o->is_object()) throw fail("\"overrides\" must map component types to fields");
+            auto holder = std::make_shared<GameObject*>(go);
+            for (const auto& [type, fields] : o->items()) {
+                Component* target = nullptr;
+                for (const auto& c : go->components()) {
+                    if (registry_.NameOf(*c) == type) {
+                        target = c.get();
+                        break;
+                    }
+                }
+                if (!target) throw fail("override for \"" + type + "\", which the template does not have");
+                ctx.loads.push_back({target, doc, &fields, file + ": " + go->path() + ": " + type, RelativeTo(holder)});
+            }
+        }
+    } else {
+        auto owned = std::make_unique<GameObject>(*this, name);
+        go = owned.get();
+        if (ctx.depth == 0) ctx.tops.emplace_back(go);
+        if (parent) {
+            GameObject& p = parent->gameObject();
+            go->scene_ = p.scene_;
+            go->transform_.parent_ = parent;
+            parent->children_.push_back(&go->transform_);
+            p.ownedChildren_.push_back(std::move(owned));
+        } else if (scene) {
+            scene->AddRoot(std::move(owned));
+        }
+        if (!resolver) resolver = RelativeTo(std::make_shared<GameObject*>(go)); // the root of a template
+        if (auto comps = node.find("components"); comps != node.end()) {
+            if (!comps->is_array()) throw fail("\"components\" must be an array");
+            for (const auto& cd : *comps) {
+                if (!cd.is_object() || !cd.contains("type") || !cd["type"].is_string()) {
+                    throw fail("each component needs a \"type\" name");
+                }
+                const std::string type = cd["type"].get<std::string>();
+                auto c = registry_.Create(type);
+                if (!c) throw fail("unknown component type \"" + type + "\"");
+                if (auto e = cd.find("enabled"); e != cd.end()) {
+                    if (!e->is_boolean()) throw fail(type + ": \"enabled\" must be true or false");
+                    c->enabled_ = e->get<bool>();
+                }
+                Component* raw = c.get();
+                raw->owner_ = go;
+                go->components_.push_back(std::move(c));
+                OnComponentAdded(*raw);
+                ctx.loads.push_back({raw, doc, &cd, file + ": " + go->path() + ": " + type, resolver});
+            }
+        }
+    }
+    go->SetSourceData(std::shared_ptr<const nlohmann::json>(doc, &node), file);
+
+    auto vec3 = [&](const char* key, Vector3 fallback) {
+        auto it = node.find(key);
+        if (it == node.end()) return fallback;
+        if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() || !(*it)[2].is_number()) {
+            throw fail(std::string("\"") + key + "\" must be [x, y, z]");
+        }
+        return Vector3{(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+    };
+    Transform& tf = go->transform();
+    tf.SetLocalPosition(vec3("position", tf.localPosition()));
+    if (node.contains("rotation")) tf.SetLocalRotation(Quaternion::Euler(vec3("rotation", {})));
+    tf.SetLocalScale(vec3("scale", tf.localScale()));
+    if (auto l = node.find("layer"); l != node.end()) {
+        if (!l->is_number_integer() || l->get<int>() < 0 || l->get<int>() > 31) throw fail("\"layer\" must be 0 to 31");
+        go->SetLayer(l->get<int>());
+    }
+    if (auto tg = node.find("tag"); tg != node.end()) {
+        if (!tg->is_string()) throw fail("\"tag\" must be a string");
+        go->SetTag(tg->get<std::string>());
+    }
+    if (auto a = node.find("active"); a != node.end()) {
+        if (!a->is_boolean()) throw fail("\"active\" must be true or false");
+        go->activeSelf_ = a->get<bool>();
+    }
+    if (auto children = node.find("children"); children != node.end()) {
+        if (!children->is_array()) throw fail("\"children\" must be an array");
+        if (node.contains("template")) resolver = RelativeTo(std::make_shared<GameObject*>(go));
+        ctx.depth++;
+        for (const auto& child : *children) BuildObject(doc, child, file, &go->transform(), scene, ctx, resolver);
+        ctx.depth--;
+    }
+    std::vector<GameObject*> on, off;
+    go->RefreshActiveInHierarchy(on, off);
+    return go;
+}
+
+void Engine::ActivateTrees(const std::vector<GameObject*>& roots) {
+    std::vector<Component*> woken;
+    std::function<void(GameObject&)> awake = [&](GameObject& go) {
+        if (!go.activeInHierarchy() || go.destroying_) return;
+        for (size_t i = 0; i < go.components_.size(); ++i) {
+            Component* c = go.components_[i].get();
+            if (!c->awoken_ && !c->destroying_) {
+                c->awoken_ = true;
+                woken.push_back(c);
+                Call(*c, &Component::Awake, "Awake");
+            }
+        }
+        for (size_t i = 0; i < go.transform_.children().size(); ++i) awake(go.transform_.children()[i]->gameObject());
+    };
+    std::vector<Ref<GameObject>> refs(roots.begin(), roots.end());
+    for (auto& r : refs) {
+        if (GameObject* g = r.get()) awake(*g);
+    }
+    std::function<void(GameObject&)> enable = [&](GameObject& go) {
+        if (!go.activeInHierarchy() || go.destroying_) return;
+        for (size_t i = 0; i < go.components_.size(); ++i) {
+            Component* c = go.components_[i].get();
+            if (c->awoken_ && c->enabled_ && !c->live_ && !c->destroying_ && go.activeInHierarchy()) {
+                c->live_ = true;
+                Call(*c, &Component::OnEnable, "OnEnable");
+            }
+        }
+        for (size_t i = 0; i < go.transform_.children().size(); ++i) enable(go.transform_.children()[i]->gameObject());
+    };
+    for (auto& r : refs) {
+        if (GameObject* g = r.get()) enable(*g);
+    }
+}
+
+void Engine::Destroy(GameObject* object, float delay) {
+    if (!object) return;
+    if (delay > 0) {
+        pendingDestroys_.push_back({object, nullptr, time_.time + delay});
+        return;
+    }
+    if (object->destroying_) return;
+    object->destroying_ = true;
+    pendingDestroys_.push_back({object, nullptr, 0});
+}
+
+void Engine::Destroy(Component* component) {
+    if (!component || component->destroying_) return;
+    pendingDestroys_.push_back({nullptr, component, 0});
+    component->destroying_ = true;
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    GameObject* root = &object->transform().root().gameObject();
+    Scene& kept = scenes_->persistentScene();
+    if (root->scene_ == &kept || !root->scene_) return;
+    auto owned = root->scene_->TakeRoot(root);
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        g->scene_ = &kept;
+        for (Transform* c : g->transform_.children()) stack.push_back(&c->gameObject());
+    }
+    kept.AddRoot(std::move(owned));
+}
+
+std::unique_ptr<GameObject> Engine::Detach(GameObject& object) {
+    if (Transform* p = object.transform().parent()) {
+        auto& owned = p->gameObject().ownedChildren_;
+        auto it = std::find_if(owned.begin(), owned.end(), [&](const auto& c) { return c.get() == &object; });
+        if (it == owned.end()) return nullptr;
+        auto out = std::move(*it);
+        owned.erase(it);
+        object.transform().DetachFromParent();
+        return out;
+    }
+    if (object.scene_) return object.scene_->TakeRoot(&object);
+    return nullptr;
+}
+
+void Engine::DestroyComponentNow(Component& c) {
+    scheduler_.StopAll(c);
+    scheduler_.CancelInvokes(c);
+    if (c.live_) {
+        c.live_ = false;
+        Call(c, &Component::OnDisable, "OnDisable");
+    }
+    if (c.awoken_) Call(c, &Component::OnDestroy, "OnDestroy");
+    if (c.updateIndex_ < components_.size() && components_[c.updateIndex_] == &c) {
+        components_[c.updateIndex_] = nullptr;
+        componentsDirty_ = true;
+    }
+}
+
+void Engine::DestroyNow(std::unique_ptr<GameObject> object) {
+    if (!object) return;
+    std::vector<GameObject*> all;
+    std::vector<GameObject*> stack{object.get()};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        all.push_back(g);
+        g->destroying_ = true;
+        for (Transform* c : g->transform_.children()) stack.push_back(&c->gameObject());
+    }
+    for (GameObject* g : all) {
+        for (auto& c : g->components_) {
+            scheduler_.StopAll(*c);
+            scheduler_.CancelInvokes(*c);
+            if (c->live_) {
+                c->live_ = false;
+                Call(*c, &Component::OnDisable, "OnDisable");
+            }
+        }
+    }
+    for (GameObject* g : all) {
+        for (auto& c : g->components_) {
+            c->destroying_ = true;
+            if (c->awoken_) Call(*c, &Component::OnDestroy, "OnDestroy");
+            if (c->updateIndex_ < components_.size() && components_[c->updateIndex_] == c.get()) {
+                components_[c->updateIndex_] = nullptr;
+                componentsDirty_ = true;
+            }
+        }
+    }
+    object.reset();
+}
+
+void Engine::ProcessDestroys() {
+    if (!pendingDestroys_.empty()) {
+        auto pending = std::move(pendingDestroys_);
+        pendingDestroys_.clear();
+        for (auto& p : pending) {
+            if (p.component) {
+                if (Component* c = p.component.get()) {
+                    DestroyComponentNow(*c);
+                    auto& list = c->owner_->components_;
+                    list.erase(std::find_if(list.begin(), list.end(), [&](const auto& u) { return u.get() == c; }));
+                }
+                continue;
+            }
+            GameObject* g = p.object.get();
+            if (!g) continue;
+            if (p.dueTime > 0 && time_.time + 1e-6 < p.dueTime) {
+                pendingDestroys_.push_back(p); // a delayed destruction not due yet
+                continue;
+            }
+            DestroyNow(Detach(*g));
+        }
+    }
+    if (componentsDirty_) {
+        componentsDirty_ = false;
+        std::erase(components_, nullptr);
+        for (size_t i = 0; i < components_.size(); ++i) components_[i]->updateIndex_ = i;
+    }
+}
+
+// --- queries
+
+std::vector<Scene*> Engine::loadedScenes() const { return {&scenes_->activeScene(), &scenes_->persistentScene()}; }
+
+namespace {
+GameObject* FindIn(GameObject& go, const std::function<bool(const GameObject&)>& match) {
+    if (!go.activeInHierarchy()) return nullptr;
+    if (match(go)) return &go;
+    for (Transform* c : go.transform().children()) {
+        if (GameObject* f = FindIn(c->gameObject(), match)) return f;
+    }
+    return nullptr;
+}
+void CollectIn(GameObject& go, const std::function<bool(const GameObject&)>& match, std::vector<GameObject*>& out) {
+    if (!go.activeInHierarchy()) return;
+    if (match(go)) out.push_back(&go);
+    for (Transform* c : go.transform().children()) CollectIn(c->gameObject(), match, out);
+}
+} // namespace
+
+GameObject* Engine::Find(std::string_view name) const {
+    for (Scene* s : loadedScenes()) {
+        for (GameObject* r : s->roots()) {
+            if (GameObject* f = FindIn(*r, [&](const GameObject& g) { return g.name() == name; })) return f;
+        }
+    }
+    return nullptr;
+}
+
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+    for (Scene* s : loadedScenes()) {
+        for (GameObject* r : s->roots()) {
+            if (GameObject* f = FindIn(*r, [&](const GameObject& g) { return g.tag() == tag; })) return f;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (Scene* s : loadedScenes()) {
+        for (GameObject* r : s->roots()) CollectIn(*r, [&](const GameObject& g) { return g.tag() == tag; }, out);
+    }
+    return out;
+}
+
+} // namespace platform

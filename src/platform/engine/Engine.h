@@ -1,0 +1,180 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/engine/EngineSystem.h"
+#include "platform/object/ComponentRegistry.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Scene.h"
+#include "platform/object/Template.h"
+#include "platform/resources/Resources.h"
+#include "platform/time/Random.h"
+#include "platform/time/Scheduler.h"
+#include "platform/time/Time.h"
+
+namespace platform {
+
+class Component;
+class SceneManager;
+
+// The engine: objects and scenes, the frame, game time, routines, the random source, resources
+// and the systems. One engine runs at a time; it is reachable through Current() while it lives
+// (the game's plain singletons reach the engine that way).
+//
+// One Step(dt), in order: input events; Update of every active component (Start first for new
+// ones); tweens; routines and invocations waiting on time, the next frame or a condition;
+// LateUpdate; physics and trigger events; drawing (front-end callback); routines waiting for
+// the end of the frame; objects destroyed during the frame go; a scene whose activation was
+// allowed replaces the current one.
+class Engine {
+public:
+    struct Options {
+        std::filesystem::path dataDir = LONGSHOT_DATA_DIR;
+        std::uint64_t seed = 1;
+    };
+
+    explicit Engine(Options options);
+    Engine() : Engine(Options{}) {}
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* TryCurrent();
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    Scheduler& scheduler() { return scheduler_; }
+    Resources& resources() { return resources_; }
+    ComponentRegistry& registry() { return registry_; }
+    SceneManager& scenes() { return *scenes_; }
+
+    // --- systems
+    template <class T>
+    T& Get() {
+        if (T* s = Find<T>()) return *s;
+        auto sys = std::make_unique<T>(*this);
+        T& ref = *sys;
+        systemIndex_.emplace(typeid(T), sys.get());
+        systems_.push_back(std::move(sys));
+        return ref;
+    }
+    template <class T>
+    T* Find() const {
+        auto it = systemIndex_.find(typeid(T));
+        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // --- the frame
+    void Step(float dt);
+    // Called in the drawing slot of every Step (the desktop front end draws there).
+    void SetRenderCallback(std::function<void()> render) { render_ = std::move(render); }
+    // The application goes to the background (true) or comes back (false).
+    void SetApplicationPaused(bool paused);
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // --- objects
+    // A new empty object, a root of the active scene unless a parent is given.
+    GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+    // A new instance of a template (nullptr and an error logged when its data is bad).
+    GameObject* Instantiate(const Template& source, Transform* parent = nullptr);
+    // A copy of an object built from data: its data again, with its current name, placement
+    // and active flag.
+    GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+    // Like Instantiate, but bad data throws DataError instead of logging.
+    GameObject* InstantiateOrThrow(const Template& source, Transform* parent = nullptr);
+    // Destroys at the end of this frame, or `delay` seconds of scaled time later.
+    void Destroy(GameObject* object, float delay = 0);
+    void Destroy(Component* component);
+    // Keeps a root object (and its children) when scenes change.
+    void DontDestroyOnLoad(GameObject* object);
+
+    // --- queries over the loaded scenes (active scene first, then the kept objects); active
+    // objects only unless asked
+    std::vector<Scene*> loadedScenes() const;
+    GameObject* Find(std::string_view name) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Scene* s : loadedScenes()) {
+            for (GameObject* r : s->roots()) {
+                if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Scene* s : loadedScenes()) {
+            for (GameObject* r : s->roots()) {
+                auto v = r->GetComponentsInChildren<T>(includeInactive);
+                out.insert(out.end(), v.begin(), v.end());
+            }
+        }
+        return out;
+    }
+
+    // --- used by the object model
+    void OnComponentAdded(Component& component);
+    // Runs a hook of a component, logging (not propagating) what it throws.
+    void Call(Component& component, void (Component::*hook)(), const char* hookName);
+    // Builds objects from JSON object data (one object, or an array of them as in a scene file)
+    // into `scene` (or under `parent`), fields loaded but no hooks run yet; throws DataError and
+    // leaves nothing behind on bad data.
+    std::vector<GameObject*> Build(const nlohmann::json& data, const std::string& file, Transform* parent, Scene* scene);
+    // Awake of every component of new trees that are active in the hierarchy, then OnEnable.
+    void ActivateTrees(const std::vector<GameObject*>& roots);
+    void DestroyNow(std::unique_ptr<GameObject> object);
+
+private:
+    friend class SceneManager;
+    struct BuildContext;
+    GameObject* BuildObject(const std::shared_ptr<const nlohmann::json>& doc, const nlohmann::json& node,
+                            const std::string& file, Transform* parent, Scene* scene, BuildContext& ctx,
+                            std::function<GameObject*(std::string_view)> resolver);
+    GameObject* InstantiateData(const std::shared_ptr<const nlohmann::json>& doc, const nlohmann::json& node,
+                                const std::string& file, Transform* parent);
+    std::unique_ptr<GameObject> Detach(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    void RunUpdates();
+    void RunLateUpdates();
+    void ProcessDestroys();
+
+    Options options_;
+    Time time_;
+    Random random_;
+    Scheduler scheduler_;
+    Resources resources_;
+    ComponentRegistry registry_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
+    std::vector<Component*> components_;
+    bool componentsDirty_ = false;
+    struct PendingDestroy {
+        Ref<GameObject> object;
+        Ref<Component> component;
+        double dueTime;
+    };
+    std::vector<PendingDestroy> pendingDestroys_;
+    std::function<void()> render_;
+    bool quitRequested_ = false;
+};
+
+} // namespace platform
+
+#include "platform/object/SceneManager.h"

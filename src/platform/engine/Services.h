@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/engine/EngineSystem.h"
+
+namespace platform {
+
+class Device;
+class LocalNotificationService;
+class PreferenceStore;
+class WallClock;
+
+// The device services a front end provides to the running engine (it owns them; they outlive
+// the engine's objects). Each may be missing in a unit test.
+class Services : public EngineSystem {
+public:
+    using EngineSystem::EngineSystem;
+
+    Device* device = nullptr;
+    LocalNotificationService* notifications = nullptr;
+    PreferenceStore* store = nullptr;
+    WallClock* clock = nullptr;
+};
+
+} // namespace platform

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "platform/engine/EngineSystem.h"
+
+namespace platform {
+
+// The localization package: the name of the current language ("English", "Chinese", ...) that
+// localized texts of the engine follow.
+class Localization : public EngineSystem {
+public:
+    using EngineSystem::EngineSystem;
+
+    const std::string& currentLanguage() const { return language_; }
+    void SetCurrentLanguage(std::string language) { language_ = std::move(language); }
+
+private:
+    std::string language_ = "English";
+};
+
+} // namespace platform

@@ -1,0 +1,130 @@
+#include "platform/object/GameObject.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Engine.h"
+#include "platform/object/Component.h"
+#include "platform/object/Scene.h"
+
+namespace platform {
+
+GameObject::GameObject(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+
+void GameObject::SetSourceData(std::shared_ptr<const nlohmann::json> data, std::string file) {
+    sourceData_ = std::move(data);
+    sourceFile_ = std::move(file);
+}
+
+std::string GameObject::path() const {
+    std::string out = name_;
+    for (const Transform* t = transform_.parent(); t; t = t->parent()) out = t->gameObject().name() + "/" + out;
+    return out;
+}
+
+Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    raw->owner_ = this;
+    components_.push_back(std::move(component));
+    engine_.OnComponentAdded(*raw);
+    // On an object that is already live the component comes to life at once.
+    if (activeInHierarchy_ && scene_) {
+        raw->awoken_ = true;
+        engine_.Call(*raw, &Component::Awake, "Awake");
+        if (raw->enabled_ && !raw->live_ && activeInHierarchy_ && !raw->destroying_) {
+            raw->live_ = true;
+            engine_.Call(*raw, &Component::OnEnable, "OnEnable");
+        }
+    }
+    return raw;
+}
+
+void GameObject::RefreshActiveInHierarchy(std::vector<GameObject*>& becameActive,
+                                          std::vector<GameObject*>& becameInactive) {
+    const Transform* p = transform_.parent();
+    const bool parentActive = p ? p->gameObject().activeInHierarchy_ : scene_ != nullptr;
+    const bool now = activeSelf_ && parentActive;
+    if (now != activeInHierarchy_) {
+        activeInHierarchy_ = now;
+        (now ? becameActive : becameInactive).push_back(this);
+    }
+    for (Transform* c : transform_.children()) c->gameObject().RefreshActiveInHierarchy(becameActive, becameInactive);
+}
+
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    std::vector<GameObject*> on, off;
+    RefreshActiveInHierarchy(on, off);
+    for (GameObject* go : off) {
+        for (size_t i = 0; i < go->components_.size(); ++i) {
+            Component* c = go->components_[i].get();
+            engine_.scheduler().StopAll(*c);
+            if (c->live_) {
+                c->live_ = false;
+                engine_.Call(*c, &Component::OnDisable, "OnDisable");
+            }
+        }
+    }
+    if (!on.empty()) engine_.ActivateTrees(on);
+}
+
+void GameObject::ChangeParent(Transform* newParent) {
+    // Take ownership out of the old owner.
+    std::unique_ptr<GameObject> self;
+    if (Transform* old = transform_.parent()) {
+        auto& owned = old->gameObject().ownedChildren_;
+        auto it = std::find_if(owned.begin(), owned.end(), [&](const auto& c) { return c.get() == this; });
+        self = std::move(*it);
+        owned.erase(it);
+        transform_.DetachFromParent();
+    } else if (scene_) {
+        self = scene_->TakeRoot(this);
+    }
+    if (!self) return; // not owned yet (being built); the builder places it
+    if (newParent) {
+        GameObject& p = newParent->gameObject();
+        p.ownedChildren_.push_back(std::move(self));
+        transform_.parent_ = newParent;
+        newParent->children_.push_back(&transform_);
+        scene_ = p.scene_;
+        std::vector<GameObject*> stack{this};
+        while (!stack.empty()) {
+            GameObject* g = stack.back();
+            stack.pop_back();
+            g->scene_ = p.scene_;
+            for (Transform* c : g->transform_.children()) stack.push_back(&c->gameObject());
+        }
+    } else {
+        Scene* target = scene_ ? scene_ : &engine_.scenes().activeScene();
+        target->AddRoot(std::move(self));
+    }
+    std::vector<GameObject*> on, off;
+    RefreshActiveInHierarchy(on, off);
+    for (GameObject* go : off) {
+        for (const auto& c : go->components_) {
+            engine_.scheduler().StopAll(*c);
+            if (c->live_) {
+                c->live_ = false;
+                engine_.Call(*c, &Component::OnDisable, "OnDisable");
+            }
+        }
+    }
+    if (!on.empty()) engine_.ActivateTrees(on);
+}
+
+int GameObject::RootSiblingIndex() const { return scene_ ? scene_->IndexOf(this) : 0; }
+
+void GameObject::SetRootSiblingIndex(int index) {
+    if (!scene_) return;
+    auto self = scene_->TakeRoot(this);
+    if (self) scene_->AddRoot(std::move(self), std::clamp(index, 0, static_cast<int>(scene_->rootCount())));
+}
+
+} // namespace platform

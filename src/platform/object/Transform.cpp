@@ -1,0 +1,186 @@
+#include "platform/object/Transform.h"
+
+#include <algorithm>
+
+#include "platform/object/GameObject.h"
+
+namespace platform {
+
+void Transform::MarkDirty() {
+    ++version_;
+    if (dirty_) {
+        // Descendants were marked when this one was; only their versions need a bump.
+        for (Transform* c : children_) c->MarkDirty();
+        return;
+    }
+    dirty_ = true;
+    for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::UpdateWorld() const {
+    if (!dirty_) return;
+    if (parent_) {
+        parent_->UpdateWorld();
+        worldRotation_ = (parent_->worldRotation_ * localRotation_).normalized();
+        worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
+        worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_ * Vector3::Scale(parent_->worldScale_, localPosition_);
+    } else {
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+        worldPosition_ = localPosition_;
+    }
+    dirty_ = false;
+}
+
+void Transform::SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    MarkDirty();
+}
+void Transform::SetLocalRotation(Quaternion q) {
+    localRotation_ = q.normalized();
+    MarkDirty();
+}
+void Transform::SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    MarkDirty();
+}
+
+Vector3 Transform::position() const {
+    UpdateWorld();
+    return worldPosition_;
+}
+Quaternion Transform::rotation() const {
+    UpdateWorld();
+    return worldRotation_;
+}
+Vector3 Transform::lossyScale() const {
+    UpdateWorld();
+    return worldScale_;
+}
+
+namespace {
+Vector3 SafeDivide(Vector3 v, Vector3 s) {
+    auto d = [](float a, float b) { return b == 0 ? 0 : a / b; };
+    return {d(v.x, s.x), d(v.y, s.y), d(v.z, s.z)};
+}
+} // namespace
+
+void Transform::SetPosition(Vector3 p) {
+    if (parent_) {
+        parent_->UpdateWorld();
+        localPosition_ = SafeDivide(parent_->worldRotation_.inverse() * (p - parent_->worldPosition_), parent_->worldScale_);
+    } else {
+        localPosition_ = p;
+    }
+    MarkDirty();
+}
+
+void Transform::SetRotation(Quaternion q) {
+    localRotation_ = parent_ ? (parent_->rotation().inverse() * q).normalized() : q.normalized();
+    MarkDirty();
+}
+
+void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    UpdateWorld();
+    return worldPosition_ + worldRotation_ * Vector3::Scale(worldScale_, local);
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    UpdateWorld();
+    return SafeDivide(worldRotation_.inverse() * (world - worldPosition_), worldScale_);
+}
+
+void Transform::LookAt(Vector3 worldPoint, Vector3 worldUp) {
+    const Vector3 d = worldPoint - position();
+    if (d.sqrMagnitude() < 1e-12f) return;
+    SetRotation(Quaternion::LookRotation(d, worldUp));
+}
+
+Transform& Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return *t;
+}
+
+void Transform::DetachFromParent() {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    parent_ = nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == this || (parent && parent->IsChildOf(*this))) return; // no cycles
+    const Vector3 p = position();
+    const Quaternion r = rotation();
+    const Vector3 s = lossyScale();
+    owner_.ChangeParent(parent);
+    if (worldPositionStays) {
+        if (parent) {
+            localScale_ = SafeDivide(s, parent->lossyScale());
+        } else {
+            localScale_ = s;
+        }
+        SetRotation(r);
+        SetPosition(p);
+    }
+    MarkDirty();
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return children_[static_cast<size_t>(index)];
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parent_) return owner_.RootSiblingIndex();
+    const auto& s = parent_->children_;
+    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!parent_) {
+        owner_.SetRootSiblingIndex(index);
+        return;
+    }
+    auto& s = parent_->children_;
+    s.erase(std::find(s.begin(), s.end(), this));
+    index = std::clamp(index, 0, static_cast<int>(s.size()));
+    s.insert(s.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+bool Transform::IsChildOf(const Transform& other) const {
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (t == &other) return true;
+    }
+    return false;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* current = this;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (name.empty()) continue;
+        const Transform* next = nullptr;
+        for (const Transform* c : current->children_) {
+            if (c->owner_.name() == name) {
+                next = c;
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        current = next;
+    }
+    return const_cast<Transform*>(current);
+}
+
+} // namespace platform

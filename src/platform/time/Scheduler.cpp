@@ -1,0 +1,227 @@
+#include "platform/time/Scheduler.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "platform/log/Log.h"
+#include "platform/object/Component.h"
+
+namespace platform {
+namespace {
+// Frame times are sums of float steps; a wait that is due within this margin is due.
+constexpr double kTimeEpsilon = 1e-6;
+
+std::string Describe(const Component* owner) {
+    if (!owner) return "?";
+    return owner->gameObject().name() + " (" + owner->typeName() + ")";
+}
+} // namespace
+
+Scheduler::~Scheduler() {
+    for (auto& r : routines_) {
+        if (r && r->handle) r->handle.destroy();
+    }
+}
+
+RoutineId Scheduler::Start(Component& owner, Routine routine) {
+    if (!routine) return 0;
+    auto entry = std::make_unique<RoutineEntry>();
+    entry->id = nextRoutine_++;
+    entry->handle = routine.Release();
+    entry->owner = &owner;
+    entry->ownerAlive = owner.lifeToken();
+    const RoutineId id = entry->id;
+    // A routine runs at once up to its first wait.
+    if (Resume(*entry)) {
+        routines_.push_back(std::move(entry));
+    } else {
+        entry->handle.destroy();
+    }
+    return id;
+}
+
+void Scheduler::Stop(RoutineId id) {
+    for (auto& r : routines_) {
+        if (r && r->id == id && r->handle) {
+            r->handle.destroy();
+            r->handle = {};
+            needsSweep_ = true;
+        }
+    }
+    if (!running_) Sweep();
+}
+
+void Scheduler::StopAll(const Component& owner) {
+    for (auto& r : routines_) {
+        if (r && r->owner == &owner && r->handle) {
+            r->handle.destroy();
+            r->handle = {};
+            needsSweep_ = true;
+        }
+    }
+    if (!running_) Sweep();
+}
+
+unsigned long long Scheduler::Invoke(Component& owner, std::function<void()> call, float delay, float repeatRate) {
+    auto entry = std::make_unique<InvokeEntry>();
+    entry->id = nextInvoke_++;
+    entry->owner = &owner;
+    entry->ownerAlive = owner.lifeToken();
+    entry->call = std::move(call);
+    entry->dueTime = time_.time + std::max(0.0f, delay);
+    entry->repeatRate = repeatRate;
+    entry->createdFrame = time_.frameCount;
+    const auto id = entry->id;
+    invokes_.push_back(std::move(entry));
+    return id;
+}
+
+void Scheduler::CancelInvoke(unsigned long long id) {
+    for (auto& e : invokes_) {
+        if (e->id == id) e->cancelled = true;
+    }
+    needsSweep_ = true;
+    if (!running_) Sweep();
+}
+
+void Scheduler::CancelInvokes(const Component& owner) {
+    for (auto& e : invokes_) {
+        if (e->owner == &owner) e->cancelled = true;
+    }
+    needsSweep_ = true;
+    if (!running_) Sweep();
+}
+
+bool Scheduler::IsInvoking(const Component& owner) const {
+    return std::any_of(invokes_.begin(), invokes_.end(),
+                       [&](const auto& e) { return e->owner == &owner && !e->cancelled && *e->ownerAlive; });
+}
+
+void Scheduler::Prepare(RoutineEntry& entry) {
+    const RoutineWait& w = entry.handle.promise().wait;
+    entry.suspendedFrame = time_.frameCount;
+    switch (w.kind) {
+    case RoutineWait::Kind::Seconds: entry.wakeTime = time_.time + w.seconds; break;
+    case RoutineWait::Kind::SecondsRealtime: entry.wakeTime = time_.unscaledTime + w.seconds; break;
+    default: entry.wakeTime = 0; break;
+    }
+}
+
+bool Scheduler::Resume(RoutineEntry& entry) {
+    try {
+        entry.handle.resume();
+    } catch (const std::exception& e) {
+        Log::Error("routine of " + Describe(entry.owner) + " failed: " + e.what());
+        return false;
+    }
+    if (auto err = entry.handle.promise().error) {
+        try {
+            std::rethrow_exception(err);
+        } catch (const std::exception& e) {
+            Log::Error("routine of " + Describe(entry.owner) + " failed: " + e.what());
+        } catch (...) {
+            Log::Error("routine of " + Describe(entry.owner) + " failed");
+        }
+        return false;
+    }
+    if (entry.handle.done()) return false;
+    Prepare(entry);
+    return true;
+}
+
+bool Scheduler::IsDue(const RoutineEntry& entry, bool endOfFrame) const {
+    const RoutineWait& w = entry.handle.promise().wait;
+    if (endOfFrame) return w.kind == RoutineWait::Kind::EndOfFrame && entry.suspendedFrame <= time_.frameCount;
+    if (w.kind == RoutineWait::Kind::EndOfFrame) return false;
+    if (entry.suspendedFrame >= time_.frameCount) return false;
+    switch (w.kind) {
+    case RoutineWait::Kind::NextFrame: return true;
+    case RoutineWait::Kind::Seconds: return time_.time + kTimeEpsilon >= entry.wakeTime;
+    case RoutineWait::Kind::SecondsRealtime: return time_.unscaledTime + kTimeEpsilon >= entry.wakeTime;
+    case RoutineWait::Kind::Until: return !w.until || w.until();
+    case RoutineWait::Kind::EndOfFrame: return false;
+    }
+    return false;
+}
+
+void Scheduler::RunTimed() {
+    running_ = true;
+    const std::size_t routineCount = routines_.size();
+    for (std::size_t i = 0; i < routineCount; ++i) {
+        RoutineEntry* r = routines_[i].get();
+        if (!r->handle) continue;
+        if (!*r->ownerAlive || !r->owner->gameObject().activeInHierarchy()) {
+            r->handle.destroy();
+            r->handle = {};
+            needsSweep_ = true;
+            continue;
+        }
+        if (!IsDue(*r, false)) continue;
+        if (!Resume(*r)) {
+            r->handle.destroy();
+            r->handle = {};
+            needsSweep_ = true;
+        }
+    }
+    const std::size_t invokeCount = invokes_.size();
+    for (std::size_t i = 0; i < invokeCount; ++i) {
+        InvokeEntry* e = invokes_[i].get();
+        if (e->cancelled) continue;
+        if (!*e->ownerAlive) {
+            e->cancelled = true;
+            needsSweep_ = true;
+            continue;
+        }
+        if (e->createdFrame >= time_.frameCount || time_.time + kTimeEpsilon < e->dueTime) continue;
+        if (e->repeatRate > 0) {
+            e->dueTime += e->repeatRate;
+            e->createdFrame = time_.frameCount;
+        } else {
+            e->cancelled = true;
+            needsSweep_ = true;
+        }
+        auto call = e->call; // the entry may be cancelled or outlived by the call
+        try {
+            call();
+        } catch (const std::exception& ex) {
+            Log::Error("invocation of " + Describe(e->owner) + " failed: " + ex.what());
+        }
+    }
+    running_ = false;
+    Sweep();
+}
+
+void Scheduler::RunEndOfFrame() {
+    running_ = true;
+    const std::size_t count = routines_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        RoutineEntry* r = routines_[i].get();
+        if (!r->handle) continue;
+        if (!*r->ownerAlive) {
+            r->handle.destroy();
+            r->handle = {};
+            needsSweep_ = true;
+            continue;
+        }
+        if (!IsDue(*r, true)) continue;
+        if (!Resume(*r)) {
+            r->handle.destroy();
+            r->handle = {};
+            needsSweep_ = true;
+        } else if (r->handle.promise().wait.kind == RoutineWait::Kind::EndOfFrame) {
+            r->suspendedFrame = time_.frameCount + 1; // the next frame's end at the earliest
+        }
+    }
+    running_ = false;
+    Sweep();
+}
+
+void Scheduler::Sweep() {
+    if (!needsSweep_) return;
+    needsSweep_ = false;
+    std::erase_if(routines_, [](const auto& r) { return !r->handle; });
+    std::erase_if(invokes_, [](const auto& e) { return e->cancelled; });
+}
+
+} // namespace platform
