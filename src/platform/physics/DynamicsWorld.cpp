@@ -244,6 +244,8 @@ BodyId DynamicsWorld::AddBody(const BodyDesc& desc) {
     info.m_restitution = desc.restitution;
     b.body = std::make_unique<btRigidBody>(info);
     b.body->setDamping(desc.linearDamping, desc.angularDamping);
+    if (!desc.collides)
+        b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     Impl::ApplyKind(b, impl_->world.getGravity());
     impl_->world.addRigidBody(b.body.get());
     // Gravity again: adding a body hands it the world's gravity.

@@ -36,6 +36,7 @@ struct BodyDesc {
     float mass = 1;           // kilograms; 0 makes a static body (unless kinematic)
     bool isKinematic = false; // moved only by SetPose; pushes dynamic bodies, is never pushed
     bool useGravity = true;
+    bool collides = true;     // false: moves and falls, but passes through everything
     Vector3 position;         // of the body's origin
     Quaternion rotation = Quaternion::identity();
     float linearDamping = 0;     // fraction of velocity lost per second, 0..1

@@ -36,6 +36,21 @@ void CheckShape(const ColliderShape& shape, const char* operation) {
 
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+bool SameShape(const ColliderShape& a, const ColliderShape& b) {
+    if (a.index() != b.index()) return false;
+    if (const auto* x = std::get_if<BoxShape>(&a)) {
+        const auto& y = std::get<BoxShape>(b);
+        return x->center == y.center && x->rotation == y.rotation && x->halfExtents == y.halfExtents;
+    }
+    if (const auto* x = std::get_if<SphereShape>(&a)) {
+        const auto& y = std::get<SphereShape>(b);
+        return x->center == y.center && x->radius == y.radius;
+    }
+    const auto& x = std::get<CapsuleShape>(a);
+    const auto& y = std::get<CapsuleShape>(b);
+    return x.point0 == y.point0 && x.point1 == y.point1 && x.radius == y.radius;
+}
+
 } // namespace
 
 PhysicsWorld::Slot& PhysicsWorld::Get(ColliderId id, const char* operation) {
@@ -126,7 +141,17 @@ bool PhysicsWorld::RemoveCollider(ColliderId id) {
 void PhysicsWorld::SetShape(ColliderId id, const ColliderShape& shape) {
     Slot& s = Get(id, "SetShape");
     CheckShape(shape, "PhysicsWorld::SetShape");
-    s.shape = Normalized(shape);
+    const ColliderShape normalized = Normalized(shape);
+    if (s.isStatic) {
+        if (SameShape(s.shape, normalized)) return;
+        // It moves after all.
+        Unlink(s);
+        s.isStatic = false;
+        s.shape = normalized;
+        Link(id.slot);
+        return;
+    }
+    s.shape = normalized;
     if (s.leaf == AabbTree::kNull) return;
     const Aabb tight = BoundsOf(s.shape);
     const float margin = MarginOf(s);
@@ -216,7 +241,8 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
     trees_[kStaticTree].Raycast(origin, unit, maxDistance, mask, visit);
     trees_[kMovingTree].Raycast(origin, unit, bestSerial ? best.distance : maxDistance, mask, visit);
     if (bestSerial == 0) return false;
-    hit.collider = {bestSlot, bestSerial};
+    hit = RaycastHit{};
+    hit.colliderId = {bestSlot, bestSerial};
     hit.user = slots_[bestSlot].user;
     hit.point = best.point;
     hit.normal = best.normal;

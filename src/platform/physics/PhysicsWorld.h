@@ -11,6 +11,10 @@
 
 namespace platform {
 
+class Collider;
+class Rigidbody;
+class Transform;
+
 // Whether a query sees trigger colliders.
 enum class QueryTriggerInteraction { Ignore, Collide };
 
@@ -20,14 +24,17 @@ struct ColliderDesc {
     int layer = 0;          // 0..31; a query mask with bit n set sees layer n
     bool isTrigger = false; // reports overlaps instead of blocking; ray casts skip it unless asked
     bool enabled = true;    // a disabled collider is in no query and no trigger pair
-    bool isStatic = false;  // never moves: kept tighter in the broadphase, and two static colliders raise no trigger events
+    bool isStatic = false;  // not expected to move (see PhysicsWorld); two static colliders raise no trigger events
     void* user = nullptr;   // the owner's pointer, handed back in hits; the world never touches it
 };
 
 // The first thing a ray met.
 struct RaycastHit {
-    ColliderId collider;
-    void* user = nullptr; // the collider's user pointer
+    ColliderId colliderId;
+    void* user = nullptr;          // the collider's user pointer
+    Collider* collider = nullptr;  // the collider component (Physics queries only)
+    Transform* transform = nullptr; // its object's transform (Physics queries only)
+    Rigidbody* rigidbody = nullptr; // the body it belongs to, if any (Physics queries only)
     Vector3 point;
     Vector3 normal;     // outward from the surface, or -direction when the ray started inside
     float distance = 0; // from the origin along the ray; 0 when it started inside
@@ -47,7 +54,8 @@ struct TriggerEvent {
 //
 // Two bounding-volume trees over the colliders' boxes keep queries fast: one for static colliders,
 // rebuilt whole when they change (see Optimize), and one for the rest, where moving a collider by a
-// few centimetres usually costs only a box comparison.
+// few centimetres usually costs only a box comparison. A static collider whose shape is changed
+// stops being static: it moves to the other tree and takes part in trigger events as a moving one.
 //
 // Equal answers are ordered by the colliders' age (the order they were added), so every query is
 // repeatable. A collider handle that was never issued or has been removed is reported with an

@@ -80,6 +80,16 @@ TEST(DynamicsWorldTest, BodiesComeToRestOnTheGround) {
     }
 }
 
+TEST(DynamicsWorldTest, ABodyThatDoesNotCollideFallsThroughTheGround) {
+    DynamicsWorld world;
+    world.AddStaticBox({0, -0.5f, 0}, Quaternion::identity(), {20, 0.5f, 20});
+    BodyDesc ghost = Falling(BodyShape::Sphere(0.3f), {0, 1, 0});
+    ghost.collides = false;
+    const BodyId body = world.AddBody(ghost);
+    RunFor(world, 1);
+    EXPECT_LT(world.GetPosition(body).y, -2);
+}
+
 TEST(DynamicsWorldTest, StepIsExactlyDtAndGravityPullsDown) {
     DynamicsWorld world;
     EXPECT_EQ(world.gravity(), Vector3(0, -9.81f, 0));

@@ -67,20 +67,20 @@ TEST(PhysicsWorldTest, FirstHitIsTheNearestWhateverTheOrderAdded) {
 
     RaycastHit hit;
     ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, kInf, PhysicsWorld::kAllLayers, hit));
-    EXPECT_EQ(hit.collider, boxAt[0]);
+    EXPECT_EQ(hit.colliderId, boxAt[0]);
     EXPECT_FLOAT_EQ(hit.distance, 4.5f);
 
     // Masks skip layers: layer 2 only finds box 2, then 6, ...
     ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, kInf, 1u << 2, hit));
-    EXPECT_EQ(hit.collider, boxAt[2]);
+    EXPECT_EQ(hit.colliderId, boxAt[2]);
     ASSERT_TRUE(world.Raycast({0, 0, 16}, {0, 0, 1}, kInf, 1u << 2, hit));
-    EXPECT_EQ(hit.collider, boxAt[6]);
+    EXPECT_EQ(hit.colliderId, boxAt[6]);
     EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 1}, kInf, 1u << 7, hit)); // nobody on layer 7
     EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 1}, kInf, 0, hit));
 
     // From the far end looking back.
     ASSERT_TRUE(world.Raycast({0, 0, 200}, {0, 0, -1}, kInf, PhysicsWorld::kAllLayers, hit));
-    EXPECT_EQ(hit.collider, boxAt[19]);
+    EXPECT_EQ(hit.colliderId, boxAt[19]);
     EXPECT_FLOAT_EQ(hit.normal.z, 1);
 
     // Max distance is inclusive.
@@ -94,18 +94,18 @@ TEST(PhysicsWorldTest, TiesGoToTheOldestCollider) {
     const ColliderId b = world.AddCollider(Desc(SphereShape{{0, 0, 5}, 0.5f})); // same front point
     RaycastHit hit;
     ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, kInf, PhysicsWorld::kAllLayers, hit));
-    EXPECT_EQ(hit.collider, a);
+    EXPECT_EQ(hit.colliderId, a);
 
     // A newer collider in the freed slot is younger than b, though its slot comes first.
     world.RemoveCollider(a);
     const ColliderId c = world.AddCollider(Desc(Cube({0, 0, 5})));
     EXPECT_EQ(c.slot, a.slot);
     ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, kInf, PhysicsWorld::kAllLayers, hit));
-    EXPECT_EQ(hit.collider, b);
+    EXPECT_EQ(hit.colliderId, b);
 
     // Several colliders around the origin all report distance 0; the oldest still wins.
     ASSERT_TRUE(world.Raycast({0, 0, 5}, {0, 1, 0}, kInf, PhysicsWorld::kAllLayers, hit));
-    EXPECT_EQ(hit.collider, b);
+    EXPECT_EQ(hit.colliderId, b);
     EXPECT_EQ(hit.distance, 0);
     EXPECT_EQ(hit.normal, Vector3(0, -1, 0));
 }
@@ -120,10 +120,10 @@ TEST(PhysicsWorldTest, TriggersAndDisabledColliders) {
     RaycastHit hit;
 
     ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, kInf, PhysicsWorld::kAllLayers, hit));
-    EXPECT_EQ(hit.collider, wall); // triggers are ignored by default
+    EXPECT_EQ(hit.colliderId, wall); // triggers are ignored by default
     ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, kInf, PhysicsWorld::kAllLayers, hit,
                               QueryTriggerInteraction::Collide));
-    EXPECT_EQ(hit.collider, trigger);
+    EXPECT_EQ(hit.colliderId, trigger);
     EXPECT_EQ(hit.user, &owner);
     // Asked for triggers, a mask still applies to them.
     ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, kInf, 1u << 0 | 1u << 2, hit, QueryTriggerInteraction::Collide) ==
@@ -138,10 +138,10 @@ TEST(PhysicsWorldTest, TriggersAndDisabledColliders) {
     // Changing a collider's kind and layer takes effect at once.
     world.SetTrigger(trigger, false);
     ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, kInf, PhysicsWorld::kAllLayers, hit));
-    EXPECT_EQ(hit.collider, trigger);
+    EXPECT_EQ(hit.colliderId, trigger);
     world.SetLayer(trigger, 5);
     ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, kInf, 1u << 1, hit));
-    EXPECT_EQ(hit.collider, wall);
+    EXPECT_EQ(hit.colliderId, wall);
     EXPECT_EQ(world.GetLayer(trigger), 5);
 }
 
@@ -244,7 +244,7 @@ TEST(PhysicsWorldTest, AgreesWithTestingEveryColliderWhileCollidersMove) {
             ASSERT_EQ(got, e.hit) << "frame " << frame << " ray " << r;
             if (got) {
                 ++hits;
-                EXPECT_EQ(hit.collider, e.id);
+                EXPECT_EQ(hit.colliderId, e.id);
                 EXPECT_EQ(hit.distance, e.h.distance);
                 EXPECT_EQ(hit.point, e.h.point);
             }
@@ -419,4 +419,26 @@ TEST(PhysicsWorldTest, TriggerHandlersMayChangeTheWorld) {
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].trigger, zone);
     EXPECT_TRUE(exits.empty());
+}
+
+TEST(PhysicsWorldTest, AStaticColliderThatMovesIsStaticNoMore) {
+    PhysicsWorld world;
+    const ColliderId zone = world.AddCollider(Desc(Cube({0, 0, 0}, 1), 0, true, true));
+    const ColliderId door = world.AddCollider(Desc(Cube({5, 0, 0}, 0.5f), 0, false, true));
+    EXPECT_EQ(world.staticTree().leafCount(), 2);
+
+    world.SetShape(door, Cube({5, 0, 0}, 0.5f)); // the same shape again: still static
+    EXPECT_TRUE(world.IsStatic(door));
+    world.SetShape(door, Cube({1.2f, 0, 0}, 0.5f));
+    EXPECT_FALSE(world.IsStatic(door));
+    EXPECT_EQ(world.staticTree().leafCount(), 1);
+    EXPECT_EQ(world.movingTree().leafCount(), 1);
+
+    // Now a moving collider, it sets off the static trigger.
+    std::vector<TriggerEvent> entered;
+    world.StepTriggers([&](const TriggerEvent& e) { entered.push_back(e); });
+    EXPECT_EQ(entered, (std::vector<TriggerEvent>{{zone, door}}));
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast({1.2f, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.colliderId, door);
 }
