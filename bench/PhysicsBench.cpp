@@ -28,18 +28,18 @@ std::vector<ColliderShape> BodyParts(Vector3 feet) {
     auto capsule = [&](Vector3 a, Vector3 b, float r) { return CapsuleShape{feet + a, feet + b, r}; };
     auto box = [&](Vector3 c, Vector3 h) { return BoxShape{feet + c, Quaternion::identity(), h}; };
     return {
-        SphereShape{feet + Vector3{0, 1.65f, 0}, 0.12f},               // head
-        box({0, 1.3f, 0}, {0.2f, 0.2f, 0.12f}),                        // chest
-        box({0, 0.95f, 0}, {0.18f, 0.12f, 0.11f}),                     // hips
-        capsule({-0.28f, 1.45f, 0}, {-0.28f, 1.2f, 0}, 0.06f),         // upper arms
+        SphereShape{feet + Vector3{0, 1.65f, 0}, 0.12f},       // head
+        box({0, 1.3f, 0}, {0.2f, 0.2f, 0.12f}),                // chest
+        box({0, 0.95f, 0}, {0.18f, 0.12f, 0.11f}),             // hips
+        capsule({-0.28f, 1.45f, 0}, {-0.28f, 1.2f, 0}, 0.06f), // upper arms
         capsule({0.28f, 1.45f, 0}, {0.28f, 1.2f, 0}, 0.06f),
         capsule({-0.28f, 1.15f, 0.05f}, {-0.28f, 0.95f, 0.25f}, 0.05f), // forearms
         capsule({0.28f, 1.15f, 0.05f}, {0.28f, 0.95f, 0.25f}, 0.05f),
-        capsule({-0.1f, 0.85f, 0}, {-0.1f, 0.5f, 0}, 0.08f),           // thighs
+        capsule({-0.1f, 0.85f, 0}, {-0.1f, 0.5f, 0}, 0.08f), // thighs
         capsule({0.1f, 0.85f, 0}, {0.1f, 0.5f, 0}, 0.08f),
-        capsule({-0.1f, 0.45f, 0}, {-0.1f, 0.08f, 0}, 0.06f),          // shins
+        capsule({-0.1f, 0.45f, 0}, {-0.1f, 0.08f, 0}, 0.06f), // shins
         capsule({0.1f, 0.45f, 0}, {0.1f, 0.08f, 0}, 0.06f),
-        capsule({0, 0.35f, 0}, {0, 1.55f, 0}, 0.35f),                  // the body's own capsule
+        capsule({0, 0.35f, 0}, {0, 1.55f, 0}, 0.35f), // the body's own capsule
     };
 }
 
@@ -73,7 +73,8 @@ struct Town {
                 add(CapsuleShape{at + Vector3{0, 0.4f, 0}, at + Vector3{0, 0.8f, 0}, 0.4f}, kPropLayer, true);
             } else {
                 const float h = 0.5f + 0.3f * u(rng);
-                add(BoxShape{at + Vector3{0, h, 0}, Quaternion::Euler(0, 360 * u(rng), 0), {h, h, h}}, kPropLayer, true);
+                add(BoxShape{at + Vector3{0, h, 0}, Quaternion::Euler(0, 360 * u(rng), 0), {h, h, h}}, kPropLayer,
+                    true);
             }
         }
         // Pick-up zones.
@@ -83,7 +84,8 @@ struct Town {
         for (int i = 0; i < 6; ++i) {
             Soldier s;
             s.position = {-50 + 20.0f * i + 5 * u(rng), 0, -30 + 60 * u(rng)};
-            for (const ColliderShape& part : BodyParts(s.position)) s.parts.push_back(add(part, kSoldierLayer, false));
+            for (const ColliderShape& part : BodyParts(s.position))
+                s.parts.push_back(add(part, kSoldierLayer, false));
             soldiers.push_back(s);
         }
 
@@ -110,7 +112,8 @@ struct Town {
         for (Soldier& s : soldiers) {
             s.position.x += step;
             const std::vector<ColliderShape> parts = BodyParts(s.position);
-            for (std::size_t k = 0; k < parts.size(); ++k) world.SetShape(s.parts[k], parts[k]);
+            for (std::size_t k = 0; k < parts.size(); ++k)
+                world.SetShape(s.parts[k], parts[k]);
         }
     }
 };
@@ -190,7 +193,8 @@ void BM_OverlapSphere(benchmark::State& state) {
 void BM_StepTriggers(benchmark::State& state) {
     Town& town = TheTown();
     std::size_t events = 0;
-    for (auto _ : state) town.world.StepTriggers([&](const TriggerEvent&) { ++events; });
+    for (auto _ : state)
+        town.world.StepTriggers([&](const TriggerEvent&) { ++events; });
     benchmark::DoNotOptimize(events);
 }
 

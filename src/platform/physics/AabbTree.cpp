@@ -50,7 +50,8 @@ void AabbTree::MoveLeaf(int leaf, const Aabb& box) {
 
 void AabbTree::SetCategories(int leaf, std::uint64_t categories) {
     nodes_[leaf].categories = categories;
-    for (int index = nodes_[leaf].parent; index != kNull; index = nodes_[index].parent) Refit(index);
+    for (int index = nodes_[leaf].parent; index != kNull; index = nodes_[index].parent)
+        Refit(index);
 }
 
 void AabbTree::Refit(int index) {
@@ -83,7 +84,7 @@ void AabbTree::InsertLeaf(int leaf) {
         const Node& node = nodes_[index];
         const float area = node.box.perimeter();
         const float combinedArea = Aabb::Union(node.box, leafBox).perimeter();
-        const float cost = 2 * combinedArea;           // a new parent of this node and the leaf
+        const float cost = 2 * combinedArea;               // a new parent of this node and the leaf
         const float inherited = 2 * (combinedArea - area); // what every deeper choice adds here
         auto descendCost = [&](int child) {
             const Node& c = nodes_[child];
@@ -151,7 +152,7 @@ int AabbTree::Balance(int a) {
     const int f = nodes_[up].child1;
     const int g = nodes_[up].child2;
     const int keep = nodes_[f].height > nodes_[g].height ? f : g; // stays under `up`
-    const int give = keep == f ? g : f;                          // goes down to `a`
+    const int give = keep == f ? g : f;                           // goes down to `a`
 
     nodes_[up].parent = nodes_[a].parent;
     if (nodes_[a].parent == kNull) {
@@ -245,9 +246,8 @@ int AabbTree::BuildRange(int* leaves, int count) {
             int* middle = std::partition(leaves, leaves + count, [&](int leaf) { return binOf(leaf) <= bestBin; });
             split = static_cast<int>(middle - leaves);
         } else {
-            std::nth_element(leaves, leaves + split, leaves + count, [&](int a, int b) {
-                return nodes_[a].box.center()[axis] < nodes_[b].box.center()[axis];
-            });
+            std::nth_element(leaves, leaves + split, leaves + count,
+                             [&](int a, int b) { return nodes_[a].box.center()[axis] < nodes_[b].box.center()[axis]; });
         }
     }
     const int left = BuildRange(leaves, split);

@@ -124,8 +124,6 @@ Vector3 CapsuleShape::ClosestPoint(Vector3 p) const {
     return (onAxis + v * (radius / len)).ToFloat();
 }
 
-Aabb CapsuleShape::bounds() const {
-    return Aabb::Union({point0, point0}, {point1, point1}).Expanded(radius);
-}
+Aabb CapsuleShape::bounds() const { return Aabb::Union({point0, point0}, {point1, point1}).Expanded(radius); }
 
 } // namespace platform

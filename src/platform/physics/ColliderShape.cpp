@@ -161,6 +161,21 @@ Vector3 ClosestPoint(const ColliderShape& shape, Vector3 p) {
     return std::visit([&](const auto& s) { return s.ClosestPoint(p); }, shape);
 }
 
+bool SameShape(const ColliderShape& a, const ColliderShape& b) {
+    if (a.index() != b.index()) return false;
+    if (const auto* x = std::get_if<BoxShape>(&a)) {
+        const auto& y = std::get<BoxShape>(b);
+        return x->center == y.center && x->rotation == y.rotation && x->halfExtents == y.halfExtents;
+    }
+    if (const auto* x = std::get_if<SphereShape>(&a)) {
+        const auto& y = std::get<SphereShape>(b);
+        return x->center == y.center && x->radius == y.radius;
+    }
+    const auto& x = std::get<CapsuleShape>(a);
+    const auto& y = std::get<CapsuleShape>(b);
+    return x.point0 == y.point0 && x.point1 == y.point1 && x.radius == y.radius;
+}
+
 bool ShapesOverlap(const ColliderShape& a, const ColliderShape& b) {
     return std::visit(
         Overloaded{
@@ -176,30 +191,32 @@ bool ShapesOverlap(const ColliderShape& a, const ColliderShape& b) {
 }
 
 std::optional<std::string> ShapeProblem(const ColliderShape& shape) {
-    return std::visit(
-        Overloaded{
-            [](const BoxShape& b) -> std::optional<std::string> {
-                if (!Finite(b.center)) return "box center is not a finite point";
-                if (!Finite(b.halfExtents)) return "box half extents are not finite";
-                if (b.halfExtents.x < 0 || b.halfExtents.y < 0 || b.halfExtents.z < 0)
-                    return "box half extents are negative";
-                const Quaternion& q = b.rotation;
-                const float n = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
-                if (!std::isfinite(n) || n < 1e-12f) return "box rotation is not a rotation";
-                return std::nullopt;
-            },
-            [](const SphereShape& s) -> std::optional<std::string> {
-                if (!Finite(s.center)) return "sphere center is not a finite point";
-                if (!std::isfinite(s.radius) || s.radius < 0) return "sphere radius is negative or not finite";
-                return std::nullopt;
-            },
-            [](const CapsuleShape& c) -> std::optional<std::string> {
-                if (!Finite(c.point0) || !Finite(c.point1)) return "capsule end point is not a finite point";
-                if (!std::isfinite(c.radius) || c.radius < 0) return "capsule radius is negative or not finite";
-                return std::nullopt;
-            },
-        },
-        shape);
+    return std::visit(Overloaded{
+                          [](const BoxShape& b) -> std::optional<std::string> {
+                              if (!Finite(b.center)) return "box center is not a finite point";
+                              if (!Finite(b.halfExtents)) return "box half extents are not finite";
+                              if (b.halfExtents.x < 0 || b.halfExtents.y < 0 || b.halfExtents.z < 0)
+                                  return "box half extents are negative";
+                              const Quaternion& q = b.rotation;
+                              const float n = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+                              if (!std::isfinite(n) || n < 1e-12f) return "box rotation is not a rotation";
+                              return std::nullopt;
+                          },
+                          [](const SphereShape& s) -> std::optional<std::string> {
+                              if (!Finite(s.center)) return "sphere center is not a finite point";
+                              if (!std::isfinite(s.radius) || s.radius < 0)
+                                  return "sphere radius is negative or not finite";
+                              return std::nullopt;
+                          },
+                          [](const CapsuleShape& c) -> std::optional<std::string> {
+                              if (!Finite(c.point0) || !Finite(c.point1))
+                                  return "capsule end point is not a finite point";
+                              if (!std::isfinite(c.radius) || c.radius < 0)
+                                  return "capsule radius is negative or not finite";
+                              return std::nullopt;
+                          },
+                      },
+                      shape);
 }
 
 ColliderShape Normalized(const ColliderShape& shape) {

@@ -20,6 +20,9 @@ bool OverlapsSphere(const ColliderShape& shape, Vector3 sphereCenter, float sphe
 Aabb BoundsOf(const ColliderShape& shape);
 Vector3 ClosestPoint(const ColliderShape& shape, Vector3 p);
 
+// Whether two shapes are exactly the same (same kind, same numbers).
+bool SameShape(const ColliderShape& a, const ColliderShape& b);
+
 // Whether two shapes share at least one point (touching counts).
 bool ShapesOverlap(const ColliderShape& a, const ColliderShape& b);
 

@@ -28,7 +28,8 @@ std::string Describe(const char* what, std::uint32_t slot, std::uint32_t serial)
 
 void CheckPose(const char* operation, Vector3 position, Quaternion rotation) {
     if (!Finite(position)) Fail(operation, "position is not a finite point");
-    const float n = rotation.x * rotation.x + rotation.y * rotation.y + rotation.z * rotation.z + rotation.w * rotation.w;
+    const float n =
+        rotation.x * rotation.x + rotation.y * rotation.y + rotation.z * rotation.z + rotation.w * rotation.w;
     if (!std::isfinite(n) || n < 1e-12f) Fail(operation, "rotation is not a rotation");
 }
 
@@ -52,9 +53,12 @@ std::unique_ptr<btCollisionShape> MakeShape(const BodyShape& s, const char* oper
         const float cylinder = std::max(0.0f, s.height - 2 * s.radius);
         if (cylinder == 0) return std::make_unique<btSphereShape>(s.radius);
         switch (s.direction) {
-        case CapsuleDirection::X: return std::make_unique<btCapsuleShapeX>(s.radius, cylinder);
-        case CapsuleDirection::Y: return std::make_unique<btCapsuleShape>(s.radius, cylinder);
-        case CapsuleDirection::Z: return std::make_unique<btCapsuleShapeZ>(s.radius, cylinder);
+        case CapsuleDirection::X:
+            return std::make_unique<btCapsuleShapeX>(s.radius, cylinder);
+        case CapsuleDirection::Y:
+            return std::make_unique<btCapsuleShape>(s.radius, cylinder);
+        case CapsuleDirection::Z:
+            return std::make_unique<btCapsuleShapeZ>(s.radius, cylinder);
         }
         Fail(operation, "capsule direction is not X, Y or Z");
     }
@@ -178,7 +182,8 @@ struct DynamicsWorld::Impl {
     static void ApplyKind(Body& b, btVector3 worldGravity) {
         btRigidBody& rb = *b.body;
         const bool dynamic = !b.isKinematic && b.mass > 0;
-        int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+        int flags =
+            rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
         if (dynamic) {
             btVector3 inertia(0, 0, 0);
             b.shape->calculateLocalInertia(b.mass, inertia);
@@ -276,8 +281,8 @@ BodyId DynamicsWorld::AddStaticMesh(std::span<const Vector3> vertices, std::span
     for (std::size_t i = 0; i < indices.size(); i += 3) {
         for (std::size_t k = 0; k < 3; ++k)
             if (indices[i + k] >= vertices.size())
-                Fail(op, "index " + std::to_string(indices[i + k]) + " at " + std::to_string(i + k) +
-                             " is past the " + std::to_string(vertices.size()) + " vertices");
+                Fail(op, "index " + std::to_string(indices[i + k]) + " at " + std::to_string(i + k) + " is past the " +
+                             std::to_string(vertices.size()) + " vertices");
         b.mesh->addTriangle(ToBt(vertices[indices[i]]), ToBt(vertices[indices[i + 1]]), ToBt(vertices[indices[i + 2]]));
     }
     b.shape = std::make_unique<btBvhTriangleMeshShape>(b.mesh.get(), true);
@@ -384,10 +389,40 @@ void DynamicsWorld::AddForce(BodyId id, Vector3 force, ForceMode mode) {
     if (b.body->isStaticOrKinematicObject()) return;
     b.body->activate(true);
     switch (mode) {
-    case ForceMode::Force: b.body->applyCentralForce(ToBt(force)); break;
-    case ForceMode::Acceleration: b.body->applyCentralForce(ToBt(force * b.mass)); break;
-    case ForceMode::Impulse: b.body->applyCentralImpulse(ToBt(force)); break;
-    case ForceMode::VelocityChange: b.body->applyCentralImpulse(ToBt(force * b.mass)); break;
+    case ForceMode::Force:
+        b.body->applyCentralForce(ToBt(force));
+        break;
+    case ForceMode::Acceleration:
+        b.body->applyCentralForce(ToBt(force * b.mass));
+        break;
+    case ForceMode::Impulse:
+        b.body->applyCentralImpulse(ToBt(force));
+        break;
+    case ForceMode::VelocityChange:
+        b.body->applyCentralImpulse(ToBt(force * b.mass));
+        break;
+    }
+}
+
+void DynamicsWorld::AddForceAtPosition(BodyId id, Vector3 force, Vector3 worldPoint, ForceMode mode) {
+    Impl::Body& b = impl_->Get(id, "AddForceAtPosition");
+    if (!Finite(force) || !Finite(worldPoint)) Fail("AddForceAtPosition", "force or point is not finite");
+    if (b.body->isStaticOrKinematicObject()) return;
+    b.body->activate(true);
+    const btVector3 arm = ToBt(worldPoint) - b.body->getCenterOfMassPosition();
+    switch (mode) {
+    case ForceMode::Force:
+        b.body->applyForce(ToBt(force), arm);
+        break;
+    case ForceMode::Acceleration:
+        b.body->applyForce(ToBt(force * b.mass), arm);
+        break;
+    case ForceMode::Impulse:
+        b.body->applyImpulse(ToBt(force), arm);
+        break;
+    case ForceMode::VelocityChange:
+        b.body->applyImpulse(ToBt(force * b.mass), arm);
+        break;
     }
 }
 
@@ -473,7 +508,8 @@ JointId DynamicsWorld::AddJoint(BodyId bodyA, BodyId bodyB, Vector3 pivotWorld, 
     if (kind == JointKind::ConeTwist) {
         auto cone = std::make_unique<btConeTwistConstraint>(*a.body, bodyOfB, frameA, frameB);
         // The physics engine's first swing span turns about the frame's z, the second about its y.
-        cone->setLimit(std::fabs(limits.swing1) * kRad, std::fabs(limits.swing2) * kRad, std::fabs(limits.twist) * kRad);
+        cone->setLimit(std::fabs(limits.swing1) * kRad, std::fabs(limits.swing2) * kRad,
+                       std::fabs(limits.twist) * kRad);
         constraint = std::move(cone);
     } else {
         if (limits.low > limits.high) Fail(op, "hinge low limit is above its high limit");

@@ -18,16 +18,17 @@ struct BodyShape {
     enum class Kind { Box, Sphere, Capsule };
 
     Kind kind = Kind::Box;
-    Vector3 center;                               // local offset of the solid
-    Vector3 halfExtents{0.5f, 0.5f, 0.5f};        // box
-    float radius = 0.5f;                          // sphere, capsule
-    float height = 2;                             // capsule: full length including both caps
+    Vector3 center;                                   // local offset of the solid
+    Vector3 halfExtents{0.5f, 0.5f, 0.5f};            // box
+    float radius = 0.5f;                              // sphere, capsule
+    float height = 2;                                 // capsule: full length including both caps
     CapsuleDirection direction = CapsuleDirection::Y; // capsule axis
 
     static BodyShape Box(Vector3 halfExtents, Vector3 center = {});
     static BodyShape Sphere(float radius, Vector3 center = {});
     static BodyShape Capsule(float radius, float height, CapsuleDirection direction = CapsuleDirection::Y,
                              Vector3 center = {});
+    bool operator==(const BodyShape&) const = default;
 };
 
 // Everything a rigid body starts with.
@@ -36,10 +37,10 @@ struct BodyDesc {
     float mass = 1;           // kilograms; 0 makes a static body (unless kinematic)
     bool isKinematic = false; // moved only by SetPose; pushes dynamic bodies, is never pushed
     bool useGravity = true;
-    bool collides = true;     // false: moves and falls, but passes through everything
-    Vector3 position;         // of the body's origin
+    bool collides = true; // false: moves and falls, but passes through everything
+    Vector3 position;     // of the body's origin
     Quaternion rotation = Quaternion::identity();
-    float linearDamping = 0;     // fraction of velocity lost per second, 0..1
+    float linearDamping = 0; // fraction of velocity lost per second, 0..1
     float angularDamping = 0.05f;
     float friction = 0.5f;
     float restitution = 0;
@@ -106,9 +107,11 @@ public:
     void SetVelocity(BodyId id, Vector3 velocity);
     Vector3 GetAngularVelocity(BodyId id) const; // radians per second, world space
     void SetAngularVelocity(BodyId id, Vector3 angularVelocity);
-    void ApplyImpulse(BodyId id, Vector3 impulse);                   // at the centre of mass
+    void ApplyImpulse(BodyId id, Vector3 impulse);                     // at the centre of mass
     void ApplyImpulse(BodyId id, Vector3 impulse, Vector3 worldPoint); // also spins the body
     void AddForce(BodyId id, Vector3 force, ForceMode mode = ForceMode::Force);
+    // A force at a world point: it also turns the body.
+    void AddForceAtPosition(BodyId id, Vector3 force, Vector3 worldPoint, ForceMode mode = ForceMode::Force);
     void SetDamping(BodyId id, float linear, float angular);
     // Whether the body is at rest and left out of the simulation until something touches it.
     bool IsSleeping(BodyId id) const;

@@ -20,14 +20,11 @@ constexpr float kStaticMargin = 0.01f;
 // grazing ray out of a box its shape touches.
 constexpr float kKeepSlack = 0.005f;
 
-std::string Describe(ColliderId id) {
-    return "collider " + std::to_string(id.slot) + "#" + std::to_string(id.serial);
-}
+std::string Describe(ColliderId id) { return "collider " + std::to_string(id.slot) + "#" + std::to_string(id.serial); }
 
 void CheckLayer(int layer, const char* operation) {
     if (layer < 0 || layer > 31)
-        throw std::invalid_argument(std::string(operation) + ": layer " + std::to_string(layer) +
-                                    " is outside 0..31");
+        throw std::invalid_argument(std::string(operation) + ": layer " + std::to_string(layer) + " is outside 0..31");
 }
 
 void CheckShape(const ColliderShape& shape, const char* operation) {
@@ -35,21 +32,6 @@ void CheckShape(const ColliderShape& shape, const char* operation) {
 }
 
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-bool SameShape(const ColliderShape& a, const ColliderShape& b) {
-    if (a.index() != b.index()) return false;
-    if (const auto* x = std::get_if<BoxShape>(&a)) {
-        const auto& y = std::get<BoxShape>(b);
-        return x->center == y.center && x->rotation == y.rotation && x->halfExtents == y.halfExtents;
-    }
-    if (const auto* x = std::get_if<SphereShape>(&a)) {
-        const auto& y = std::get<SphereShape>(b);
-        return x->center == y.center && x->radius == y.radius;
-    }
-    const auto& x = std::get<CapsuleShape>(a);
-    const auto& y = std::get<CapsuleShape>(b);
-    return x.point0 == y.point0 && x.point1 == y.point1 && x.radius == y.radius;
-}
 
 } // namespace
 

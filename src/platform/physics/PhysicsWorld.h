@@ -31,8 +31,8 @@ struct ColliderDesc {
 // The first thing a ray met.
 struct RaycastHit {
     ColliderId colliderId;
-    void* user = nullptr;          // the collider's user pointer
-    Collider* collider = nullptr;  // the collider component (Physics queries only)
+    void* user = nullptr;           // the collider's user pointer
+    Collider* collider = nullptr;   // the collider component (Physics queries only)
     Transform* transform = nullptr; // its object's transform (Physics queries only)
     Rigidbody* rigidbody = nullptr; // the body it belongs to, if any (Physics queries only)
     Vector3 point;

@@ -7,8 +7,7 @@
 
 namespace platform {
 
-SphereShape SphereShape::FromLocal(Vector3 center, float radius, Vector3 position, Quaternion rotation,
-                                   Vector3 scale) {
+SphereShape SphereShape::FromLocal(Vector3 center, float radius, Vector3 position, Quaternion rotation, Vector3 scale) {
     const float s = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
     return {position + rotation * Vector3::Scale(center, scale), std::fabs(radius) * s};
 }

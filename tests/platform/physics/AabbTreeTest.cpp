@@ -77,11 +77,13 @@ TEST(AabbTreeTest, StaysValidAndAnswersLikeABruteForceScan) {
         EXPECT_EQ(seen, expected) << round;
 
         const Vector3 o{0, 0, 0};
-        const Vector3 d = Vector3{float(rng() % 200) - 100, float(rng() % 20) - 10, float(rng() % 200) - 100}.normalized();
+        const Vector3 d =
+            Vector3{float(rng() % 200) - 100, float(rng() % 20) - 10, float(rng() % 200) - 100}.normalized();
         std::multiset<std::uint32_t> crossed, crossedExpected;
         tree.Raycast(o, d, 80, mask, [&](std::uint32_t p, float&) { crossed.insert(p); });
         for (int k = 0; k < 400; ++k)
-            if (leafOf[k] >= 0 && (categoriesOf[k] & mask) && RayEntersBox(boxOf[k], o, d, 80)) crossedExpected.insert(k);
+            if (leafOf[k] >= 0 && (categoriesOf[k] & mask) && RayEntersBox(boxOf[k], o, d, 80))
+                crossedExpected.insert(k);
         EXPECT_EQ(crossed, crossedExpected) << round;
     }
 }
@@ -111,12 +113,12 @@ TEST(AabbTreeTest, RayAlongABoxFaceAndWithZeroComponents) {
     tree.CreateLeaf({{0, 0, 0}, {1, 1, 1}}, 0, 1);
     int visits = 0;
     auto count = [&](std::uint32_t, float&) { ++visits; };
-    tree.Raycast({0.5f, 0.5f, -5}, {0, 0, 1}, 100, 1, count); // zero x and y components
-    tree.Raycast({1, 0.5f, -5}, {0, 0, 1}, 100, 1, count);    // along the face x = 1
+    tree.Raycast({0.5f, 0.5f, -5}, {0, 0, 1}, 100, 1, count);   // zero x and y components
+    tree.Raycast({1, 0.5f, -5}, {0, 0, 1}, 100, 1, count);      // along the face x = 1
     tree.Raycast({1.001f, 0.5f, -5}, {0, 0, 1}, 100, 1, count); // beside it
-    tree.Raycast({0.5f, 0.5f, 5}, {0, 0, 1}, 100, 1, count);  // behind the ray
-    tree.Raycast({0.5f, 0.5f, -5}, {0, 0, 1}, 4.9f, 1, count); // short of it
-    tree.Raycast({0.5f, 0.5f, 0.5f}, {0, 1, 0}, 0, 1, count);  // starting inside, no length
+    tree.Raycast({0.5f, 0.5f, 5}, {0, 0, 1}, 100, 1, count);    // behind the ray
+    tree.Raycast({0.5f, 0.5f, -5}, {0, 0, 1}, 4.9f, 1, count);  // short of it
+    tree.Raycast({0.5f, 0.5f, 0.5f}, {0, 1, 0}, 0, 1, count);   // starting inside, no length
     EXPECT_EQ(visits, 3);
 }
 
@@ -129,7 +131,8 @@ TEST(AabbTreeTest, RebuildKeepsLeavesAndTheirHandles) {
     EXPECT_EQ(tree.height(), 1);
     // Many leaves at the same point: no spread to split along.
     std::vector<int> leaves{only};
-    for (std::uint32_t i = 0; i < 20; ++i) leaves.push_back(tree.CreateLeaf({{0, 0, 0}, {1, 1, 1}}, i, 2));
+    for (std::uint32_t i = 0; i < 20; ++i)
+        leaves.push_back(tree.CreateLeaf({{0, 0, 0}, {1, 1, 1}}, i, 2));
     tree.Rebuild();
     EXPECT_TRUE(tree.IsValid());
     EXPECT_LE(tree.height(), 6);

@@ -30,7 +30,8 @@ BodyDesc Floating(BodyShape shape, Vector3 position, float mass = 1) {
 }
 
 void RunFor(DynamicsWorld& world, float seconds) {
-    for (int i = 0; i < static_cast<int>(std::lround(seconds / kDt)); ++i) world.Step(kDt);
+    for (int i = 0; i < static_cast<int>(std::lround(seconds / kDt)); ++i)
+        world.Step(kDt);
 }
 
 std::string ErrorOf(const std::function<void()>& call) {
@@ -111,8 +112,8 @@ TEST(DynamicsWorldTest, SameCallsGiveTheSameMotion) {
         world.AddStaticBox({0, -0.5f, 0}, Quaternion::identity(), {20, 0.5f, 20});
         std::vector<BodyId> bodies;
         for (int i = 0; i < 12; ++i)
-            bodies.push_back(world.AddBody(Falling(BodyShape::Box({0.3f, 0.3f, 0.3f}),
-                                                   {0.13f * (i % 3), 0.5f + 0.7f * i, 0.07f * (i % 2)})));
+            bodies.push_back(world.AddBody(
+                Falling(BodyShape::Box({0.3f, 0.3f, 0.3f}), {0.13f * (i % 3), 0.5f + 0.7f * i, 0.07f * (i % 2)})));
         world.ApplyImpulse(bodies[5], {2, 0, 1}, world.GetPosition(bodies[5]) + Vector3{0, 0.3f, 0});
         std::vector<float> trace;
         for (int s = 0; s < 240; ++s) {
@@ -310,7 +311,9 @@ TEST(DynamicsWorldTest, JointLimitsHoldASwing) {
 
 TEST(DynamicsWorldTest, BadCallsAreNamed) {
     DynamicsWorld world;
-    EXPECT_EQ(ErrorOf([&] { world.AddBody(Falling(BodyShape::Box({1, 0, 1}), {})); }),
+    EXPECT_EQ(ErrorOf([&] {
+                  world.AddBody(Falling(BodyShape::Box({1, 0, 1}), {}));
+              }),
               "DynamicsWorld::AddBody: box half extents must be above 0");
     EXPECT_EQ(ErrorOf([&] { world.AddBody(Falling(BodyShape::Sphere(1), {}, -1)); }),
               "DynamicsWorld::AddBody: mass is negative or not finite");

@@ -37,8 +37,8 @@ struct Mirror {
     bool live = false;
 };
 
-Expected BruteForceRaycast(const std::vector<Mirror>& all, Vector3 o, Vector3 d, float maxDistance,
-                           std::uint32_t mask, bool triggers) {
+Expected BruteForceRaycast(const std::vector<Mirror>& all, Vector3 o, Vector3 d, float maxDistance, std::uint32_t mask,
+                           bool triggers) {
     Expected e;
     for (const Mirror& m : all) {
         if (!m.live || !m.desc.enabled || !(mask & (1u << m.desc.layer)) || (m.desc.isTrigger && !triggers)) continue;
@@ -59,11 +59,13 @@ Expected BruteForceRaycast(const std::vector<Mirror>& all, Vector3 o, Vector3 d,
 TEST(PhysicsWorldTest, FirstHitIsTheNearestWhateverTheOrderAdded) {
     PhysicsWorld world;
     std::vector<int> order(20);
-    for (int i = 0; i < 20; ++i) order[i] = i;
+    for (int i = 0; i < 20; ++i)
+        order[i] = i;
     std::shuffle(order.begin(), order.end(), std::mt19937(5));
     std::vector<ColliderId> boxAt(20);
     // Box k sits at z = 5k + 5 on layer k % 4.
-    for (int k : order) boxAt[k] = world.AddCollider(Desc(Cube({0, 0, 5.0f * k + 5}), k % 4));
+    for (int k : order)
+        boxAt[k] = world.AddCollider(Desc(Cube({0, 0, 5.0f * k + 5}), k % 4));
 
     RaycastHit hit;
     ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, kInf, PhysicsWorld::kAllLayers, hit));
@@ -121,8 +123,8 @@ TEST(PhysicsWorldTest, TriggersAndDisabledColliders) {
 
     ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, kInf, PhysicsWorld::kAllLayers, hit));
     EXPECT_EQ(hit.colliderId, wall); // triggers are ignored by default
-    ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, kInf, PhysicsWorld::kAllLayers, hit,
-                              QueryTriggerInteraction::Collide));
+    ASSERT_TRUE(
+        world.Raycast({0, 0, 0}, {0, 0, 1}, kInf, PhysicsWorld::kAllLayers, hit, QueryTriggerInteraction::Collide));
     EXPECT_EQ(hit.colliderId, trigger);
     EXPECT_EQ(hit.user, &owner);
     // Asked for triggers, a mask still applies to them.
@@ -169,9 +171,13 @@ TEST(PhysicsWorldTest, AgreesWithTestingEveryColliderWhileCollidersMove) {
     std::uniform_int_distribution<int> layer(0, 31), kind(0, 2), percent(0, 99);
     auto randomShape = [&](Vector3 c) -> ColliderShape {
         switch (kind(rng)) {
-        case 0: return BoxShape{c, Quaternion::Euler(angle(rng), angle(rng), angle(rng)), {size(rng), size(rng), size(rng)}};
-        case 1: return SphereShape{c, size(rng) * 0.5f};
-        default: return CapsuleShape{c, c + Vector3{step(rng), 1.5f, step(rng)}, size(rng) * 0.3f};
+        case 0:
+            return BoxShape{
+                c, Quaternion::Euler(angle(rng), angle(rng), angle(rng)), {size(rng), size(rng), size(rng)}};
+        case 1:
+            return SphereShape{c, size(rng) * 0.5f};
+        default:
+            return CapsuleShape{c, c + Vector3{step(rng), 1.5f, step(rng)}, size(rng) * 0.3f};
         }
     };
 
@@ -179,8 +185,8 @@ TEST(PhysicsWorldTest, AgreesWithTestingEveryColliderWhileCollidersMove) {
     std::vector<Mirror> all;
     for (int i = 0; i < 150; ++i) {
         Mirror m;
-        m.desc = Desc(randomShape({pos(rng), pos(rng) * 0.1f, pos(rng)}), layer(rng), percent(rng) < 10,
-                      percent(rng) < 50);
+        m.desc =
+            Desc(randomShape({pos(rng), pos(rng) * 0.1f, pos(rng)}), layer(rng), percent(rng) < 10, percent(rng) < 50);
         m.id = world.AddCollider(m.desc);
         m.desc.shape = world.GetShape(m.id); // as stored, rotation normalised
         m.live = true;
@@ -239,8 +245,9 @@ TEST(PhysicsWorldTest, AgreesWithTestingEveryColliderWhileCollidersMove) {
             const float maxDistance = r % 5 == 0 ? 20.0f : kInf;
             const Expected e = BruteForceRaycast(all, o, d, maxDistance, mask, triggers);
             RaycastHit hit;
-            const bool got = world.Raycast(o, d, maxDistance, mask, hit,
-                                           triggers ? QueryTriggerInteraction::Collide : QueryTriggerInteraction::Ignore);
+            const bool got =
+                world.Raycast(o, d, maxDistance, mask, hit,
+                              triggers ? QueryTriggerInteraction::Collide : QueryTriggerInteraction::Ignore);
             ASSERT_EQ(got, e.hit) << "frame " << frame << " ray " << r;
             if (got) {
                 ++hits;
@@ -258,9 +265,10 @@ TEST(PhysicsWorldTest, AgreesWithTestingEveryColliderWhileCollidersMove) {
                     expected.push_back(m.id);
             std::sort(expected.begin(), expected.end(), [](ColliderId a, ColliderId b) { return a.serial < b.serial; });
             overlaps += !expected.empty();
-            EXPECT_EQ(world.OverlapSphere(c, radius, mask,
-                                          triggers ? QueryTriggerInteraction::Collide : QueryTriggerInteraction::Ignore),
-                      expected);
+            EXPECT_EQ(
+                world.OverlapSphere(c, radius, mask,
+                                    triggers ? QueryTriggerInteraction::Collide : QueryTriggerInteraction::Ignore),
+                expected);
         }
     }
     // Enough of both outcomes to mean something.
@@ -271,7 +279,7 @@ TEST(PhysicsWorldTest, AgreesWithTestingEveryColliderWhileCollidersMove) {
 
 TEST(PhysicsWorldTest, OverlapSphereListsOldestFirstAndCountsTouching) {
     PhysicsWorld world;
-    const ColliderId far = world.AddCollider(Desc(Cube({3, 0, 0})));        // its face at x = 2.5
+    const ColliderId far = world.AddCollider(Desc(Cube({3, 0, 0}))); // its face at x = 2.5
     const ColliderId near = world.AddCollider(Desc(SphereShape{{0, 0, 1}, 0.5f}, 2));
     const ColliderId zone = world.AddCollider(Desc(Cube({0, 0, 0}, 4), 0, true));
     const ColliderId capsule = world.AddCollider(Desc(CapsuleShape{{-2, -5, 0}, {-2, 5, 0}, 0.5f}, 3));
@@ -299,11 +307,15 @@ TEST(PhysicsWorldTest, BadCallsAreNamed) {
     };
     EXPECT_EQ(message([&] { world.AddCollider(Desc(Cube({}), 32)); }),
               "PhysicsWorld::AddCollider: layer 32 is outside 0..31");
-    EXPECT_EQ(message([&] { world.AddCollider(Desc(SphereShape{{}, -1})); }),
+    EXPECT_EQ(message([&] {
+                  world.AddCollider(Desc(SphereShape{{}, -1}));
+              }),
               "PhysicsWorld::AddCollider: sphere radius is negative or not finite");
     const ColliderId id = world.AddCollider(Desc(Cube({})));
     EXPECT_EQ(message([&] { world.SetLayer(id, -1); }), "PhysicsWorld::SetLayer: layer -1 is outside 0..31");
-    EXPECT_EQ(message([&] { world.SetShape(id, BoxShape{{}, {}, {1, 1, -1}}); }),
+    EXPECT_EQ(message([&] {
+                  world.SetShape(id, BoxShape{{}, {}, {1, 1, -1}});
+              }),
               "PhysicsWorld::SetShape: box half extents are negative");
     EXPECT_TRUE(world.RemoveCollider(id));
     EXPECT_FALSE(world.RemoveCollider(id));
@@ -386,12 +398,10 @@ TEST(PhysicsWorldTest, TriggerPairsWhichCountAndInWhatOrder) {
     EventLog log;
     world.StepTriggers(log.onEnter(), log.onExit());
     // Age order by trigger, then by the other; the two triggers meet once, under the older.
-    EXPECT_EQ(log.entered, (std::vector<TriggerEvent>{{zoneB, zoneA},
-                                                      {zoneB, soldier},
-                                                      {zoneB, crate},
-                                                      {zoneA, ground},
-                                                      {zoneA, soldier},
-                                                      {zoneA, crate}}));
+    EXPECT_EQ(
+        log.entered,
+        (std::vector<TriggerEvent>{
+            {zoneB, zoneA}, {zoneB, soldier}, {zoneB, crate}, {zoneA, ground}, {zoneA, soldier}, {zoneA, crate}}));
 }
 
 TEST(PhysicsWorldTest, TriggerHandlersMayChangeTheWorld) {
