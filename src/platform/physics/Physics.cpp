@@ -186,9 +186,14 @@ void Physics::ReadBodies() {
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         Rigidbody& b = *bodies_[i];
         b.Push();
+        if (!b.body_) continue;
         const Transform& t = b.transform();
         if (t.version() != b.writtenVersion_) {
-            dynamics_.SetPose(b.body_, t.position(), t.rotation());
+            try {
+                dynamics_.SetPose(b.body_, t.position(), t.rotation());
+            } catch (const std::invalid_argument& e) {
+                Log::Error(b.gameObject().path() + " Rigidbody: " + e.what() + "; the body stays where it was");
+            }
             b.writtenVersion_ = t.version();
         }
     }
@@ -198,7 +203,7 @@ void Physics::ReadBodies() {
 void Physics::WriteBodies() {
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         Rigidbody& b = *bodies_[i];
-        if (b.isKinematic || dynamics_.IsSleeping(b.body_)) continue;
+        if (!b.body_ || b.bodyKinematic_ || dynamics_.IsSleeping(b.body_)) continue;
         Transform& t = b.transform();
         t.SetPositionAndRotation(dynamics_.GetPosition(b.body_), dynamics_.GetRotation(b.body_));
         b.writtenVersion_ = t.version();

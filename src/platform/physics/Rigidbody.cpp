@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace platform {
 
@@ -80,7 +81,13 @@ void Rigidbody::Push() {
         desc.linearDamping = wantedDrag;
         desc.angularDamping = wantedAngularDrag;
         desc.user = this;
-        body_ = world.AddBody(desc);
+        try {
+            body_ = world.AddBody(desc);
+        } catch (const std::invalid_argument& e) {
+            // A transform or a collider gone bad (not a finite number): no body until it mends.
+            Log::Error(gameObject().path() + " Rigidbody: " + e.what());
+            return;
+        }
         shape_ = shape;
         collides_ = collides;
         bodyMass_ = wantedMass;
@@ -125,7 +132,7 @@ void Rigidbody::SetVelocity(Vector3 v) {
         return;
     }
     Push();
-    physics_->dynamics().SetVelocity(body_, v);
+    if (body_) physics_->dynamics().SetVelocity(body_, v);
 }
 
 Vector3 Rigidbody::angularVelocity() const {
@@ -138,19 +145,19 @@ void Rigidbody::SetAngularVelocity(Vector3 v) {
         return;
     }
     Push();
-    physics_->dynamics().SetAngularVelocity(body_, v);
+    if (body_) physics_->dynamics().SetAngularVelocity(body_, v);
 }
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     if (!body_) return;
     Push();
-    physics_->dynamics().AddForce(body_, force, mode);
+    if (body_) physics_->dynamics().AddForce(body_, force, mode);
 }
 
 void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode) {
     if (!body_) return;
     Push();
-    physics_->dynamics().AddForceAtPosition(body_, force, position, mode);
+    if (body_) physics_->dynamics().AddForceAtPosition(body_, force, position, mode);
 }
 
 bool Rigidbody::IsSleeping() const { return body_ ? physics_->dynamics().IsSleeping(body_) : true; }

@@ -417,3 +417,33 @@ TEST_F(PhysicsTest, BodiesMadeOfTriggersOrNothingPassThrough) {
     EXPECT_LT(pickup->transform().position().y, -1);
     EXPECT_LT(marker->transform().position().y, -1);
 }
+
+TEST_F(PhysicsTest, ATransformGoneBadIsReportedNotFatal) {
+    GameObject* ball = Object("Ball", {0, 5, 0});
+    Add<SphereCollider>(ball);
+    Add<Rigidbody>(ball);
+    GameObject* wall = Object("Wall", {0, 0, 5});
+    Box(wall, {1, 1, 1});
+    std::vector<std::string> errors;
+    Log::SetSink([&](Log::Level level, std::string_view line) {
+        if (level == Log::Level::Error) errors.emplace_back(line);
+    });
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    ball->transform().SetPosition({nan, 0, 0});
+    wall->transform().SetPosition({0, nan, 5});
+    StepFrames(engine, 3);
+    wall->transform().SetPosition({0, 0, 6});
+    StepFrames(engine, 1);
+    Log::SetSink({});
+    // Each named once, not once a frame.
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "Ball Rigidbody: DynamicsWorld::SetPose: position is not a finite point; the body stays "
+                          "where it was",
+                          "Wall BoxCollider: box center is not a finite point; the collider stays where it was"}));
+    // The ball's body put its transform back.
+    EXPECT_EQ(ball->transform().position().x, 0);
+    // The wall, mended, is found where it now is.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(engine, {0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 5.5f, kTol);
+}
