@@ -1,9 +1,18 @@
 // Ray casts and sphere overlaps against a small town: ~150 colliders laid out the way a map and
 // its soldiers are (buildings and crates as boxes, barrels as capsules, soldiers' body parts as
 // spheres, boxes and capsules).
+#include "platform/engine/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 #include <random>
 #include <vector>
@@ -198,8 +207,57 @@ void BM_StepTriggers(benchmark::State& state) {
     benchmark::DoNotOptimize(events);
 }
 
+// A whole physics frame of the engine over the same kind of town made of components: static boxes
+// for the map, six soldiers of twelve body-part colliders walking (moved through their
+// transforms), and a few crates under rigid bodies, some of them still falling.
+void BM_PhysicsFrame(benchmark::State& state) {
+    Engine engine;
+    RegisterPhysicsComponents(engine.registry());
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> u(0, 1);
+    auto box = [&](const char* name, Vector3 position, Vector3 size) {
+        GameObject* go = engine.CreateGameObject(name);
+        go->transform().SetPosition(position);
+        auto c = std::make_unique<BoxCollider>();
+        c->size = size;
+        go->AddComponent(std::move(c));
+        return go;
+    };
+    box("Ground", {0, -0.5f, 0}, {240, 1, 240});
+    for (int i = 0; i < 70; ++i)
+        box("Building", {-90 + 180 * u(rng), 3, -80 + 160 * u(rng)}, {2 + 8 * u(rng), 6, 2 + 8 * u(rng)});
+    for (int i = 0; i < 8; ++i) {
+        GameObject* crate = box("Crate", {-20 + 5.0f * i, 1 + 3 * u(rng), 30}, {1, 1, 1});
+        crate->AddComponent(std::make_unique<Rigidbody>());
+    }
+    std::vector<Transform*> soldiers;
+    for (int i = 0; i < 6; ++i) {
+        GameObject* soldier = engine.CreateGameObject("Soldier");
+        soldier->transform().SetPosition({-50 + 20.0f * i, 0, 0});
+        for (int k = 0; k < 12; ++k) {
+            GameObject* part = engine.CreateGameObject("Part", &soldier->transform());
+            part->transform().SetLocalPosition({0, 0.15f * k, 0});
+            auto c = std::make_unique<CapsuleCollider>();
+            c->radius = 0.08f;
+            c->height = 0.3f;
+            part->AddComponent(std::move(c));
+        }
+        soldiers.push_back(&soldier->transform());
+    }
+    engine.Step(1.0f / 60);
+    int frame = 0;
+    for (auto _ : state) {
+        const float step = (frame++ / 120) % 2 ? -0.05f : 0.05f;
+        for (Transform* s : soldiers)
+            s->Translate({step, 0, 0});
+        engine.Step(1.0f / 60);
+    }
+    state.SetLabel("one engine frame, 150 colliders");
+}
+
 } // namespace
 
+BENCHMARK(BM_PhysicsFrame);
 BENCHMARK(BM_RaycastAllLayers);
 BENCHMARK(BM_RaycastShotMask);
 BENCHMARK(BM_RaycastSoldiersOnly);

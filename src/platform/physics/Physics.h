@@ -45,7 +45,7 @@ public:
     static bool Raycast(Engine& engine, Vector3 origin, Vector3 direction, float maxDistance = kInfinity,
                         int layerMask = kDefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
-    // The colliders a sphere touches, oldest first.
+    // The colliders a sphere touches, oldest first (triggers only when asked).
     static std::vector<Collider*> OverlapSphere(Engine& engine, Vector3 position, float radius,
                                                 int layerMask = kAllLayers,
                                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);

@@ -33,7 +33,7 @@ struct RaycastHit {
     ColliderId colliderId;
     void* user = nullptr;           // the collider's user pointer
     Collider* collider = nullptr;   // the collider component (Physics queries only)
-    Transform* transform = nullptr; // its object's transform (Physics queries only)
+    Transform* transform = nullptr; // its rigid body's transform, else its own (Physics queries only)
     Rigidbody* rigidbody = nullptr; // the body it belongs to, if any (Physics queries only)
     Vector3 point;
     Vector3 normal;     // outward from the surface, or -direction when the ray started inside
