@@ -4,6 +4,7 @@
 #include "platform/localization/LocalizedText.h"
 #include "platform/nav/NavComponents.h"
 #include "platform/object/ComponentRegistry.h"
+#include "platform/physics/PhysicsComponents.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
@@ -33,6 +34,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<AudioSource>("AudioSource");
     registry.Register<Camera>("Camera");
     RegisterNavComponents(registry);
+    RegisterPhysicsComponents(registry);
     registry.Register<RectTransform>("RectTransform");
     registry.Register<Canvas>("Canvas");
     registry.Register<CanvasScaler>("CanvasScaler");
