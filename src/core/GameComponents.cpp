@@ -13,7 +13,9 @@
 #include "core/ui/UIStackButton.h"
 #include "core/ui/UIWindowPanel.h"
 #include "core/util/DelayDestroy.h"
+#include "core/util/DoScaleAnimation.h"
 #include "core/util/GameUtility.h"
+#include "core/util/TextVerticalGradientTwoColor.h"
 #include "menus/settings/QuitGame.h"
 #include "menus/settings/SensivitySlider.h"
 #include "menus/settings/Setting.h"
@@ -35,6 +37,8 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<GameUtility>("GameUtility");
     registry.Register<DelayDestroy>("DelayDestroy");
     registry.Register<DestroyObj>("DestroyObj");
+    registry.Register<DoScaleAnimation>("DoScaleAnimation");
+    registry.Register<TextVerticalGradientTwoColor>("TextVerticalGradientTwoColor");
     registry.Register<UIGameController>("UIGameController");
     registry.Register<Setting>("Setting");
     registry.Register<SensivitySlider>("SensivitySlider");
