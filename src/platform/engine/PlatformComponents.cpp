@@ -1,5 +1,6 @@
 #include "platform/engine/PlatformComponents.h"
 
+#include "platform/kits/pool/SpawnPool.h"
 #include "platform/object/ComponentRegistry.h"
 #include "platform/render/Camera.h"
 
@@ -7,6 +8,7 @@ namespace platform {
 
 void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<Camera>("Camera");
+    registry.Register<SpawnPool>("SpawnPool");
 }
 
 } // namespace platform
