@@ -42,7 +42,7 @@ NavGeometry MapGeometry() {
 struct Map {
     std::shared_ptr<NavMesh> mesh = std::make_shared<NavMesh>();
     std::vector<Vector3> points; // spread over the ground, all reachable from one another
-    Vector3 unreachable;          // on top of a building
+    Vector3 unreachable;         // on top of a building
 };
 
 const Map& TheMap() {
@@ -98,7 +98,8 @@ void BM_NavMeshFindPathUnreachable(benchmark::State& state) {
     const Map& map = TheMap();
     if (!map.mesh->isBuilt()) return state.SkipWithError(map.mesh->error().c_str());
     std::size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(map.mesh->CalculatePath(map.points[i++ % 256], map.unreachable));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(map.mesh->CalculatePath(map.points[i++ % 256], map.unreachable));
 }
 BENCHMARK(BM_NavMeshFindPathUnreachable)->Unit(benchmark::kMicrosecond);
 

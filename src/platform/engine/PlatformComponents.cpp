@@ -1,6 +1,7 @@
 #include "platform/engine/PlatformComponents.h"
 
 #include "platform/kits/pool/SpawnPool.h"
+#include "platform/nav/NavComponents.h"
 #include "platform/object/ComponentRegistry.h"
 #include "platform/render/Camera.h"
 
@@ -8,6 +9,7 @@ namespace platform {
 
 void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<Camera>("Camera");
+    RegisterNavComponents(registry);
     registry.Register<SpawnPool>("SpawnPool");
 }
 

@@ -18,12 +18,12 @@ public:
     explicit NavAgent(std::shared_ptr<const NavMesh> mesh = nullptr);
 
     // Settings, read every Update.
-    float speed = 3.5f;           // top speed (m/s)
-    float angularSpeed = 120.0f;  // turning speed (degrees/s)
-    float acceleration = 8.0f;    // speeding up and braking (m/s²)
+    float speed = 3.5f;            // top speed (m/s)
+    float angularSpeed = 120.0f;   // turning speed (degrees/s)
+    float acceleration = 8.0f;     // speeding up and braking (m/s²)
     float stoppingDistance = 0.0f; // stops this far before the destination
-    bool autoBraking = true;      // slows down to stop at the destination instead of halting at speed
-    bool isStopped = false;       // brakes and holds still, keeping the path to resume it
+    bool autoBraking = true;       // slows down to stop at the destination instead of halting at speed
+    bool isStopped = false;        // brakes and holds still, keeping the path to resume it
 
     // The mesh. Changing it drops the path; the agent stays where it is until Warp.
     void SetNavMesh(std::shared_ptr<const NavMesh> mesh);

@@ -37,8 +37,7 @@ void NavGeometry::AddBox(Vector3 center, Quaternion rotation, Vector3 halfExtent
     }
 }
 
-bool NavGeometry::AddMesh(const std::vector<Vector3>& vertices, const std::vector<int>& indices,
-                          std::string* error) {
+bool NavGeometry::AddMesh(const std::vector<Vector3>& vertices, const std::vector<int>& indices, std::string* error) {
     const auto fail = [error](std::string why) {
         if (error) *error = "NavGeometry::AddMesh: " + std::move(why);
         return false;
@@ -52,7 +51,8 @@ bool NavGeometry::AddMesh(const std::vector<Vector3>& vertices, const std::vecto
     }
     const int first = static_cast<int>(vertices_.size());
     vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
-    for (const int i : indices) indices_.push_back(first + i);
+    for (const int i : indices)
+        indices_.push_back(first + i);
     return true;
 }
 

@@ -21,8 +21,7 @@ public:
     // Adds vertices and triangles given as index triples into `vertices`. Adds nothing and returns
     // false (with the reason in `error`) when the index count is not a multiple of three or an index
     // is out of range.
-    bool AddMesh(const std::vector<Vector3>& vertices, const std::vector<int>& indices,
-                 std::string* error = nullptr);
+    bool AddMesh(const std::vector<Vector3>& vertices, const std::vector<int>& indices, std::string* error = nullptr);
     void Clear();
 
     const std::vector<Vector3>& vertices() const { return vertices_; }

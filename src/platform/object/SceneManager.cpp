@@ -124,7 +124,8 @@ void SceneManager::ApplyPending() {
 }
 
 void SceneManager::UnloadActive() {
-    for (auto& sys : engine_.systems_) sys->OnSceneUnloading(*active_);
+    // By index: a hook may create another system.
+    for (size_t i = 0; i < engine_.systems_.size(); ++i) engine_.systems_[i]->OnSceneUnloading(*active_);
     auto roots = std::move(active_->roots_);
     active_->roots_.clear();
     for (auto& r : roots) engine_.DestroyNow(std::move(r));
@@ -147,7 +148,7 @@ bool SceneManager::Activate(const std::string& name, const nlohmann::json& data,
     UnloadActive();
     active_ = std::move(scene);
     engine_.ActivateTrees(active_->roots());
-    for (auto& sys : engine_.systems_) sys->OnSceneLoaded(*active_);
+    for (size_t i = 0; i < engine_.systems_.size(); ++i) engine_.systems_[i]->OnSceneLoaded(*active_);
     return true;
 }
 

@@ -55,8 +55,8 @@ TEST_F(NavAgentTest, WalksAroundTheWallToTheDestination) {
         ++frames;
         const Vector3 p = agent.position();
         // Never through the wall, never faster than its speed, never a jump in speed or facing.
-        EXPECT_FALSE(SegmentCrossesBox(previous, p, WallWorld::kWallCenter, Quaternion::identity(),
-                                       WallWorld::kWallHalf, 0))
+        EXPECT_FALSE(
+            SegmentCrossesBox(previous, p, WallWorld::kWallCenter, Quaternion::identity(), WallWorld::kWallHalf, 0))
             << "frame " << frames;
         const float speed = HorizontalDistance(previous, p) / kDt;
         EXPECT_LE(speed, agent.speed + 1e-3f) << "frame " << frames;
@@ -112,15 +112,18 @@ TEST_F(NavAgentTest, AcceleratesFromRest) {
     ASSERT_TRUE(agent.SetDestination({-5, 0, 9}));
     agent.Update(kDt);
     EXPECT_NEAR(agent.velocity().magnitude(), 2 * kDt, 1e-4f);
-    for (int i = 0; i < 59; ++i) agent.Update(kDt);
+    for (int i = 0; i < 59; ++i)
+        agent.Update(kDt);
     EXPECT_NEAR(agent.velocity().magnitude(), 2, 1e-3f) << "one second at 2 m/s²";
 }
 
 TEST_F(NavAgentTest, IsStoppedBrakesAndKeepsThePath) {
     ASSERT_TRUE(agent.SetDestination({-5, 0, 9}));
-    for (int i = 0; i < 60; ++i) agent.Update(kDt);
+    for (int i = 0; i < 60; ++i)
+        agent.Update(kDt);
     agent.isStopped = true;
-    for (int i = 0; i < 60; ++i) agent.Update(kDt);
+    for (int i = 0; i < 60; ++i)
+        agent.Update(kDt);
     const Vector3 held = agent.position();
     agent.Update(kDt);
     EXPECT_EQ(agent.position(), held);
@@ -166,8 +169,8 @@ TEST_F(NavAgentTest, BadDestinationIsRefusedAndTheWalkGoesOn) {
 TEST_F(NavAgentTest, BadStepsAreIgnored) {
     ASSERT_TRUE(agent.SetDestination({-5, 0, 9}));
     const Vector3 start = agent.position();
-    for (const float dt : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(),
-                           std::numeric_limits<float>::infinity()}) {
+    for (const float dt :
+         {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         agent.Update(dt);
         EXPECT_EQ(agent.position(), start) << dt;
     }
@@ -213,8 +216,10 @@ TEST(NavAgentRampTest, ClimbsARampOnItsSurface) {
         const Vector3 p = agent.position();
         // The surface under the agent: floor, then the ramp, then the platform.
         float ground = 0;
-        if (p.z > 5) ground = 2;
-        else if (p.z > topMiddle.z * 2 - 5) ground = (p.z - (topMiddle.z * 2 - 5)) * std::tan(30 * 3.14159265f / 180);
+        if (p.z > 5)
+            ground = 2;
+        else if (p.z > topMiddle.z * 2 - 5)
+            ground = (p.z - (topMiddle.z * 2 - 5)) * std::tan(30 * 3.14159265f / 180);
         EXPECT_NEAR(p.y, ground, 0.3f) << "z " << p.z;
     }
     EXPECT_FALSE(agent.hasPath());

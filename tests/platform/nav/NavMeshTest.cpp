@@ -24,9 +24,7 @@ constexpr float kHeightTolerance = 0.12f;
 
 class NavMeshTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(mesh.Build(WallWorld::Geometry())) << mesh.error();
-    }
+    void SetUp() override { ASSERT_TRUE(mesh.Build(WallWorld::Geometry())) << mesh.error(); }
     NavMesh mesh;
 };
 
@@ -56,7 +54,8 @@ TEST(NavMeshBuildTest, BadInputIsReportedAndLeavesNoMesh) {
              floor(g);
              g.AddTriangle({0, 0, 0}, {nan, 0, 1}, {1, 0, 0});
          },
-         {}, "vertex 9 is not finite"},
+         {},
+         "vertex 9 is not finite"},
         {"cell size zero", floor, [](NavMeshSettings& s) { s.cellSize = 0; }, "cellSize"},
         {"cell height not finite", floor, [&](NavMeshSettings& s) { s.cellHeight = nan; }, "cellHeight"},
         {"negative agent height", floor, [](NavMeshSettings& s) { s.agentHeight = -1; }, "agentHeight"},
@@ -66,23 +65,31 @@ TEST(NavMeshBuildTest, BadInputIsReportedAndLeavesNoMesh) {
         {"tiny tiles", floor, [](NavMeshSettings& s) { s.tileSize = 4; }, "tileSize"},
         {"negative snap", floor, [](NavMeshSettings& s) { s.snapDistance = -1; }, "snapDistance"},
         {"only a wall",
-         [](NavGeometry& g) { g.AddBox({0, 1, 0}, Quaternion::identity(), {0.1f, 1, 5}); }, {},
+         [](NavGeometry& g) {
+             g.AddBox({0, 1, 0}, Quaternion::identity(), {0.1f, 1, 5});
+         },
+         {},
          "nothing in the geometry is walkable"},
         {"floor facing down",
          [](NavGeometry& g) {
              g.AddTriangle({-5, 0, -5}, {5, 0, -5}, {5, 0, 5});
              g.AddTriangle({-5, 0, -5}, {5, 0, 5}, {-5, 0, 5});
          },
-         {}, "nothing in the geometry is walkable"},
+         {},
+         "nothing in the geometry is walkable"},
         {"too wide for the tile grid",
-         [](NavGeometry& g) { g.AddBox({0, -0.5f, 0}, Quaternion::identity(), {50000, 0.5f, 50000}); }, {},
+         [](NavGeometry& g) {
+             g.AddBox({0, -0.5f, 0}, Quaternion::identity(), {50000, 0.5f, 50000});
+         },
+         {},
          "tiles"},
         {"too tall for the cell height",
          [&](NavGeometry& g) {
              floor(g);
              g.AddBox({0, 5000, 0}, Quaternion::identity(), {1, 1, 1});
          },
-         {}, "m tall"},
+         {},
+         "m tall"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,8 +151,7 @@ TEST(NavMeshPathTest, PathGoesAroundTheWall) {
         EXPECT_LT(HorizontalDistance(corners.back(), end), 0.05f);
         for (std::size_t i = 1; i < corners.size(); ++i) {
             EXPECT_FALSE(SegmentCrossesBox(corners[i - 1], corners[i], WallWorld::kWallCenter, rotation,
-                                           WallWorld::kWallHalf + Vector3{kWallOffset, 0, kWallOffset},
-                                           kEdgeTolerance))
+                                           WallWorld::kWallHalf + Vector3{kWallOffset, 0, kWallOffset}, kEdgeTolerance))
                 << "segment " << i;
         }
         // Round either end of the 12 m wall: at least twice the hypotenuse of 3 by 6 m.
@@ -389,11 +395,8 @@ TEST_F(NavMeshTest, RandomPointsAreOnTheMeshWithinTheCircleAndReachable) {
         float radius;
     };
     const Case cases[] = {
-        {"open floor", {-5, 0, 0}, 3},
-        {"beside the wall", {-1.5f, 0, 0}, 3},
-        {"floor corner", {9, 0, 9}, 4},
-        {"small circle", {-5, 0, -5}, 0.05f},
-        {"around the crate", {6, 0, -3}, 6},
+        {"open floor", {-5, 0, 0}, 3},        {"beside the wall", {-1.5f, 0, 0}, 3}, {"floor corner", {9, 0, 9}, 4},
+        {"small circle", {-5, 0, -5}, 0.05f}, {"around the crate", {6, 0, -3}, 6},
     };
     TestRandom random(7);
     for (const Case& c : cases) {

@@ -60,8 +60,10 @@ inline bool SegmentCrossesBox(Vector3 a, Vector3 b, Vector3 center, Quaternion r
             continue;
         }
         const float t = e[1] / e[0];
-        if (e[0] < 0) t0 = std::max(t0, t);
-        else t1 = std::min(t1, t);
+        if (e[0] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
         if (t0 > t1) return false;
     }
     return true;
@@ -74,7 +76,8 @@ inline float HorizontalDistance(Vector3 a, Vector3 b) {
 
 inline float PathLength(const std::vector<Vector3>& corners) {
     float length = 0;
-    for (std::size_t i = 1; i < corners.size(); ++i) length += Vector3::Distance(corners[i - 1], corners[i]);
+    for (std::size_t i = 1; i < corners.size(); ++i)
+        length += Vector3::Distance(corners[i - 1], corners[i]);
     return length;
 }
 

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace platform {
+
+class ComponentRegistry;
+
+// Registers the navigation components by name: "NavMeshAgent" and "NavMeshBox".
+void RegisterNavComponents(ComponentRegistry& registry);
+
+} // namespace platform
