@@ -1,5 +1,8 @@
 #include "platform/engine/PlatformComponents.h"
 
+#include "platform/kits/fps/CameraShake.h"
+#include "platform/kits/fps/PlayerDamageHandler.h"
+#include "platform/kits/fps/PlayerEventHub.h"
 #include "platform/kits/pool/SpawnPool.h"
 #include "platform/nav/NavComponents.h"
 #include "platform/object/ComponentRegistry.h"
@@ -11,6 +14,9 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<Camera>("Camera");
     RegisterNavComponents(registry);
     registry.Register<SpawnPool>("SpawnPool");
+    registry.Register<PlayerEventHub>("PlayerEventHub");
+    registry.Register<PlayerDamageHandler>("PlayerDamageHandler");
+    registry.Register<CameraShake>("CameraShake");
 }
 
 } // namespace platform
