@@ -5,12 +5,14 @@
 #include "platform/kits/fps/PlayerEventHub.h"
 #include "platform/kits/pool/SpawnPool.h"
 #include "platform/nav/NavComponents.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/object/ComponentRegistry.h"
 #include "platform/render/Camera.h"
 
 namespace platform {
 
 void RegisterPlatformComponents(ComponentRegistry& registry) {
+    registry.Register<AudioSource>("AudioSource");
     registry.Register<Camera>("Camera");
     RegisterNavComponents(registry);
     registry.Register<SpawnPool>("SpawnPool");
