@@ -1,10 +1,25 @@
 #include "core/GameComponents.h"
 
-#include "core/boot/LoadingOnces.h"
-#include "core/boot/Splash.h"
 #include "core/audio/AudioManager.h"
 #include "core/audio/AudioVolumeRunTimeManager.h"
 #include "core/audio/EnvironmentSoundEffect.h"
+#include "core/boot/LoadingGame.h"
+#include "core/boot/LoadingOnces.h"
+#include "core/boot/Splash.h"
+#include "core/config/Tips.h"
+#include "core/ui/GameUIRoot.h"
+#include "core/ui/UIAdaptation.h"
+#include "core/ui/UIMainController.h"
+#include "core/ui/UIStackButton.h"
+#include "core/ui/UIWindowPanel.h"
+#include "core/util/DelayDestroy.h"
+#include "core/util/DoScaleAnimation.h"
+#include "core/util/GameUtility.h"
+#include "core/util/TextVerticalGradientTwoColor.h"
+#include "menus/settings/QuitGame.h"
+#include "menus/settings/SensivitySlider.h"
+#include "menus/settings/Setting.h"
+#include "mission/hud/UIGameController.h"
 #include "platform/object/ComponentRegistry.h"
 
 namespace game {
@@ -12,7 +27,22 @@ namespace game {
 void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<LoadingOnces>("LoadingOnces");
     registry.Register<Splash>("Splash");
-    // audio
+    registry.Register<LoadingGame>("LoadingGame");
+    registry.Register<Tips>("Tips");
+    registry.Register<GameUIRoot>("GameUIRoot");
+    registry.Register<UIWindowPanel>("UIWindowPanel");
+    registry.Register<UIMainController>("UIMainController");
+    registry.Register<UIAdaptation>("UIAdaptation");
+    registry.Register<UIStackButton>("UIStackButton");
+    registry.Register<GameUtility>("GameUtility");
+    registry.Register<DelayDestroy>("DelayDestroy");
+    registry.Register<DestroyObj>("DestroyObj");
+    registry.Register<DoScaleAnimation>("DoScaleAnimation");
+    registry.Register<TextVerticalGradientTwoColor>("TextVerticalGradientTwoColor");
+    registry.Register<UIGameController>("UIGameController");
+    registry.Register<Setting>("Setting");
+    registry.Register<SensivitySlider>("SensivitySlider");
+    registry.Register<QuitGame>("QuitGame");
     registry.Register<AudioManager>("AudioManager");
     registry.Register<AudioVolumeRunTimeManager>("AudioVolumeRunTimeManager");
     registry.Register<EnvironmentSoundEffect>("EnvironmentSoundEffect");

@@ -10,14 +10,27 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/ui/UIMainController.h"
+#include "core/ui/UIType.h"
+#include "mission/hud/UIGameController.h"
+#include "platform/audio/Audio.h"
+#include "platform/device/Device.h"
 #include "platform/device/WallClock.h"
+#include "platform/input/Input.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "platform/log/Log.h"
 #include "platform/store/PreferenceStore.h"
 
 namespace headless {
 namespace {
 // Commands of the driver's contract that this build does not offer yet.
-const std::set<std::string> kNotYetBuilt = {"tap", "drag", "hold", "release", "slide", "type", "key", "bot", "ads"};
+const std::set<std::string> kNotYetBuilt = {"bot", "ads"};
+constexpr int kDragFrames = 10;
 
 std::string Join(const std::vector<Word>& words, size_t from) {
     std::string out;
@@ -96,6 +109,13 @@ Driver::Outcome Driver::Execute(const Context& ctx) {
     if (cmd == "set") return CmdSetPref(ctx);
     if (cmd == "clock") return CmdClock(ctx);
     if (cmd == "log") return CmdLog(ctx);
+    if (cmd == "tap") return CmdTap(ctx);
+    if (cmd == "drag") return CmdDrag(ctx);
+    if (cmd == "hold") return CmdHold(ctx);
+    if (cmd == "release") return CmdRelease(ctx);
+    if (cmd == "slide") return CmdSlide(ctx);
+    if (cmd == "type") return CmdType(ctx);
+    if (cmd == "key") return CmdKey(ctx);
     if (cmd == "pause" || cmd == "resume") {
         if (ctx.words.size() != 1) return Error(ctx, cmd + " takes no arguments");
         host_.engine().SetApplicationPaused(cmd == "pause");
@@ -240,6 +260,188 @@ Driver::Outcome Driver::CmdLog(const Context& ctx) {
     return Outcome::Continue;
 }
 
+// --- finding what a script names
+
+namespace {
+platform::GameObject* FindDeepActive(platform::Transform& parent, std::string_view path) {
+    if (platform::Transform* direct = parent.Find(path); direct && direct->gameObject().activeInHierarchy()) {
+        return &direct->gameObject();
+    }
+    for (platform::Transform* child : parent.children()) {
+        if (!child->gameObject().activeInHierarchy()) continue;
+        if (platform::GameObject* found = FindDeepActive(*child, path)) return found;
+    }
+    return nullptr;
+}
+
+platform::GameObject* FindText(platform::GameObject& go, const std::string& wanted) {
+    if (!go.activeInHierarchy()) return nullptr;
+    if (auto* t = go.GetComponent<platform::Text>(); t && t->isActiveAndEnabled() && t->text == wanted) return &go;
+    for (platform::Transform* child : go.transform().children()) {
+        if (platform::GameObject* found = FindText(child->gameObject(), wanted)) return found;
+    }
+    return nullptr;
+}
+
+std::string TextOf(platform::GameObject& go) {
+    if (auto* field = go.GetComponent<platform::InputField>()) return field->text();
+    if (auto* t = go.GetComponent<platform::Text>()) return t->text;
+    return "";
+}
+
+std::string StackText(const std::vector<game::UIType>& stack) {
+    std::string out = "[";
+    for (size_t i = 0; i < stack.size(); ++i) out += (i ? "," : "") + game::UITypeName(stack[i]);
+    return out + "]";
+}
+} // namespace
+
+platform::GameObject* Driver::FindPath(const std::string& path) const {
+    platform::Engine& engine = const_cast<GameHost&>(host_).engine();
+    if (!path.empty() && path[0] == '@') {
+        for (platform::Scene* scene : engine.loadedScenes()) {
+            for (platform::GameObject* root : scene->roots()) {
+                if (platform::GameObject* found = FindText(*root, path.substr(1))) return found;
+            }
+        }
+        return nullptr;
+    }
+    for (platform::Scene* scene : engine.loadedScenes()) {
+        for (platform::GameObject* root : scene->roots()) {
+            if (!root->activeInHierarchy()) continue;
+            // A path may start at a root itself, or name anything below one.
+            const size_t slash = path.find('/');
+            if (path.substr(0, slash) == root->name()) {
+                if (slash == std::string::npos) return root;
+                if (platform::Transform* t = root->transform().Find(path.substr(slash + 1)); t && t->gameObject().activeInHierarchy()) {
+                    return &t->gameObject();
+                }
+            }
+            if (platform::GameObject* found = FindDeepActive(root->transform(), path)) return found;
+        }
+    }
+    return nullptr;
+}
+
+bool Driver::ScreenPoint(platform::GameObject& object, platform::Vector2& point, float& scale) const {
+    auto* rect = object.GetComponent<platform::RectTransform>();
+    if (!rect) return false;
+    point = platform::ScreenPointOf(*rect);
+    scale = platform::CanvasScaleOf(*rect);
+    return true;
+}
+
+// --- touches and keys
+
+Driver::Outcome Driver::CmdTap(const Context& ctx) {
+    if (ctx.words.size() != 2) return Error(ctx, "usage: tap PATH");
+    platform::GameObject* go = FindPath(ctx.words[1].text);
+    if (!go) return Fail(ctx, "tap " + ctx.words[1].text + ": no such active object");
+    platform::Vector2 p;
+    float scale = 1;
+    if (!ScreenPoint(*go, p, scale)) return Fail(ctx, "tap " + ctx.words[1].text + ": not a widget");
+    auto& input = host_.engine().Get<platform::Input>();
+    const int id = nextPointer_++;
+    input.QueuePointerDown(id, p);
+    StepFrame();
+    input.QueuePointerUp(id, p);
+    StepFrame();
+    return Outcome::Continue;
+}
+
+Driver::Outcome Driver::CmdDrag(const Context& ctx) {
+    if (ctx.words.size() != 4) return Error(ctx, "usage: drag PATH DX DY");
+    auto dx = ParseNumber(ctx.words[2].text), dy = ParseNumber(ctx.words[3].text);
+    if (!dx || !dy) return Error(ctx, "drag needs two numbers of reference units");
+    platform::GameObject* go = FindPath(ctx.words[1].text);
+    if (!go) return Fail(ctx, "drag " + ctx.words[1].text + ": no such active object");
+    platform::Vector2 p;
+    float scale = 1;
+    if (!ScreenPoint(*go, p, scale)) return Fail(ctx, "drag " + ctx.words[1].text + ": not a widget");
+    auto& input = host_.engine().Get<platform::Input>();
+    const int id = nextPointer_++;
+    const platform::Vector2 delta{static_cast<float>(*dx) * scale, static_cast<float>(*dy) * scale};
+    input.QueuePointerDown(id, p);
+    StepFrame();
+    for (int i = 1; i <= kDragFrames; ++i) {
+        input.QueuePointerMove(id, p + delta * (static_cast<float>(i) / kDragFrames));
+        StepFrame();
+    }
+    input.QueuePointerUp(id, p + delta);
+    StepFrame();
+    return Outcome::Continue;
+}
+
+Driver::Outcome Driver::CmdHold(const Context& ctx) {
+    if (ctx.words.size() != 3) return Error(ctx, "usage: hold PATH SECONDS");
+    auto seconds = ParseNumber(ctx.words[2].text);
+    if (!seconds || *seconds < 0) return Error(ctx, "hold needs a number of seconds");
+    const std::string& path = ctx.words[1].text;
+    if (heldPointers_.contains(path)) return Error(ctx, "a finger is already on " + path);
+    platform::GameObject* go = FindPath(path);
+    if (!go) return Fail(ctx, "hold " + path + ": no such active object");
+    platform::Vector2 p;
+    float scale = 1;
+    if (!ScreenPoint(*go, p, scale)) return Fail(ctx, "hold " + path + ": not a widget");
+    const int id = nextPointer_++;
+    heldPointers_[path] = id;
+    host_.engine().Get<platform::Input>().QueuePointerDown(id, p);
+    const double end = host_.engine().time().time + *seconds - 1e-6;
+    StepFrame();
+    while (host_.engine().time().time < end && !host_.quitRequested()) StepFrame();
+    return Outcome::Continue;
+}
+
+Driver::Outcome Driver::CmdRelease(const Context& ctx) {
+    if (ctx.words.size() != 2) return Error(ctx, "usage: release PATH");
+    auto it = heldPointers_.find(ctx.words[1].text);
+    if (it == heldPointers_.end()) return Error(ctx, "no finger is on " + ctx.words[1].text);
+    auto& input = host_.engine().Get<platform::Input>();
+    const auto where = input.PointerPosition(it->second);
+    input.QueuePointerUp(it->second, where.value_or(platform::Vector2{}));
+    heldPointers_.erase(it);
+    StepFrame();
+    return Outcome::Continue;
+}
+
+Driver::Outcome Driver::CmdSlide(const Context& ctx) {
+    if (ctx.words.size() != 3) return Error(ctx, "usage: slide PATH VALUE");
+    auto value = ParseNumber(ctx.words[2].text);
+    if (!value) return Error(ctx, "slide needs a number, not \"" + ctx.words[2].text + "\"");
+    platform::GameObject* go = FindPath(ctx.words[1].text);
+    auto* slider = go ? go->GetComponent<platform::Slider>() : nullptr;
+    if (!slider) return Fail(ctx, "slide " + ctx.words[1].text + ": no such active slider");
+    if (!slider->IsInteractable()) return Outcome::Continue;
+    slider->SetValue(static_cast<float>(*value));
+    StepFrame();
+    return Outcome::Continue;
+}
+
+Driver::Outcome Driver::CmdType(const Context& ctx) {
+    if (ctx.words.size() != 3) return Error(ctx, "usage: type PATH \"TEXT\"");
+    platform::GameObject* go = FindPath(ctx.words[1].text);
+    auto* field = go ? go->GetComponent<platform::InputField>() : nullptr;
+    if (!field) return Fail(ctx, "type " + ctx.words[1].text + ": no such active text input");
+    if (!field->IsInteractable()) return Outcome::Continue;
+    field->ActivateInputField();
+    field->SelectAll();
+    field->ProcessTyped(ctx.words[2].text);
+    StepFrame();
+    field->DeactivateInputField();
+    StepFrame();
+    return Outcome::Continue;
+}
+
+Driver::Outcome Driver::CmdKey(const Context& ctx) {
+    if (ctx.words.size() != 2 || ctx.words[1].text != "back") return Error(ctx, "usage: key back");
+    auto& input = host_.engine().Get<platform::Input>();
+    input.QueueKeyDown("escape");
+    StepFrame();
+    input.QueueKeyUp("escape");
+    StepFrame();
+    return Outcome::Continue;
+}
+
 std::optional<std::string> Driver::Evaluate(const std::vector<Word>& what, std::string& error) {
     if (what.empty()) {
         error = "nothing to print";
@@ -276,6 +478,57 @@ void Driver::RegisterPrinters() {
         }
         return host_.store().Describe(a[0].text);
     };
+    printers_["text"] = [this](const std::vector<Word>& a, std::string& e) -> std::optional<std::string> {
+        if (a.size() != 1) {
+            e = "usage: text PATH";
+            return std::nullopt;
+        }
+        platform::GameObject* go = FindPath(a[0].text);
+        if (!go) {
+            e = "no active object at \"" + a[0].text + "\"";
+            return std::nullopt;
+        }
+        return TextOf(*go);
+    };
+    printers_["visible"] = [this](const std::vector<Word>& a, std::string& e) -> std::optional<std::string> {
+        if (a.size() != 1) {
+            e = "usage: visible PATH";
+            return std::nullopt;
+        }
+        platform::GameObject* go = FindPath(a[0].text);
+        return std::string(go && platform::IsDrawn(*go) ? "true" : "false");
+    };
+    printers_["interactable"] = [this](const std::vector<Word>& a, std::string& e) -> std::optional<std::string> {
+        if (a.size() != 1) {
+            e = "usage: interactable PATH";
+            return std::nullopt;
+        }
+        platform::GameObject* go = FindPath(a[0].text);
+        auto* selectable = go ? go->GetComponent<platform::Selectable>() : nullptr;
+        if (!selectable) {
+            e = "no active control at \"" + a[0].text + "\"";
+            return std::nullopt;
+        }
+        return std::string(selectable->IsInteractable() ? "true" : "false");
+    };
+    printers_["windows"] = [noArgs](const std::vector<Word>& a, std::string& e) -> std::optional<std::string> {
+        if (!noArgs(a, e, "windows")) return std::nullopt;
+        auto* menu = game::UIMainController::GetInstance();
+        auto* g = game::UIGameController::GetInstance();
+        return "main=" + StackText(menu ? menu->windowStack : std::vector<game::UIType>{}) +
+               " popup=" + StackText(menu ? menu->httpWindowStack : std::vector<game::UIType>{}) +
+               " game=" + StackText(g ? g->windowStack : std::vector<game::UIType>{});
+    };
+    printers_["audio"] = [this, noArgs](const std::vector<Word>& a, std::string& e) -> std::optional<std::string> {
+        if (!noArgs(a, e, "audio")) return std::nullopt;
+        std::string out;
+        for (const std::string& clip : host_.engine().Get<platform::Audio>().TakePlayed()) out += (out.empty() ? "" : ",") + clip;
+        return out;
+    };
+    printers_["opened"] = [this, noArgs](const std::vector<Word>& a, std::string& e) -> std::optional<std::string> {
+        if (!noArgs(a, e, "opened")) return std::nullopt;
+        return nlohmann::json(host_.device().TakeOpenedUrls()).dump();
+    };
     printers_["notifications"] = [this, noArgs](const std::vector<Word>& a, std::string& e) -> std::optional<std::string> {
         if (!noArgs(a, e, "notifications")) return std::nullopt;
         nlohmann::json list = nlohmann::json::array();
@@ -287,6 +540,40 @@ void Driver::RegisterPrinters() {
 }
 
 void Driver::RegisterConditions() {
+    auto onePath = [](const std::vector<Word>& a, std::string& e, const char* usage) {
+        if (a.size() == 1) return true;
+        e = usage;
+        return false;
+    };
+    conditions_["window"] = [this](const std::vector<Word>& a, std::string& e) -> std::optional<bool> {
+        if (a.size() != 1) {
+            e = "usage: until window NAME [SECONDS]";
+            return std::nullopt;
+        }
+        const std::string& name = a[0].text;
+        auto top = [&](const std::vector<game::UIType>& s) { return !s.empty() && game::UITypeName(s.back()) == name; };
+        if (auto* menu = game::UIMainController::GetInstance(); menu && (top(menu->windowStack) || top(menu->httpWindowStack))) return true;
+        if (auto* g = game::UIGameController::GetInstance(); g && top(g->windowStack)) return true;
+        return false;
+    };
+    conditions_["visible"] = [this, onePath](const std::vector<Word>& a, std::string& e) -> std::optional<bool> {
+        if (!onePath(a, e, "usage: until visible PATH [SECONDS]")) return std::nullopt;
+        platform::GameObject* go = FindPath(a[0].text);
+        return go && platform::IsDrawn(*go);
+    };
+    conditions_["hidden"] = [this, onePath](const std::vector<Word>& a, std::string& e) -> std::optional<bool> {
+        if (!onePath(a, e, "usage: until hidden PATH [SECONDS]")) return std::nullopt;
+        platform::GameObject* go = FindPath(a[0].text);
+        return !go || !platform::IsDrawn(*go);
+    };
+    conditions_["text"] = [this](const std::vector<Word>& a, std::string& e) -> std::optional<bool> {
+        if (a.size() != 2 || !a[1].quoted) {
+            e = "usage: until text PATH \"VALUE\" [SECONDS]";
+            return std::nullopt;
+        }
+        platform::GameObject* go = FindPath(a[0].text);
+        return go && TextOf(*go) == a[1].text;
+    };
     conditions_["scene"] = [this](const std::vector<Word>& a, std::string& e) -> std::optional<bool> {
         if (a.size() != 1) {
             e = "usage: until scene NAME [SECONDS]";

@@ -9,6 +9,11 @@
 
 #include "app/headless/GameHost.h"
 #include "app/headless/Script.h"
+#include "platform/math/Vector3.h"
+
+namespace platform {
+class GameObject;
+}
 
 namespace headless {
 
@@ -44,6 +49,13 @@ private:
     Outcome CmdSetPref(const Context& ctx);
     Outcome CmdClock(const Context& ctx);
     Outcome CmdLog(const Context& ctx);
+    Outcome CmdTap(const Context& ctx);
+    Outcome CmdDrag(const Context& ctx);
+    Outcome CmdHold(const Context& ctx);
+    Outcome CmdRelease(const Context& ctx);
+    Outcome CmdSlide(const Context& ctx);
+    Outcome CmdType(const Context& ctx);
+    Outcome CmdKey(const Context& ctx);
 
     // The value `print` shows for the words after "print" (or "expect").
     std::optional<std::string> Evaluate(const std::vector<Word>& what, std::string& error);
@@ -52,7 +64,14 @@ private:
     void RegisterPrinters();
     void RegisterConditions();
 
+    // The active object a script path names ("A/B", a name found at any depth, or "@TEXT").
+    platform::GameObject* FindPath(const std::string& path) const;
+    // The centre of an object in screen pixels, and screen pixels per reference unit there.
+    bool ScreenPoint(platform::GameObject& object, platform::Vector2& point, float& scale) const;
+
     GameHost& host_;
+    std::map<std::string, int> heldPointers_; // path -> pointer id of a finger kept down
+    int nextPointer_ = 1;
     std::ostream& out_;
     std::ostream& err_;
     std::string scriptName_;

@@ -4,6 +4,9 @@
 #include "core/config/GameConst.h"
 #include "core/notifications/LocalNotificationManager.h"
 #include "platform/engine/Services.h"
+#include "platform/input/Input.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Screen.h"
 #include "platform/log/Log.h"
 
 namespace headless {
@@ -27,6 +30,10 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
     services.notifications = notifications_.get();
     services.store = store_.get();
     services.clock = clock_.get();
+    // Input first: the pointer dispatch reads the events it takes in each frame.
+    engine_->Get<platform::Input>();
+    engine_->Get<platform::EventSystem>();
+    engine_->Get<platform::Screen>().SetSize(options_.screenWidth, options_.screenHeight);
     game::RegisterGameComponents(engine_->registry());
     game::LocalNotificationManager::Install(notifications_.get());
 }

@@ -5,6 +5,24 @@
 
 namespace headless {
 
+namespace {
+// Reads a quoted part starting after its opening quote; false when it is not closed.
+bool ReadQuoted(const std::string& line, size_t& i, std::string& out) {
+    while (i < line.size()) {
+        const char d = line[i];
+        if (d == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+            out += line[i + 1];
+            i += 2;
+            continue;
+        }
+        ++i;
+        if (d == '"') return true;
+        out += d;
+    }
+    return false;
+}
+} // namespace
+
 std::optional<std::vector<Word>> SplitLine(const std::string& line, std::string& error) {
     std::vector<Word> words;
     size_t i = 0;
@@ -16,31 +34,18 @@ std::optional<std::vector<Word>> SplitLine(const std::string& line, std::string&
         }
         if (c == '#') break;
         Word w;
-        if (c == '"') {
-            w.quoted = true;
-            ++i;
-            bool closed = false;
-            while (i < line.size()) {
-                const char d = line[i];
-                if (d == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
-                    w.text += line[i + 1];
-                    i += 2;
-                    continue;
-                }
-                if (d == '"') {
-                    closed = true;
-                    ++i;
-                    break;
-                }
-                w.text += d;
+        // A word is plain characters and quoted parts ("@\"2-1\"" is @ then a quoted text).
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
+            if (line[i] == '"') {
+                w.quoted = true;
                 ++i;
+                if (!ReadQuoted(line, i, w.text)) {
+                    error = "unclosed quote";
+                    return std::nullopt;
+                }
+                continue;
             }
-            if (!closed) {
-                error = "unclosed quote";
-                return std::nullopt;
-            }
-        } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') w.text += line[i++];
+            w.text += line[i++];
         }
         words.push_back(std::move(w));
     }

@@ -1,5 +1,7 @@
 #include "core/audio/AudioManager.h"
 
+#include "core/resources/ResourceManager.h"
+
 #include "core/audio/VolumeSwitches.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -38,11 +40,7 @@ void AudioManager::Update() {
 }
 
 void AudioManager::LoadClips() {
-    try {
-        clipList = engine().resources().LoadAll<platform::AudioClip>("Music");
-    } catch (const platform::DataError& e) {
-        Log::Error(gameObject().path() + ": AudioManager cannot load the clips of \"Music/\": " + e.what());
-    }
+    clipList = ResourceManager::GetInstance().GetAllAudioClip();
     for (const Clip& clip : clipList) {
         const auto [it, added] = allAudioClip.emplace(clip->name(), clip);
         if (!added) {

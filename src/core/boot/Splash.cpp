@@ -4,16 +4,13 @@
 #include "core/boot/LoadingScenesManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
-#include "platform/device/Device.h"
-#include "platform/engine/Services.h"
+#include "platform/ui/RectTransform.h"
 
 namespace game {
 
 void Splash::Awake() {
     instance = this;
-    if (const platform::Device* device = engine().Get<platform::Services>().device) {
-        bottomGrid = {static_cast<float>(device->screenWidth()), static_cast<float>(device->screenHeight())};
-    }
+    bottomGrid = GetComponent<platform::RectTransform>();
     if (LoadingOnces::Instance) return;
     auto tmpl = engine().resources().Load<platform::Template>("LoadingOnce/LoadingOnce");
     if (!tmpl) {
@@ -27,9 +24,10 @@ void Splash::LoadScene() { StartCoroutine(LoadingStartScene()); }
 
 platform::Routine Splash::LoadingStartScene() {
     co_await platform::WaitForSeconds(0.5f);
-    if (LoadingOnces::Instance) {
-        LoadingOnces::Instance->screenWidth = bottomGrid.width;
-        LoadingOnces::Instance->screenHeight = bottomGrid.height;
+    if (LoadingOnces::Instance && bottomGrid) {
+        const auto r = bottomGrid->rect();
+        LoadingOnces::Instance->screenWidth = r.width;
+        LoadingOnces::Instance->screenHeight = r.height;
     }
     LoadingScenesManager::GetInstance().LoadStartScene();
 }

@@ -2,6 +2,10 @@
 
 #include "platform/object/Component.h"
 
+namespace platform {
+class RectTransform;
+}
+
 namespace game {
 
 // The splash scene's component: creates the persistent root and, once asked, moves on to "Start".
@@ -9,10 +13,8 @@ class Splash : public platform::Component {
 public:
     static inline platform::Ref<Splash> instance;
 
-    // The size of the splash component's own rectangle, which is the full-screen canvas.
-    struct Grid {
-        float width = 0, height = 0;
-    } bottomGrid;
+    // The splash component's own rectangle, the size of the full-screen canvas.
+    platform::Ref<platform::RectTransform> bottomGrid;
 
     void Awake() override;
     void LoadScene();

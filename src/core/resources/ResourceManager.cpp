@@ -2,12 +2,46 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include "core/config/GameConst.h"
+#include "core/ui/UIResourceDefines.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/object/DataError.h"
+#include "platform/resources/Sprite.h"
+#include "platform/resources/Texture.h"
 
 namespace game {
 namespace {
+// A loaded item, or nothing (logged) when the file is bad.
+template <class R>
+std::shared_ptr<const R> LoadItem(const std::string& path) {
+    try {
+        return platform::Engine::Current().resources().Load<R>(path);
+    } catch (const platform::DataError& e) {
+        platform::Log::Error(e.what());
+        return nullptr;
+    }
+}
+
+// Every good item of a folder; a bad file is logged and left out, the others still load.
+template <class R>
+std::vector<std::shared_ptr<const R>> LoadFolder(const std::string& folder) {
+    std::vector<std::shared_ptr<const R>> out;
+    auto& resources = platform::Engine::Current().resources();
+    for (const std::string& item : resources.List(folder, R::kExtensions)) {
+        if (auto r = LoadItem<R>(item)) out.push_back(std::move(r));
+    }
+    return out;
+}
+
+platform::TemplateRef CachedEffect(platform::TemplateRef& cache, HitEffect effect) {
+    if (!cache) cache = ResourceManager::GetInstance().GetHitEffect(effect);
+    return cache;
+}
+
 std::unique_ptr<ResourceManager>& Slot() {
     static std::unique_ptr<ResourceManager> instance;
     return instance;
@@ -68,6 +102,79 @@ ResourceManager& ResourceManager::GetInstance() {
 }
 
 void ResourceManager::ResetInstance() { Slot().reset(); }
+
+platform::TemplateRef ResourceManager::GetHitEffect(HitEffect hitEffect) {
+    return LoadItem<platform::Template>("Game/Effect/" + HitEffectName(hitEffect));
+}
+platform::TemplateRef ResourceManager::BloodEffect() { return CachedEffect(_bloodEffect, HitEffect::Effect_Blood); }
+platform::TemplateRef ResourceManager::WoodEffect() { return CachedEffect(_woodEffect, HitEffect::Effect_Wood); }
+platform::TemplateRef ResourceManager::IronEffect() { return CachedEffect(_ironEffect, HitEffect::Effect_Iron); }
+platform::TemplateRef ResourceManager::GroundEffect() { return CachedEffect(_groundEffect, HitEffect::Effect_Ground); }
+platform::TemplateRef ResourceManager::GetC4Explosion() { return LoadItem<platform::Template>("Game/C4/C4"); }
+
+std::vector<platform::TemplateRef> ResourceManager::GetEnemyObjects() { return LoadFolder<platform::Template>("Game/Enemy/"); }
+platform::TemplateRef ResourceManager::GetPickUpWeaponItem(const std::string& itemName) {
+    return LoadItem<platform::Template>("Game/PickUpWeapons/" + itemName);
+}
+platform::TemplateRef ResourceManager::GetWeaponChooseItem() { return LoadItem<platform::Template>("Game/WeaponChooseItemInGame"); }
+
+platform::TemplateRef ResourceManager::GetMapLevelToggle() { return LoadItem<platform::Template>("Map/Toggle_Map"); }
+platform::TemplateRef ResourceManager::GetUIWeaponItem(const std::string& itemName) {
+    return LoadItem<platform::Template>("UIWeapon/" + itemName);
+}
+std::shared_ptr<const platform::RenderTexture> ResourceManager::GetUIWeaponRendertexture() {
+    return LoadItem<platform::RenderTexture>("RenderTexture/UIWeaponTexture");
+}
+platform::TemplateRef ResourceManager::Get3DModelCamera() { return LoadItem<platform::Template>("3DModelCalmera/3DModelCalmera"); }
+
+SpriteRef ResourceManager::GetShopTypeSprite(WeaponType type) {
+    return LoadItem<platform::Sprite>("Shop/WeaponType/" + WeaponTypeName(type));
+}
+SpriteRef ResourceManager::GetSignInRewardIcon(SignInGiftType signInType) {
+    return LoadItem<platform::Sprite>("SignIn/RewardType/" + SignInGiftTypeName(signInType));
+}
+SpriteRef ResourceManager::GetHeadSprite(int headindex) {
+    if (headindex > 0) return LoadItem<platform::Sprite>("HeadSprite/HeadSprites/HeadSprite" + std::to_string(headindex));
+    return LoadItem<platform::Sprite>("HeadSprite/UnKnown/Unknown");
+}
+std::vector<SpriteRef> ResourceManager::GetHeadSprites() {
+    // The store lists a folder ordered by item name with ordinary text comparison.
+    return LoadFolder<platform::Sprite>("HeadSprite/HeadSprites/");
+}
+const std::vector<std::string>& ResourceManager::GetCountryCodeList() {
+    if (!_countryCodeList.empty()) return _countryCodeList;
+    std::vector<std::string> list;
+    for (const std::string& item : platform::Engine::Current().resources().List("CountryCodeIcon/", platform::Sprite::kExtensions)) {
+        std::string name = item.substr(item.rfind('/') + 1);
+        if (std::find(list.begin(), list.end(), name) == list.end()) list.push_back(std::move(name));
+    }
+    _countryCodeList = std::move(list);
+    return _countryCodeList;
+}
+SpriteRef ResourceManager::GetPlayerCountryImg(const std::string& countryCode) {
+    return LoadItem<platform::Sprite>("CountryCodeIcon/" + countryCode);
+}
+SpriteRef ResourceManager::GetLeaderBoardRankIMg(int rank) {
+    const int n = std::max(std::min(rank, 3), 1);
+    return LoadItem<platform::Sprite>("LeaderBoard/Rank/Rank" + std::to_string(n));
+}
+SpriteRef ResourceManager::GetLeaderBoardTitleImg(bool isHeadShot) {
+    return LoadItem<platform::Sprite>(std::string("LeaderBoard/LeaderBoardTitleImg/") + (isHeadShot ? "HeadShot" : "Kill"));
+}
+SpriteRef ResourceManager::GetGrayBtnSprite() { return LoadItem<platform::Sprite>("GraySprite"); }
+std::vector<std::shared_ptr<const platform::AudioClip>> ResourceManager::GetAllAudioClip() {
+    return LoadFolder<platform::AudioClip>("Music/");
+}
+
+platform::TemplateRef ResourceManager::GetTips() { return LoadItem<platform::Template>("UIInterface/Common/Tips"); }
+platform::TemplateRef ResourceManager::GetWindowPrefab(UIType type) {
+    const std::string path = UIResourceDefines::GetUIPrefabPath(type);
+    if (path.empty()) return nullptr;
+    return LoadItem<platform::Template>(path);
+}
+platform::TemplateRef ResourceManager::GetUIWindowPanelPrefab() {
+    return LoadItem<platform::Template>("UIInterface/Common/UIWindowPanel");
+}
 
 int ResourceManager::LoadWeaponMessageThings() {
     return ReadTable("WeaponDescription/WeaponDescription", "weapons",

@@ -13,6 +13,7 @@ public:
 
     std::string productName = "Longshot";
     std::string identifier = "com.longshot.game";
+    std::string version = "1.0.0";
     int qualityLevel = 2; // 0 lowest
 
     void SetQualityLevel(int level) { qualityLevel = level; }

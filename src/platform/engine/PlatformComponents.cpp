@@ -1,15 +1,38 @@
 #include "platform/engine/PlatformComponents.h"
 
+#include "platform/audio/AudioSource.h"
 #include "platform/kits/fps/CameraShake.h"
 #include "platform/kits/fps/PlayerDamageHandler.h"
 #include "platform/kits/fps/PlayerEventHub.h"
 #include "platform/kits/pool/SpawnPool.h"
 #include "platform/kits/ragdoll/BodyCollider.h"
 #include "platform/kits/ragdoll/RagdollManager.h"
+#include "platform/localization/LocalizedText.h"
 #include "platform/nav/NavComponents.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/object/ComponentRegistry.h"
+#include "platform/physics/PhysicsComponents.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/tween/TweenAnimation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Outline.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Shadow.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/ToggleGroup.h"
 
 namespace platform {
 
@@ -17,6 +40,29 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<AudioSource>("AudioSource");
     registry.Register<Camera>("Camera");
     RegisterNavComponents(registry);
+    RegisterPhysicsComponents(registry);
+    registry.Register<RectTransform>("RectTransform");
+    registry.Register<Canvas>("Canvas");
+    registry.Register<CanvasScaler>("CanvasScaler");
+    registry.Register<CanvasGroup>("CanvasGroup");
+    registry.Register<Image>("Image");
+    registry.Register<RawImage>("RawImage");
+    registry.Register<Text>("Text");
+    registry.Register<Button>("Button");
+    registry.Register<Toggle>("Toggle");
+    registry.Register<ToggleGroup>("ToggleGroup");
+    registry.Register<Slider>("Slider");
+    registry.Register<InputField>("InputField");
+    registry.Register<GridLayoutGroup>("GridLayoutGroup");
+    registry.Register<Shadow>("Shadow");
+    registry.Register<Outline>("Outline");
+    registry.Register<LocalizedText>("LocalizedText");
+    registry.Register<MeshRenderer>("MeshRenderer");
+    registry.Register<Light>("Light");
+    registry.Register<ParticleEmitter>("ParticleEmitter");
+    registry.Register<TrailRenderer>("TrailRenderer");
+    registry.Register<LineRenderer>("LineRenderer");
+    registry.Register<TweenAnimation>("TweenAnimation");
     registry.Register<SpawnPool>("SpawnPool");
     registry.Register<PlayerEventHub>("PlayerEventHub");
     registry.Register<PlayerDamageHandler>("PlayerDamageHandler");

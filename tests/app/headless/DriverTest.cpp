@@ -25,6 +25,8 @@ TEST(DriverScriptTest, WordsSplitAsTheContractSays) {
         {R"(expect x "say \"hi\" \\ \d")", {"expect", "x", R"(say "hi" \ \d)"}},
         {"expect x \"#not a comment\"", {"expect", "x", "#not a comment"}},
         {"# only a comment", {}},
+        {"tap @\"2-1\"", {"tap", "@2-1"}},
+        {"tap @\"Keep fighting\" # a comment", {"tap", "@Keep fighting"}},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -87,7 +89,8 @@ TEST_F(DriverTest, ExitStatusesAndFailureLines) {
         {"step\nexpect scene \"Start\"\n", 1, "script.txt:2: expect scene: expected \"Start\", saw \"Splash\""},
         {"until scene Nowhere 1\n", 1, ":1: until scene Nowhere 1: timed out after 1 s"},
         {"step\nfly away\n", 2, ":2: unknown command \"fly\""},
-        {"tap Button_SignIn\n", 2, ":1: the command \"tap\" is not available in this build yet"},
+        {"bot on head\n", 2, ":1: the command \"bot\" is not available in this build yet"},
+        {"tap Button_Nowhere\n", 1, ":1: tap Button_Nowhere: no such active object"},
         {"set pref Coins int lots\n", 2, ":1: \"lots\" is not an int"},
         {"expect pref Missing \"absent\"\nexpect scene ~ \"^Spl\"\n", 0, ""},
         {"set pref Name string \"A B\"\nexpect pref Name \"A B\"\nquit\nexpect scene \"never checked\"\n", 0, ""},

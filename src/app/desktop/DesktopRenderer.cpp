@@ -1,0 +1,394 @@
+#include "app/desktop/DesktopRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/math/Mathf.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/render/TrailRenderer.h"
+
+namespace desktop {
+namespace {
+
+using platform::Camera;
+using platform::Color;
+using platform::LineRenderer;
+using platform::MeshRenderer;
+using platform::ParticleEmitter;
+using platform::TrailRenderer;
+
+// Meshes lit by one directional light in engine world space; the ambient is a little brighter
+// on faces that look up, so unlit sides still show their shape.
+constexpr const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+out vec3 vNormal;
+void main() {
+    vNormal = uNormalMatrix * aNormal;
+    gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
+}
+)";
+constexpr const char* kLitFragment = R"(#version 330 core
+in vec3 vNormal;
+uniform vec4 uColor;
+uniform int uEmissive;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+void main() {
+    if (uEmissive != 0) {
+        fragColor = uColor;
+        return;
+    }
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
+    fragColor = vec4(uColor.rgb * (ambient + uLightColor * diffuse), uColor.a);
+}
+)";
+
+// A sky over the whole target: a triangle covering the screen, coloured by the height of the
+// view direction through each pixel.
+constexpr const char* kSkyVertex = R"(#version 330 core
+uniform vec3 uForward;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec3 vDirection;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vDirection = uForward + p.x * uRight + p.y * uUp;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+constexpr const char* kSkyFragment = R"(#version 330 core
+in vec3 vDirection;
+out vec4 fragColor;
+void main() {
+    float h = normalize(vDirection).y;
+    vec3 zenith = vec3(0.30, 0.50, 0.82);
+    vec3 horizon = vec3(0.76, 0.84, 0.92);
+    vec3 ground = vec3(0.42, 0.40, 0.37);
+    vec3 c = h >= 0.0 ? mix(horizon, zenith, pow(h, 0.6)) : mix(horizon, ground, min(1.0, -h * 6.0));
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+// Particles, trails and lines: coloured vertices, unlit. Particles are round and soft-edged.
+constexpr const char* kEffectVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aCorner;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+out vec2 vCorner;
+void main() {
+    vColor = aColor;
+    vCorner = aCorner;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+constexpr const char* kEffectFragment = R"(#version 330 core
+in vec4 vColor;
+in vec2 vCorner;
+uniform int uRound;
+out vec4 fragColor;
+void main() {
+    float a = vColor.a;
+    if (uRound != 0) a *= 1.0 - smoothstep(0.55, 1.0, length(vCorner * 2.0 - 1.0));
+    if (a <= 0.004) discard;
+    fragColor = vec4(vColor.rgb, a);
+}
+)";
+
+Vector3 Rgb(Color c) { return {c.r, c.g, c.b}; }
+
+void Push(std::vector<EffectVertex>& out, Vector3 p, Color c, float u, float v) {
+    out.push_back({p.x, p.y, p.z, c.r, c.g, c.b, c.a, u, v});
+}
+
+bool IsTransparent(const MeshRenderer& m) { return m.material().color.a < 0.999f; }
+
+} // namespace
+
+DesktopRenderer::DesktopRenderer(const GlFunctions& gl, platform::Engine& engine)
+    : gl_(gl), engine_(engine), targets_(gl), litShader_(gl, "lit", kLitVertex, kLitFragment),
+      skyShader_(gl, "sky", kSkyVertex, kSkyFragment), effectShader_(gl, "effect", kEffectVertex, kEffectFragment),
+      effects_(gl) {
+    gl_.GenVertexArrays(1, &emptyVao_);
+}
+
+DesktopRenderer::~DesktopRenderer() { gl_.DeleteVertexArrays(1, &emptyVao_); }
+
+void DesktopRenderer::RemoveLayer(RenderLayer& layer) { std::erase(layers_, &layer); }
+
+const GpuMesh& DesktopRenderer::MeshFor(MeshRenderer::PrimitiveType type) {
+    auto& slot = meshes_[type];
+    if (!slot) slot = std::make_unique<GpuMesh>(gl_, PrimitiveMesh::Build(type));
+    return *slot;
+}
+
+DesktopRenderer::Drawables DesktopRenderer::Gather() const {
+    Drawables s;
+    auto off = [](auto* c) { return !c->isActiveAndEnabled(); };
+    s.meshes = engine_.FindObjectsOfType<MeshRenderer>();
+    std::erase_if(s.meshes, off);
+    s.emitters = engine_.FindObjectsOfType<ParticleEmitter>();
+    std::erase_if(s.emitters, off);
+    s.trails = engine_.FindObjectsOfType<TrailRenderer>();
+    std::erase_if(s.trails, off);
+    s.lines = engine_.FindObjectsOfType<LineRenderer>();
+    std::erase_if(s.lines, off);
+    if (const platform::Light* light = platform::Light::main()) {
+        s.lighting.direction = light->direction().normalized();
+        s.lighting.color = Rgb(light->color) * light->intensity;
+        s.lighting.ambient = Rgb(light->ambientColor);
+    }
+    return s;
+}
+
+void DesktopRenderer::Render(int width, int height) {
+    targets_.Collect();
+    // Whatever no camera covers stays black.
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_.Viewport(0, 0, width, height);
+    gl_.DepthMask(GL_TRUE);
+    gl_.ClearColor(0, 0, 0, 1);
+    gl_.ClearDepth(1);
+    gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const Drawables scene = Gather();
+    for (Camera* camera : Camera::allCameras())
+        DrawCamera(*camera, scene, width, height);
+
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_.Viewport(0, 0, width, height);
+    const ScreenView screen{width, height};
+    for (RenderLayer* layer : layers_)
+        layer->Overlay(screen);
+
+    // A GL error is a fault of this renderer: say so once rather than every frame.
+    if (const GLenum error = gl_.GetError(); error != GL_NO_ERROR && !reportedGlError_) {
+        reportedGlError_ = true;
+        platform::Log::Error("OpenGL error " + std::to_string(error) + " while drawing a frame");
+    }
+}
+
+void DesktopRenderer::DrawCamera(const Camera& camera, const Drawables& scene, int screenWidth, int screenHeight) {
+    int width = screenWidth, height = screenHeight;
+    if (camera.targetTexture) {
+        if (!targets_.Bind(camera.targetTexture)) return;
+        width = camera.targetTexture->width();
+        height = camera.targetTexture->height();
+    } else {
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    if (width <= 0 || height <= 0) return;
+    gl_.Viewport(0, 0, width, height);
+
+    View v;
+    v.camera = &camera;
+    v.aspect = static_cast<float>(width) / static_cast<float>(height);
+    const platform::Transform& t = camera.transform();
+    v.position = t.position();
+    v.forward = t.forward();
+    v.right = t.right();
+    v.up = t.up();
+    v.view = Mat4::View(v.position, t.rotation());
+    v.projection =
+        camera.orthographic
+            ? Mat4::Orthographic(camera.orthographicSize, v.aspect, camera.nearClipPlane, camera.farClipPlane)
+            : Mat4::Perspective(camera.fieldOfView, v.aspect, camera.nearClipPlane, camera.farClipPlane);
+    v.viewProjection = v.projection * v.view;
+
+    Clear(camera, v);
+    gl_.Enable(GL_DEPTH_TEST);
+    gl_.DepthFunc(GL_LESS);
+    gl_.Enable(GL_CULL_FACE);
+    gl_.CullFace(GL_BACK);
+    gl_.Disable(GL_BLEND);
+    gl_.DepthMask(GL_TRUE);
+    DrawMeshes(v, scene, false);
+
+    // See-through things: blended over what is there, testing depth but not writing it.
+    gl_.Enable(GL_BLEND);
+    gl_.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl_.DepthMask(GL_FALSE);
+    DrawMeshes(v, scene, true);
+    gl_.Disable(GL_CULL_FACE);
+    DrawParticles(v, scene);
+    DrawRibbons(v, scene);
+    gl_.DepthMask(GL_TRUE);
+    gl_.Disable(GL_BLEND);
+
+    const CameraView cameraView{camera, v.view, v.projection, width, height, camera.targetTexture != nullptr};
+    for (RenderLayer* layer : layers_)
+        layer->AfterCamera(cameraView);
+}
+
+void DesktopRenderer::Clear(const Camera& camera, const View& v) {
+    gl_.DepthMask(GL_TRUE);
+    switch (camera.clearFlags) {
+    case Camera::ClearFlags::Skybox:
+        gl_.Clear(GL_DEPTH_BUFFER_BIT);
+        DrawSky(v);
+        break;
+    case Camera::ClearFlags::SolidColor: {
+        const Color c = camera.backgroundColor;
+        gl_.ClearColor(c.r, c.g, c.b, c.a);
+        gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    }
+    case Camera::ClearFlags::Depth:
+        gl_.Clear(GL_DEPTH_BUFFER_BIT);
+        break;
+    case Camera::ClearFlags::Nothing:
+        break;
+    }
+}
+
+void DesktopRenderer::DrawSky(const View& v) {
+    // The view direction through the corners of the screen, in engine world space.
+    Vector3 right = v.right, up = v.up;
+    if (v.camera->orthographic) {
+        right = {0, 0, 0};
+        up = {0, 0, 0};
+    } else {
+        const float tanHalf = std::tan(v.camera->fieldOfView * platform::Mathf::Deg2Rad * 0.5f);
+        right = right * (tanHalf * v.aspect);
+        up = up * tanHalf;
+    }
+    gl_.Disable(GL_DEPTH_TEST);
+    gl_.Disable(GL_CULL_FACE);
+    gl_.Disable(GL_BLEND);
+    skyShader_.Use();
+    gl_.Uniform3f(skyShader_.Uniform("uForward"), v.forward.x, v.forward.y, v.forward.z);
+    gl_.Uniform3f(skyShader_.Uniform("uRight"), right.x, right.y, right.z);
+    gl_.Uniform3f(skyShader_.Uniform("uUp"), up.x, up.y, up.z);
+    gl_.BindVertexArray(emptyVao_);
+    gl_.DrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void DesktopRenderer::DrawMeshes(const View& v, const Drawables& scene, bool transparent) {
+    std::vector<const MeshRenderer*> list;
+    for (const MeshRenderer* m : scene.meshes) {
+        if (IsTransparent(*m) == transparent && v.camera->Draws(m->gameObject())) list.push_back(m);
+    }
+    if (list.empty()) return;
+    if (transparent) {
+        auto depth = [&](const MeshRenderer* m) {
+            return Vector3::Dot(m->transform().position() - v.position, v.forward);
+        };
+        std::stable_sort(list.begin(), list.end(), [&](auto* a, auto* b) { return depth(a) > depth(b); });
+    }
+    litShader_.Use();
+    gl_.UniformMatrix4fv(litShader_.Uniform("uViewProjection"), 1, GL_FALSE, v.viewProjection.m);
+    const Lighting& l = scene.lighting;
+    gl_.Uniform3f(litShader_.Uniform("uLightDirection"), l.direction.x, l.direction.y, l.direction.z);
+    gl_.Uniform3f(litShader_.Uniform("uLightColor"), l.color.x, l.color.y, l.color.z);
+    gl_.Uniform3f(litShader_.Uniform("uAmbient"), l.ambient.x, l.ambient.y, l.ambient.z);
+    for (const MeshRenderer* m : list)
+        DrawMesh(*m);
+}
+
+void DesktopRenderer::DrawMesh(const MeshRenderer& renderer) {
+    const Mat4 model = Mat4::LocalToWorld(renderer.transform());
+    const float det = model.Determinant3();
+    if (std::fabs(det) < 1e-12f) return; // squashed flat in some direction: nothing to see
+    const Mat3 normal = Mat3::NormalMatrix(model);
+    // Outward faces are clockwise on screen (see GlMath.h); a mirroring transform turns them.
+    gl_.FrontFace(det > 0 ? GL_CW : GL_CCW);
+    const Color c = renderer.material().color;
+    gl_.UniformMatrix4fv(litShader_.Uniform("uModel"), 1, GL_FALSE, model.m);
+    gl_.UniformMatrix3fv(litShader_.Uniform("uNormalMatrix"), 1, GL_FALSE, normal.m);
+    gl_.Uniform4f(litShader_.Uniform("uColor"), c.r, c.g, c.b, c.a);
+    gl_.Uniform1i(litShader_.Uniform("uEmissive"), renderer.emissive ? 1 : 0);
+    MeshFor(renderer.mesh).Draw();
+}
+
+void DesktopRenderer::DrawParticles(const View& v, const Drawables& scene) {
+    struct Item {
+        const ParticleEmitter* emitter;
+        const platform::Particle* particle;
+        float depth;
+    };
+    std::vector<Item> items;
+    for (const ParticleEmitter* e : scene.emitters) {
+        if (!v.camera->Draws(e->gameObject())) continue;
+        for (const platform::Particle& p : e->particles()) {
+            items.push_back({e, &p, Vector3::Dot(p.position - v.position, v.forward)});
+        }
+    }
+    if (items.empty()) return;
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    scratch_.clear();
+    for (const Item& it : items) {
+        const float half = it.particle->size * 0.5f;
+        const Vector3 r = v.right * half, u = v.up * half, p = it.particle->position;
+        const Color c = it.emitter->ColorAt(*it.particle);
+        const Vector3 a = p - r - u, b = p + r - u, cc = p + r + u, d = p - r + u;
+        Push(scratch_, a, c, 0, 0);
+        Push(scratch_, b, c, 1, 0);
+        Push(scratch_, cc, c, 1, 1);
+        Push(scratch_, a, c, 0, 0);
+        Push(scratch_, cc, c, 1, 1);
+        Push(scratch_, d, c, 0, 1);
+    }
+    effectShader_.Use();
+    gl_.UniformMatrix4fv(effectShader_.Uniform("uViewProjection"), 1, GL_FALSE, v.viewProjection.m);
+    gl_.Uniform1i(effectShader_.Uniform("uRound"), 1);
+    effects_.Draw(scratch_.data(), scratch_.size());
+}
+
+void DesktopRenderer::DrawRibbons(const View& v, const Drawables& scene) {
+    scratch_.clear();
+    // A strip of `width` through the points, turned to face the camera.
+    auto ribbon = [&](const std::vector<Vector3>& points, float width, auto colorAt) {
+        if (points.size() < 2 || width <= 0) return;
+        std::vector<Vector3> left, right;
+        for (size_t i = 0; i < points.size(); ++i) {
+            const Vector3 along = points[std::min(i + 1, points.size() - 1)] - points[i > 0 ? i - 1 : 0];
+            const Vector3 toCamera = v.camera->orthographic ? -v.forward : v.position - points[i];
+            Vector3 side = Vector3::Cross(along, toCamera).normalized();
+            if (side.sqrMagnitude() < 0.5f) side = v.right; // seen end on
+            left.push_back(points[i] - side * (width * 0.5f));
+            right.push_back(points[i] + side * (width * 0.5f));
+        }
+        for (size_t i = 0; i + 1 < points.size(); ++i) {
+            const Color c0 = colorAt(i), c1 = colorAt(i + 1);
+            Push(scratch_, left[i], c0, 0, 0);
+            Push(scratch_, right[i], c0, 1, 0);
+            Push(scratch_, right[i + 1], c1, 1, 1);
+            Push(scratch_, left[i], c0, 0, 0);
+            Push(scratch_, right[i + 1], c1, 1, 1);
+            Push(scratch_, left[i + 1], c1, 0, 1);
+        }
+    };
+    for (const TrailRenderer* t : scene.trails) {
+        if (!v.camera->Draws(t->gameObject())) continue;
+        const auto path = t->path();
+        std::vector<Vector3> points;
+        for (const auto& p : path)
+            points.push_back(p.position);
+        ribbon(points, t->width, [&](size_t i) { return t->ColorAt(path[i].time); });
+    }
+    for (const LineRenderer* l : scene.lines) {
+        if (!v.camera->Draws(l->gameObject())) continue;
+        ribbon(l->WorldPoints(), l->width, [&](size_t) { return l->color; });
+    }
+    if (scratch_.empty()) return;
+    effectShader_.Use();
+    gl_.UniformMatrix4fv(effectShader_.Uniform("uViewProjection"), 1, GL_FALSE, v.viewProjection.m);
+    gl_.Uniform1i(effectShader_.Uniform("uRound"), 0);
+    effects_.Draw(scratch_.data(), scratch_.size());
+}
+
+} // namespace desktop

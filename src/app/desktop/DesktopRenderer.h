@@ -1,0 +1,92 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/desktop/GlFunctions.h"
+#include "app/desktop/GlMath.h"
+#include "app/desktop/GpuMesh.h"
+#include "app/desktop/RenderLayer.h"
+#include "app/desktop/RenderTargets.h"
+#include "app/desktop/ShaderProgram.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace platform {
+class Camera;
+class Engine;
+class LineRenderer;
+class ParticleEmitter;
+class TrailRenderer;
+} // namespace platform
+
+namespace desktop {
+
+// Draws the engine's scene with OpenGL in the engine's drawing slot: every active camera in
+// order (those drawing into textures first, then the screen by depth), each clearing as its
+// clear flags say and drawing, of the objects on layers in its culling mask, the mesh renderers
+// (lit by the main directional light and its ambient colour), then see-through meshes,
+// particles, trails and lines, farthest first. Render layers (the UI) draw after each camera
+// and over the finished window.
+class DesktopRenderer {
+public:
+    DesktopRenderer(const GlFunctions& gl, platform::Engine& engine);
+    ~DesktopRenderer();
+    DesktopRenderer(const DesktopRenderer&) = delete;
+    DesktopRenderer& operator=(const DesktopRenderer&) = delete;
+
+    // Draws one frame into the window's back buffer of `width` × `height` pixels.
+    void Render(int width, int height);
+
+    // Adds a layer drawn with every frame; the layer must outlive the renderer or be removed.
+    void AddLayer(RenderLayer& layer) { layers_.push_back(&layer); }
+    void RemoveLayer(RenderLayer& layer);
+
+    RenderTargets& targets() { return targets_; }
+
+private:
+    struct Lighting {
+        Vector3 direction{0, -1, 0};
+        Vector3 color{0, 0, 0};
+        Vector3 ambient{0.6f, 0.6f, 0.6f};
+    };
+    struct Drawables {
+        std::vector<platform::MeshRenderer*> meshes;
+        std::vector<platform::ParticleEmitter*> emitters;
+        std::vector<platform::TrailRenderer*> trails;
+        std::vector<platform::LineRenderer*> lines;
+        Lighting lighting;
+    };
+    struct View {
+        const platform::Camera* camera = nullptr;
+        Mat4 view, projection, viewProjection;
+        Vector3 position, forward, right, up;
+        float aspect = 1;
+    };
+
+    Drawables Gather() const;
+    void DrawCamera(const platform::Camera& camera, const Drawables& scene, int screenWidth, int screenHeight);
+    void Clear(const platform::Camera& camera, const View& view);
+    void DrawSky(const View& view);
+    void DrawMeshes(const View& view, const Drawables& scene, bool transparent);
+    void DrawMesh(const platform::MeshRenderer& renderer);
+    void DrawParticles(const View& view, const Drawables& scene);
+    void DrawRibbons(const View& view, const Drawables& scene);
+    const GpuMesh& MeshFor(platform::MeshRenderer::PrimitiveType type);
+
+    const GlFunctions& gl_;
+    platform::Engine& engine_;
+    RenderTargets targets_;
+    ShaderProgram litShader_;
+    ShaderProgram skyShader_;
+    ShaderProgram effectShader_;
+    DynamicBuffer effects_;
+    GLuint emptyVao_ = 0; // the sky's triangle is made in its shader
+    std::map<platform::MeshRenderer::PrimitiveType, std::unique_ptr<GpuMesh>> meshes_;
+    std::vector<EffectVertex> scratch_;
+    std::vector<RenderLayer*> layers_;
+    bool reportedGlError_ = false;
+};
+
+} // namespace desktop

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/desktop/GlMath.h"
+
+namespace platform {
+class Camera;
+}
+
+namespace desktop {
+
+// What one camera has just drawn, with its target still bound and its viewport set.
+struct CameraView {
+    const platform::Camera& camera;
+    Mat4 view; // engine world to GL eye space
+    Mat4 projection;
+    int width = 0; // pixels of the target
+    int height = 0;
+    bool toTexture = false;
+};
+
+// The window after every camera has drawn, bound with a viewport over all of it.
+struct ScreenView {
+    int width = 0; // pixels of the window's drawable area
+    int height = 0;
+};
+
+// Something the desktop renderer draws along with the scene. The UI renderer is one: canvases
+// drawn through a camera draw in AfterCamera, screen-space canvases (the HUD, windows, menus)
+// in Overlay. Layers draw in the order they were added.
+class RenderLayer {
+public:
+    virtual ~RenderLayer() = default;
+    // After `view.camera` has drawn the scene.
+    virtual void AfterCamera(const CameraView& /*view*/) {}
+    // After every camera, over the whole window.
+    virtual void Overlay(const ScreenView& /*screen*/) {}
+};
+
+} // namespace desktop

@@ -1,0 +1,32 @@
+#include "menus/settings/SensivitySlider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/events/EventDispatcher.h"
+#include "core/events/EventStringEnum.h"
+#include "core/save/ArchiveData.h"
+#include "core/util/GameUtility.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace game {
+
+void SensivitySlider::Awake() {
+    _sliderSensivity = GetComponent<platform::Slider>();
+    _textSensitivity = GameUtility::FindDeepChild<platform::Text>(transform(), "Text_SetValue");
+    if (_sliderSensivity) _sliderSensivity->onValueChanged.AddListener([this](float v) { OnSliderValueChanged(v); });
+}
+
+void SensivitySlider::OnEnable() {
+    if (_sliderSensivity) _sliderSensivity->SetValue(ArchiveData::GetInstance().GetSensivityValue());
+}
+
+void SensivitySlider::OnSliderValueChanged(float value) {
+    EventDispatcher::GetInstance().GetEventManagerInstance().TriggerEvent<float>(
+        EventStringEnum::OnSensitivityValueChanged, std::max(value, 0.05f));
+    if (_textSensitivity) _textSensitivity->text = std::to_string(static_cast<int>(std::trunc(value * 100)));
+    ArchiveData::GetInstance().SetSensivityValue(value);
+}
+
+} // namespace game

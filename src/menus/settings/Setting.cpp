@@ -1,0 +1,132 @@
+#include "menus/settings/Setting.h"
+
+#include "core/audio/AudioManager.h"
+#include "core/boot/LoadingOnces.h"
+#include "core/boot/LoadingScenesManager.h"
+#include "core/events/EventDispatcher.h"
+#include "core/events/EventStringEnum.h"
+#include "core/ui/EventTriggerListener.h"
+#include "mission/hud/UIGameController.h"
+#include "core/ui/UIMainController.h"
+#include "core/util/GameUtility.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/object/Fields.h"
+#include "platform/resources/Sprite.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace game {
+namespace {
+template <class T>
+T* Child(platform::Transform& root, const char* name) {
+    return GameUtility::FindDeepChild<T>(root, name);
+}
+void Show(platform::Component* c, bool shown) {
+    if (c) c->gameObject().SetActive(shown);
+}
+} // namespace
+
+void Setting::Load(platform::Fields& f) {
+    f.GetResource("_onBgSprite", _onBgSprite);
+    f.GetResource("_offBgSprite", _offBgSprite);
+}
+
+void Setting::Awake() {
+    _btnClose = Child<platform::Button>(transform(), "Button_Close");
+    _btnReloadGame = Child<platform::Button>(transform(), "Button_Reload");
+    _btnMainInterFace = Child<platform::Button>(transform(), "Button_BackMainIn");
+    _musicToggle = Child<platform::Button>(transform(), "Button_Music");
+    _soundToggle = Child<platform::Button>(transform(), "Button_Sound");
+    _moreGameBtn = Child<platform::Button>(transform(), "Button_MoreGame");
+    _leaveGameBtn = Child<platform::Button>(transform(), "Button_QuitGame");
+    if (auto* t = GameUtility::FindDeepChild(transform(), "Checkmark_Music")) _isOnToggleMark_Music = &t->gameObject();
+    _toggleBottom_Music = _musicToggle ? _musicToggle->GetComponent<platform::Image>() : nullptr;
+    if (auto* t = GameUtility::FindDeepChild(transform(), "Checkmark_Sound")) _isOnToggleMark_Sound = &t->gameObject();
+    _toggleBottom_Sound = _soundToggle ? _soundToggle->GetComponent<platform::Image>() : nullptr;
+    _versionTxt = Child<platform::Text>(transform(), "Text_Version");
+
+    EventTriggerListener::OnClickAddListener(_btnClose.get(), [this] { OnClickCloseBtn(); });
+    EventTriggerListener::OnClickAddListener(_btnReloadGame.get(), [this] { OnClickReloadBtn(); });
+    EventTriggerListener::OnClickAddListener(_btnMainInterFace.get(), [this] { OnClickMainInterFaceBtn(); });
+    EventTriggerListener::OnClickAddListener(_musicToggle.get(), [this] { OnClickMusicToggleBtn(); });
+    EventTriggerListener::OnClickAddListener(_soundToggle.get(), [this] { OnClickSoundToggleBtn(); });
+    EventTriggerListener::OnClickAddListener(_moreGameBtn.get(), [this] { OnclickMoreGameBtn(); });
+    EventTriggerListener::OnClickAddListener(_leaveGameBtn.get(), [this] { OnClickLeaveGame(); });
+}
+
+void Setting::OnEnable() {
+    const bool inGame = UIGameController::GetInstance() != nullptr;
+    Show(_btnReloadGame.get(), inGame);
+    Show(_btnMainInterFace.get(), inGame);
+    Show(_moreGameBtn.get(), !inGame);
+    Show(_leaveGameBtn.get(), !inGame);
+    if (_versionTxt) _versionTxt->text = engine().Get<platform::Application>().version;
+    _isMusicOn = platform::PlayerPrefs::GetInt("IsMusicOn", 1) == 1;
+    _isSoundOn = platform::PlayerPrefs::GetInt("IsSoundOn", 1) == 1;
+    UpdateButtonToggle(_isMusicOn, _isOnToggleMark_Music.get(), _toggleBottom_Music.get());
+    UpdateButtonToggle(_isSoundOn, _isOnToggleMark_Sound.get(), _toggleBottom_Sound.get());
+}
+
+void Setting::UpdateButtonToggle(bool isOn, platform::GameObject* targetMark, platform::Image* targetBottomBg) {
+    if (targetMark) {
+        if (auto* rect = targetMark->GetComponent<platform::RectTransform>()) {
+            rect->SetAnchoredPosition({isOn ? -26.0f : 26.0f, 0});
+        }
+    }
+    if (targetBottomBg) targetBottomBg->sprite = isOn ? _onBgSprite : _offBgSprite;
+}
+
+void Setting::OnClickMusicToggleBtn() { OnMusicToggleChanged(!_isMusicOn); }
+void Setting::OnClickSoundToggleBtn() { OnSoundToggleChanged(!_isSoundOn); }
+
+void Setting::OnMusicToggleChanged(bool isOn) {
+    _isMusicOn = isOn;
+    platform::PlayerPrefs::SetInt("IsMusicOn", isOn ? 1 : 0);
+    if (AudioManager::instance) AudioManager::instance->SetIsMusicVolumeOn(isOn);
+    EventDispatcher::GetInstance().GetEventManagerInstance().TriggerEvent(EventStringEnum::OnVolumeChanged);
+    UpdateButtonToggle(_isMusicOn, _isOnToggleMark_Music.get(), _toggleBottom_Music.get());
+}
+
+void Setting::OnSoundToggleChanged(bool isOn) {
+    _isSoundOn = isOn;
+    platform::PlayerPrefs::SetInt("IsSoundOn", isOn ? 1 : 0);
+    if (AudioManager::instance) AudioManager::instance->SetIsSoundVolumeOn(isOn);
+    EventDispatcher::GetInstance().GetEventManagerInstance().TriggerEvent(EventStringEnum::OnVolumeChanged);
+    UpdateButtonToggle(_isSoundOn, _isOnToggleMark_Sound.get(), _toggleBottom_Sound.get());
+}
+
+void Setting::OnclickMoreGameBtn() {
+    if (UIMainController* menu = UIMainController::GetInstance()) {
+        menu->HttpPush(UIType::MoreGame);
+    } else if (UIGameController* g = UIGameController::GetInstance()) {
+        g->Push(UIType::MoreGame);
+    }
+}
+
+void Setting::OnClickCloseBtn() {
+    if (UIMainController* menu = UIMainController::GetInstance()) {
+        menu->Pop();
+    } else if (UIGameController* g = UIGameController::GetInstance()) {
+        g->Pop();
+    }
+}
+
+void Setting::OnClickLeaveGame() {
+    UIMainController* menu = UIMainController::GetInstance();
+    if (!menu) return;
+    menu->Pop();
+    menu->HttpPush(UIType::QuitGame);
+}
+
+void Setting::OnClickMainInterFaceBtn() {
+    if (LoadingOnces::Instance) LoadingOnces::Instance->isShowAdsFromSettlement = true;
+    LoadingScenesManager::GetInstance().LoadStartScene();
+}
+
+void Setting::OnClickReloadBtn() { LoadingScenesManager::GetInstance().ReloadNowScene(); }
+
+} // namespace game

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+
+#include "core/ui/UIBaseWindow.h"
+
+namespace platform {
+class Button;
+class Image;
+class Sprite;
+class Text;
+} // namespace platform
+
+namespace game {
+
+// The settings window: music and sound switches, and per scene either reload and back to the
+// menu (in a mission) or more games and leave (in the menus).
+class Setting : public UIBaseWindow {
+public:
+    platform::Ref<platform::Button> _btnClose;
+    platform::Ref<platform::Button> _btnReloadGame;
+    platform::Ref<platform::Button> _btnMainInterFace;
+    platform::Ref<platform::Button> _musicToggle;
+    platform::Ref<platform::Button> _soundToggle;
+    platform::Ref<platform::Button> _moreGameBtn;
+    platform::Ref<platform::Button> _leaveGameBtn;
+    platform::Ref<platform::GameObject> _isOnToggleMark_Music;
+    platform::Ref<platform::Image> _toggleBottom_Music;
+    platform::Ref<platform::GameObject> _isOnToggleMark_Sound;
+    platform::Ref<platform::Image> _toggleBottom_Sound;
+    platform::Ref<platform::Text> _versionTxt;
+    bool _isMusicOn = true;
+    bool _isSoundOn = true;
+    std::shared_ptr<const platform::Sprite> _onBgSprite;
+    std::shared_ptr<const platform::Sprite> _offBgSprite;
+
+    void Load(platform::Fields& fields) override;
+    void Awake() override;
+    void OnEnable() override;
+
+    void UpdateButtonToggle(bool isOn, platform::GameObject* targetMark, platform::Image* targetBottomBg);
+    void OnClickMusicToggleBtn();
+    void OnClickSoundToggleBtn();
+    void OnMusicToggleChanged(bool isOn);
+    void OnSoundToggleChanged(bool isOn);
+    void OnclickMoreGameBtn();
+    void OnClickCloseBtn();
+    void OnClickLeaveGame();
+    void OnClickMainInterFaceBtn();
+    void OnClickReloadBtn();
+};
+
+} // namespace game

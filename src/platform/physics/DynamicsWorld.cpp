@@ -1,0 +1,553 @@
+#include "platform/physics/DynamicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+std::string Describe(const char* what, std::uint32_t slot, std::uint32_t serial) {
+    return std::string(what) + " " + std::to_string(slot) + "#" + std::to_string(serial);
+}
+
+[[noreturn]] void Fail(const char* operation, const std::string& problem) {
+    throw std::invalid_argument(std::string("DynamicsWorld::") + operation + ": " + problem);
+}
+
+void CheckPose(const char* operation, Vector3 position, Quaternion rotation) {
+    if (!Finite(position)) Fail(operation, "position is not a finite point");
+    const float n =
+        rotation.x * rotation.x + rotation.y * rotation.y + rotation.z * rotation.z + rotation.w * rotation.w;
+    if (!std::isfinite(n) || n < 1e-12f) Fail(operation, "rotation is not a rotation");
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const BodyShape& s, const char* operation) {
+    if (!Finite(s.center)) Fail(operation, "shape center is not a finite point");
+    switch (s.kind) {
+    case BodyShape::Kind::Box: {
+        const Vector3 h = s.halfExtents;
+        if (!Finite(h) || !(h.x > 0 && h.y > 0 && h.z > 0)) Fail(operation, "box half extents must be above 0");
+        auto box = std::make_unique<btBoxShape>(ToBt(h));
+        box->initializePolyhedralFeatures(); // face data for clipping against faces (see Impl)
+        return box;
+    }
+    case BodyShape::Kind::Sphere:
+        if (!std::isfinite(s.radius) || !(s.radius > 0)) Fail(operation, "sphere radius must be above 0");
+        return std::make_unique<btSphereShape>(s.radius);
+    case BodyShape::Kind::Capsule: {
+        if (!std::isfinite(s.radius) || !(s.radius > 0)) Fail(operation, "capsule radius must be above 0");
+        if (!std::isfinite(s.height) || s.height < 0) Fail(operation, "capsule height is negative or not finite");
+        // The engine's capsule height runs cap to cap; the physics engine counts the cylinder only.
+        const float cylinder = std::max(0.0f, s.height - 2 * s.radius);
+        if (cylinder == 0) return std::make_unique<btSphereShape>(s.radius);
+        switch (s.direction) {
+        case CapsuleDirection::X:
+            return std::make_unique<btCapsuleShapeX>(s.radius, cylinder);
+        case CapsuleDirection::Y:
+            return std::make_unique<btCapsuleShape>(s.radius, cylinder);
+        case CapsuleDirection::Z:
+            return std::make_unique<btCapsuleShapeZ>(s.radius, cylinder);
+        }
+        Fail(operation, "capsule direction is not X, Y or Z");
+    }
+    }
+    Fail(operation, "unknown shape kind");
+}
+
+} // namespace
+
+BodyShape BodyShape::Box(Vector3 halfExtents, Vector3 center) {
+    BodyShape s;
+    s.kind = Kind::Box;
+    s.halfExtents = halfExtents;
+    s.center = center;
+    return s;
+}
+
+BodyShape BodyShape::Sphere(float radius, Vector3 center) {
+    BodyShape s;
+    s.kind = Kind::Sphere;
+    s.radius = radius;
+    s.center = center;
+    return s;
+}
+
+BodyShape BodyShape::Capsule(float radius, float height, CapsuleDirection direction, Vector3 center) {
+    BodyShape s;
+    s.kind = Kind::Capsule;
+    s.radius = radius;
+    s.height = height;
+    s.direction = direction;
+    s.center = center;
+    return s;
+}
+
+struct DynamicsWorld::Impl {
+    struct Body {
+        std::uint32_t serial = 0; // 0 while the slot is free
+        // Declared in the order they depend on each other, so they are destroyed body first.
+        std::unique_ptr<btTriangleMesh> mesh;
+        std::unique_ptr<btCollisionShape> shape;
+        std::unique_ptr<btDefaultMotionState> motion;
+        std::unique_ptr<btRigidBody> body;
+        Vector3 center; // the solid's (and centre of mass's) offset from the body's origin
+        float mass = 0;
+        bool isKinematic = false;
+        bool useGravity = true;
+        void* user = nullptr;
+    };
+    struct Joint {
+        std::uint32_t serial = 0;
+        BodyId a;
+        BodyId b;
+        std::unique_ptr<btTypedConstraint> constraint;
+    };
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    std::vector<Body> bodies;
+    std::vector<std::uint32_t> freeBodies;
+    std::vector<Joint> joints;
+    std::vector<std::uint32_t> freeJoints;
+    std::uint32_t nextSerial = 1;
+    std::size_t bodyCount = 0;
+
+    Impl() {
+        world.setGravity({0, -9.81f, 0});
+        // Clip boxes (which carry face data) against triangles with separating axes: a box lands
+        // flat on a mesh with all its contacts at once instead of rocking onto them one by one.
+        world.getDispatchInfo().m_enableSatConvex = true;
+    }
+
+    ~Impl() {
+        // The world unhooks its objects when destroyed, so they must leave it first.
+        for (Joint& j : joints)
+            if (j.constraint) world.removeConstraint(j.constraint.get());
+        for (Body& b : bodies)
+            if (b.body) world.removeRigidBody(b.body.get());
+    }
+
+    bool Contains(BodyId id) const {
+        return !id.isNull() && id.slot < bodies.size() && bodies[id.slot].serial == id.serial;
+    }
+    bool Contains(JointId id) const {
+        return !id.isNull() && id.slot < joints.size() && joints[id.slot].serial == id.serial;
+    }
+
+    Body& Get(BodyId id, const char* operation) {
+        if (!Contains(id))
+            Fail(operation, Describe("body", id.slot, id.serial) +
+                                (id.isNull() ? " is the null handle" : " does not exist (removed?)"));
+        return bodies[id.slot];
+    }
+
+    // The centre-of-mass frame of a body whose origin is at (position, rotation).
+    static btTransform MassFrame(const Body& b, Vector3 position, Quaternion rotation) {
+        const Quaternion q = rotation.normalized();
+        return btTransform(ToBt(q), ToBt(position + q * b.center));
+    }
+
+    BodyId Insert(Body body) {
+        std::uint32_t slot;
+        if (!freeBodies.empty()) {
+            slot = freeBodies.back();
+            freeBodies.pop_back();
+        } else {
+            slot = static_cast<std::uint32_t>(bodies.size());
+            bodies.emplace_back();
+        }
+        body.serial = nextSerial++;
+        bodies[slot] = std::move(body);
+        ++bodyCount;
+        return {slot, bodies[slot].serial};
+    }
+
+    // Sets mass, inertia, flags and gravity from the body's kind. The body must be out of the world.
+    static void ApplyKind(Body& b, btVector3 worldGravity) {
+        btRigidBody& rb = *b.body;
+        const bool dynamic = !b.isKinematic && b.mass > 0;
+        int flags =
+            rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+        if (dynamic) {
+            btVector3 inertia(0, 0, 0);
+            b.shape->calculateLocalInertia(b.mass, inertia);
+            rb.setMassProps(b.mass, inertia);
+            rb.setCollisionFlags(flags);
+            rb.forceActivationState(ACTIVE_TAG);
+        } else {
+            rb.setMassProps(0, btVector3(0, 0, 0));
+            rb.setLinearVelocity({0, 0, 0});
+            rb.setAngularVelocity({0, 0, 0});
+            flags |= b.isKinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+            rb.setCollisionFlags(flags);
+            if (b.isKinematic) rb.forceActivationState(DISABLE_DEACTIVATION);
+        }
+        rb.updateInertiaTensor();
+        if (b.useGravity) {
+            rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+            rb.setGravity(worldGravity);
+        } else {
+            rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            rb.setGravity({0, 0, 0});
+        }
+    }
+
+    // Re-enters a body after its kind changed, so the broadphase files it anew.
+    void Rekind(Body& b) {
+        world.removeRigidBody(b.body.get());
+        ApplyKind(b, world.getGravity());
+        world.addRigidBody(b.body.get());
+    }
+};
+
+DynamicsWorld::DynamicsWorld() : impl_(std::make_unique<Impl>()) {}
+DynamicsWorld::~DynamicsWorld() = default;
+
+void DynamicsWorld::SetGravity(Vector3 gravity) {
+    if (!Finite(gravity)) Fail("SetGravity", "gravity is not finite");
+    impl_->world.setGravity(ToBt(gravity));
+}
+
+Vector3 DynamicsWorld::gravity() const { return FromBt(impl_->world.getGravity()); }
+
+void DynamicsWorld::Step(float dt) {
+    if (!(dt > 0) || !std::isfinite(dt)) return;
+    impl_->world.stepSimulation(dt, 0);
+}
+
+BodyId DynamicsWorld::AddBody(const BodyDesc& desc) {
+    const char* op = "AddBody";
+    CheckPose(op, desc.position, desc.rotation);
+    if (!std::isfinite(desc.mass) || desc.mass < 0) Fail(op, "mass is negative or not finite");
+    Impl::Body b;
+    b.shape = MakeShape(desc.shape, op);
+    b.center = desc.shape.center;
+    b.mass = desc.mass;
+    b.isKinematic = desc.isKinematic;
+    b.useGravity = desc.useGravity;
+    b.user = desc.user;
+    const btTransform frame = Impl::MassFrame(b, desc.position, desc.rotation);
+    b.motion = std::make_unique<btDefaultMotionState>(frame);
+    btRigidBody::btRigidBodyConstructionInfo info(0, b.motion.get(), b.shape.get());
+    info.m_friction = desc.friction;
+    info.m_restitution = desc.restitution;
+    b.body = std::make_unique<btRigidBody>(info);
+    b.body->setDamping(desc.linearDamping, desc.angularDamping);
+    if (!desc.collides)
+        b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    Impl::ApplyKind(b, impl_->world.getGravity());
+    impl_->world.addRigidBody(b.body.get());
+    // Gravity again: adding a body hands it the world's gravity.
+    if (!b.useGravity) b.body->setGravity({0, 0, 0});
+    btRigidBody* raw = b.body.get();
+    const BodyId id = impl_->Insert(std::move(b));
+    raw->setUserIndex(static_cast<int>(id.slot));
+    return id;
+}
+
+BodyId DynamicsWorld::AddStaticBox(Vector3 center, Quaternion rotation, Vector3 halfExtents) {
+    BodyDesc desc;
+    desc.shape = BodyShape::Box(halfExtents);
+    desc.mass = 0;
+    desc.position = center;
+    desc.rotation = rotation;
+    return AddBody(desc);
+}
+
+BodyId DynamicsWorld::AddStaticMesh(std::span<const Vector3> vertices, std::span<const std::uint32_t> indices) {
+    const char* op = "AddStaticMesh";
+    if (indices.empty() || indices.size() % 3 != 0)
+        Fail(op, std::to_string(indices.size()) + " indices do not make whole triangles");
+    for (const Vector3& v : vertices)
+        if (!Finite(v)) Fail(op, "a vertex is not a finite point");
+    Impl::Body b;
+    b.mesh = std::make_unique<btTriangleMesh>();
+    for (std::size_t i = 0; i < indices.size(); i += 3) {
+        for (std::size_t k = 0; k < 3; ++k)
+            if (indices[i + k] >= vertices.size())
+                Fail(op, "index " + std::to_string(indices[i + k]) + " at " + std::to_string(i + k) + " is past the " +
+                             std::to_string(vertices.size()) + " vertices");
+        b.mesh->addTriangle(ToBt(vertices[indices[i]]), ToBt(vertices[indices[i + 1]]), ToBt(vertices[indices[i + 2]]));
+    }
+    b.shape = std::make_unique<btBvhTriangleMeshShape>(b.mesh.get(), true);
+    b.motion = std::make_unique<btDefaultMotionState>(btTransform::getIdentity());
+    btRigidBody::btRigidBodyConstructionInfo info(0, b.motion.get(), b.shape.get());
+    info.m_friction = 0.5f;
+    b.body = std::make_unique<btRigidBody>(info);
+    impl_->world.addRigidBody(b.body.get());
+    btRigidBody* raw = b.body.get();
+    const BodyId id = impl_->Insert(std::move(b));
+    raw->setUserIndex(static_cast<int>(id.slot));
+    return id;
+}
+
+bool DynamicsWorld::RemoveBody(BodyId id) {
+    if (!impl_->Contains(id)) return false;
+    for (std::uint32_t j = 0; j < impl_->joints.size(); ++j) {
+        const Impl::Joint& joint = impl_->joints[j];
+        if (joint.serial != 0 && (joint.a == id || joint.b == id)) RemoveJoint({j, joint.serial});
+    }
+    Impl::Body& b = impl_->bodies[id.slot];
+    impl_->world.removeRigidBody(b.body.get());
+    b = Impl::Body{};
+    impl_->freeBodies.push_back(id.slot);
+    --impl_->bodyCount;
+    return true;
+}
+
+bool DynamicsWorld::Contains(BodyId id) const { return impl_->Contains(id); }
+std::size_t DynamicsWorld::bodyCount() const { return impl_->bodyCount; }
+void* DynamicsWorld::GetUser(BodyId id) const { return impl_->Get(id, "GetUser").user; }
+
+Vector3 DynamicsWorld::GetPosition(BodyId id) const {
+    const Impl::Body& b = impl_->Get(id, "GetPosition");
+    const btTransform& t = b.body->getWorldTransform();
+    return FromBt(t.getOrigin()) - FromBt(t.getRotation()) * b.center;
+}
+
+Quaternion DynamicsWorld::GetRotation(BodyId id) const {
+    return FromBt(impl_->Get(id, "GetRotation").body->getWorldTransform().getRotation());
+}
+
+void DynamicsWorld::SetPose(BodyId id, Vector3 position, Quaternion rotation) {
+    Impl::Body& b = impl_->Get(id, "SetPose");
+    CheckPose("SetPose", position, rotation);
+    const btTransform frame = Impl::MassFrame(b, position, rotation);
+    b.body->setWorldTransform(frame);
+    b.body->setInterpolationWorldTransform(frame);
+    b.motion->setWorldTransform(frame);
+    impl_->world.updateSingleAabb(b.body.get());
+    if (!b.body->isStaticObject()) b.body->activate(true);
+}
+
+void DynamicsWorld::SetPosition(BodyId id, Vector3 position) { SetPose(id, position, GetRotation(id)); }
+
+void DynamicsWorld::SetRotation(BodyId id, Quaternion rotation) {
+    // Turning about the body's origin, which moves the centre of mass when the solid is offset.
+    SetPose(id, GetPosition(id), rotation);
+}
+
+Vector3 DynamicsWorld::GetVelocity(BodyId id) const {
+    return FromBt(impl_->Get(id, "GetVelocity").body->getLinearVelocity());
+}
+
+void DynamicsWorld::SetVelocity(BodyId id, Vector3 velocity) {
+    Impl::Body& b = impl_->Get(id, "SetVelocity");
+    if (!Finite(velocity)) Fail("SetVelocity", "velocity is not finite");
+    if (b.body->isStaticOrKinematicObject()) return;
+    b.body->activate(true);
+    b.body->setLinearVelocity(ToBt(velocity));
+}
+
+Vector3 DynamicsWorld::GetAngularVelocity(BodyId id) const {
+    return FromBt(impl_->Get(id, "GetAngularVelocity").body->getAngularVelocity());
+}
+
+void DynamicsWorld::SetAngularVelocity(BodyId id, Vector3 angularVelocity) {
+    Impl::Body& b = impl_->Get(id, "SetAngularVelocity");
+    if (!Finite(angularVelocity)) Fail("SetAngularVelocity", "angular velocity is not finite");
+    if (b.body->isStaticOrKinematicObject()) return;
+    b.body->activate(true);
+    b.body->setAngularVelocity(ToBt(angularVelocity));
+}
+
+void DynamicsWorld::ApplyImpulse(BodyId id, Vector3 impulse) {
+    Impl::Body& b = impl_->Get(id, "ApplyImpulse");
+    if (!Finite(impulse)) Fail("ApplyImpulse", "impulse is not finite");
+    if (b.body->isStaticOrKinematicObject()) return;
+    b.body->activate(true);
+    b.body->applyCentralImpulse(ToBt(impulse));
+}
+
+void DynamicsWorld::ApplyImpulse(BodyId id, Vector3 impulse, Vector3 worldPoint) {
+    Impl::Body& b = impl_->Get(id, "ApplyImpulse");
+    if (!Finite(impulse) || !Finite(worldPoint)) Fail("ApplyImpulse", "impulse or point is not finite");
+    if (b.body->isStaticOrKinematicObject()) return;
+    b.body->activate(true);
+    b.body->applyImpulse(ToBt(impulse), ToBt(worldPoint) - b.body->getCenterOfMassPosition());
+}
+
+void DynamicsWorld::AddForce(BodyId id, Vector3 force, ForceMode mode) {
+    Impl::Body& b = impl_->Get(id, "AddForce");
+    if (!Finite(force)) Fail("AddForce", "force is not finite");
+    if (b.body->isStaticOrKinematicObject()) return;
+    b.body->activate(true);
+    switch (mode) {
+    case ForceMode::Force:
+        b.body->applyCentralForce(ToBt(force));
+        break;
+    case ForceMode::Acceleration:
+        b.body->applyCentralForce(ToBt(force * b.mass));
+        break;
+    case ForceMode::Impulse:
+        b.body->applyCentralImpulse(ToBt(force));
+        break;
+    case ForceMode::VelocityChange:
+        b.body->applyCentralImpulse(ToBt(force * b.mass));
+        break;
+    }
+}
+
+void DynamicsWorld::AddForceAtPosition(BodyId id, Vector3 force, Vector3 worldPoint, ForceMode mode) {
+    Impl::Body& b = impl_->Get(id, "AddForceAtPosition");
+    if (!Finite(force) || !Finite(worldPoint)) Fail("AddForceAtPosition", "force or point is not finite");
+    if (b.body->isStaticOrKinematicObject()) return;
+    b.body->activate(true);
+    const btVector3 arm = ToBt(worldPoint) - b.body->getCenterOfMassPosition();
+    switch (mode) {
+    case ForceMode::Force:
+        b.body->applyForce(ToBt(force), arm);
+        break;
+    case ForceMode::Acceleration:
+        b.body->applyForce(ToBt(force * b.mass), arm);
+        break;
+    case ForceMode::Impulse:
+        b.body->applyImpulse(ToBt(force), arm);
+        break;
+    case ForceMode::VelocityChange:
+        b.body->applyImpulse(ToBt(force * b.mass), arm);
+        break;
+    }
+}
+
+void DynamicsWorld::SetDamping(BodyId id, float linear, float angular) {
+    Impl::Body& b = impl_->Get(id, "SetDamping");
+    if (!std::isfinite(linear) || !std::isfinite(angular)) Fail("SetDamping", "damping is not finite");
+    b.body->setDamping(linear, angular); // clamped to 0..1
+}
+
+bool DynamicsWorld::IsSleeping(BodyId id) const {
+    return impl_->Get(id, "IsSleeping").body->getActivationState() == ISLAND_SLEEPING;
+}
+
+void DynamicsWorld::WakeUp(BodyId id) {
+    Impl::Body& b = impl_->Get(id, "WakeUp");
+    if (!b.body->isStaticObject()) b.body->activate(true);
+}
+
+float DynamicsWorld::GetMass(BodyId id) const { return impl_->Get(id, "GetMass").mass; }
+
+void DynamicsWorld::SetMass(BodyId id, float mass) {
+    Impl::Body& b = impl_->Get(id, "SetMass");
+    if (!std::isfinite(mass) || mass < 0) Fail("SetMass", "mass is negative or not finite");
+    if (b.mesh) Fail("SetMass", "a static mesh cannot be given mass");
+    b.mass = mass;
+    impl_->Rekind(b);
+}
+
+bool DynamicsWorld::IsKinematic(BodyId id) const { return impl_->Get(id, "IsKinematic").isKinematic; }
+
+void DynamicsWorld::SetKinematic(BodyId id, bool isKinematic) {
+    Impl::Body& b = impl_->Get(id, "SetKinematic");
+    if (b.isKinematic == isKinematic) return;
+    if (b.mesh) Fail("SetKinematic", "a static mesh cannot be made kinematic");
+    b.isKinematic = isKinematic;
+    impl_->Rekind(b);
+}
+
+bool DynamicsWorld::GetUseGravity(BodyId id) const { return impl_->Get(id, "GetUseGravity").useGravity; }
+
+void DynamicsWorld::SetUseGravity(BodyId id, bool useGravity) {
+    Impl::Body& b = impl_->Get(id, "SetUseGravity");
+    if (b.useGravity == useGravity) return;
+    b.useGravity = useGravity;
+    if (useGravity) {
+        b.body->setFlags(b.body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        b.body->setGravity(impl_->world.getGravity());
+    } else {
+        b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        b.body->setGravity({0, 0, 0});
+    }
+    if (!b.body->isStaticOrKinematicObject()) b.body->activate(true);
+}
+
+JointId DynamicsWorld::AddJoint(BodyId bodyA, BodyId bodyB, Vector3 pivotWorld, JointKind kind,
+                                const JointLimits& limits) {
+    const char* op = "AddJoint";
+    Impl::Body& a = impl_->Get(bodyA, op);
+    Impl::Body* b = bodyB.isNull() ? nullptr : &impl_->Get(bodyB, op);
+    if (b == &a) Fail(op, "a body cannot be joined to itself");
+    if (!Finite(pivotWorld)) Fail(op, "pivot is not a finite point");
+    const Vector3 axisUnit = limits.axis.normalized();
+    if (!Finite(limits.axis) || axisUnit.sqrMagnitude() == 0) Fail(op, "joint axis has no direction");
+    for (const float angle : {limits.swing1, limits.swing2, limits.twist, limits.low, limits.high})
+        if (!std::isfinite(angle)) Fail(op, "a joint limit is not finite");
+
+    // The joint's frame in the world. The physics engine twists a cone-twist joint about the
+    // frame's x and turns a hinge about its z, so that axis goes along `axis`.
+    const btVector3 n = ToBt(axisUnit);
+    btVector3 p, q;
+    btPlaneSpace1(n, p, q); // (n, p, q) right-handed
+    const btMatrix3x3 basis = kind == JointKind::ConeTwist
+                                  ? btMatrix3x3(n.x(), p.x(), q.x(), n.y(), p.y(), q.y(), n.z(), p.z(), q.z())
+                                  : btMatrix3x3(p.x(), q.x(), n.x(), p.y(), q.y(), n.y(), p.z(), q.z(), n.z());
+    const btTransform jointFrame(basis, ToBt(pivotWorld));
+    const btTransform frameA = a.body->getWorldTransform().inverse() * jointFrame;
+    // Pinned to the world, the second body is the world itself, whose frame is the world's.
+    btRigidBody& bodyOfB = b ? *b->body : btTypedConstraint::getFixedBody();
+    const btTransform frameB = b ? b->body->getWorldTransform().inverse() * jointFrame : jointFrame;
+    constexpr float kRad = 3.14159265358979f / 180.0f;
+
+    std::unique_ptr<btTypedConstraint> constraint;
+    if (kind == JointKind::ConeTwist) {
+        auto cone = std::make_unique<btConeTwistConstraint>(*a.body, bodyOfB, frameA, frameB);
+        // The physics engine's first swing span turns about the frame's z, the second about its y.
+        cone->setLimit(std::fabs(limits.swing1) * kRad, std::fabs(limits.swing2) * kRad,
+                       std::fabs(limits.twist) * kRad);
+        constraint = std::move(cone);
+    } else {
+        if (limits.low > limits.high) Fail(op, "hinge low limit is above its high limit");
+        auto hinge = std::make_unique<btHingeConstraint>(*a.body, bodyOfB, frameA, frameB);
+        hinge->setLimit(limits.low * kRad, limits.high * kRad);
+        constraint = std::move(hinge);
+    }
+    impl_->world.addConstraint(constraint.get(), true);
+    a.body->activate(true);
+    if (b) b->body->activate(true);
+
+    std::uint32_t slot;
+    if (!impl_->freeJoints.empty()) {
+        slot = impl_->freeJoints.back();
+        impl_->freeJoints.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(impl_->joints.size());
+        impl_->joints.emplace_back();
+    }
+    Impl::Joint& j = impl_->joints[slot];
+    j.serial = impl_->nextSerial++;
+    j.a = bodyA;
+    j.b = bodyB;
+    j.constraint = std::move(constraint);
+    return {slot, j.serial};
+}
+
+bool DynamicsWorld::RemoveJoint(JointId id) {
+    if (!impl_->Contains(id)) return false;
+    Impl::Joint& j = impl_->joints[id.slot];
+    impl_->world.removeConstraint(j.constraint.get());
+    for (const BodyId body : {j.a, j.b})
+        if (impl_->Contains(body)) impl_->bodies[body.slot].body->activate(true);
+    j = Impl::Joint{};
+    impl_->freeJoints.push_back(id.slot);
+    return true;
+}
+
+bool DynamicsWorld::Contains(JointId id) const { return impl_->Contains(id); }
+
+} // namespace platform

@@ -1,0 +1,45 @@
+#include "platform/render/TrailRenderer.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/math/Mathf.h"
+#include "platform/object/Fields.h"
+
+namespace platform {
+
+std::vector<TrailPoint> TrailRenderer::path() const {
+    std::vector<TrailPoint> out(points_.begin(), points_.end());
+    if (emitting) {
+        const Vector3 here = transform().position();
+        if (out.empty() || !(out.back().position == here)) out.push_back({here, engine().time().time});
+    }
+    return out;
+}
+
+Color TrailRenderer::ColorAt(double pointTime) const {
+    const double age = engine().time().time - pointTime;
+    const float left = time > 0 ? Mathf::Clamp01(1.0f - static_cast<float>(age / time)) : 0.0f;
+    return {color.r, color.g, color.b, color.a * left};
+}
+
+void TrailRenderer::LateUpdate() {
+    const double now = engine().time().time;
+    while (!points_.empty() && now - points_.front().time >= time) points_.pop_front();
+    if (!emitting) return;
+    const Vector3 here = transform().position();
+    if (points_.empty() || Vector3::Distance(points_.back().position, here) >= minVertexDistance) {
+        points_.push_back({here, now});
+    }
+}
+
+void TrailRenderer::Load(Fields& f) {
+    f.Get("time", time);
+    f.Get("width", width);
+    f.Get("color", color);
+    f.Get("minVertexDistance", minVertexDistance);
+    f.Get("emitting", emitting);
+    if (time < 0) f.Fail("time", "must not be negative");
+    if (width < 0) f.Fail("width", "must not be negative");
+    if (minVertexDistance < 0) f.Fail("minVertexDistance", "must not be negative");
+}
+
+} // namespace platform

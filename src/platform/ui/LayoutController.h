@@ -1,0 +1,23 @@
+#pragma once
+
+namespace platform {
+
+// Components that take part in the layout pass of the canvases (Canvas::ForceUpdateCanvases).
+// The pass walks each canvas tree parents first: on every active object it lets the enabled
+// self controllers size the object, places the object's transform, then lets the enabled layout
+// groups place the children, and goes on with the children.
+class ILayoutSelfController {
+public:
+    virtual ~ILayoutSelfController() = default;
+    // Sets the object's own size (a text fitting its preferred size).
+    virtual void ApplySelfLayout() = 0;
+};
+
+class ILayoutGroup {
+public:
+    virtual ~ILayoutGroup() = default;
+    // Sets the anchors, sizes and positions of the children (a grid).
+    virtual void ApplyChildLayout() = 0;
+};
+
+} // namespace platform

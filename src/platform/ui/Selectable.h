@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/math/Color.h"
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
+#include "platform/ui/EventSystem.h"
+
+namespace platform {
+
+class Graphic;
+
+// The base of controls (button, toggle, slider, text input): whether it takes input, and the
+// colour tint its target graphic shows for its state (normal, highlighted under a mouse,
+// pressed, disabled). The tint is applied at once on every change and each frame.
+//
+// Data: "interactable", "transition" ("None" | "ColorTint"), "targetGraphic" (path of an
+// object with a graphic; default the graphic on this object), "normalColor",
+// "highlightedColor", "pressedColor", "selectedColor", "disabledColor", "colorMultiplier".
+class Selectable : public Component,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler,
+                   public IPointerEnterHandler,
+                   public IPointerExitHandler,
+                   public ISelectHandler,
+                   public IDeselectHandler {
+public:
+    enum class Transition { None, ColorTint };
+    enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
+    struct ColorBlock {
+        Color normalColor{1, 1, 1, 1};
+        Color highlightedColor{0.96f, 0.96f, 0.96f, 1};
+        Color pressedColor{0.784f, 0.784f, 0.784f, 1};
+        Color selectedColor{0.96f, 0.96f, 0.96f, 1};
+        Color disabledColor{0.784f, 0.784f, 0.784f, 0.5f};
+        float colorMultiplier = 1;
+    };
+
+    bool interactable = true;
+    Transition transition = Transition::ColorTint;
+    ColorBlock colors;
+    Ref<Graphic> targetGraphic;
+
+    // interactable, and no canvas group above says otherwise.
+    bool IsInteractable() const;
+    SelectionState currentSelectionState() const;
+    bool isPointerInside() const { return pointerInside_; }
+    bool isPointerDown() const { return pointerDown_; }
+    // Puts the tint of the current state on the target graphic.
+    void ApplyTransition();
+
+    void OnPointerDown(PointerEventData& e) override;
+    void OnPointerUp(PointerEventData& e) override;
+    void OnPointerEnter(PointerEventData& e) override;
+    void OnPointerExit(PointerEventData& e) override;
+    void OnSelect() override;
+    void OnDeselect() override;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+    void Load(Fields& fields) override;
+
+protected:
+    // The tint of a state (the colour block's colour times the multiplier).
+    Color TintOf(SelectionState state) const;
+
+    bool pointerInside_ = false;
+    bool pointerDown_ = false;
+    bool selected_ = false;
+};
+
+} // namespace platform
