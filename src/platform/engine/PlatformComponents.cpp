@@ -1,6 +1,12 @@
 #include "platform/engine/PlatformComponents.h"
 
 #include "platform/audio/AudioSource.h"
+#include "platform/kits/fps/CameraShake.h"
+#include "platform/kits/fps/PlayerDamageHandler.h"
+#include "platform/kits/fps/PlayerEventHub.h"
+#include "platform/kits/pool/SpawnPool.h"
+#include "platform/kits/ragdoll/BodyCollider.h"
+#include "platform/kits/ragdoll/RagdollManager.h"
 #include "platform/localization/LocalizedText.h"
 #include "platform/nav/NavComponents.h"
 #include "platform/object/ComponentRegistry.h"
@@ -57,6 +63,12 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<TrailRenderer>("TrailRenderer");
     registry.Register<LineRenderer>("LineRenderer");
     registry.Register<TweenAnimation>("TweenAnimation");
+    registry.Register<SpawnPool>("SpawnPool");
+    registry.Register<PlayerEventHub>("PlayerEventHub");
+    registry.Register<PlayerDamageHandler>("PlayerDamageHandler");
+    registry.Register<CameraShake>("CameraShake");
+    registry.Register<BodyCollider>("BodyCollider");
+    registry.Register<RagdollManager>("RagdollManager");
 }
 
 } // namespace platform

@@ -1,0 +1,197 @@
+#include "platform/kits/ragdoll/RagdollManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/math/Mathf.h"
+#include "platform/object/Fields.h"
+
+namespace platform {
+namespace {
+
+// Shares of a body's mass by part (a 70 kg body: head 5, chest 20, hips 15, each upper arm 2.5,
+// lower arm 2, upper leg 7, lower leg 5).
+float MassShare(BodyPart part) {
+    switch (part) {
+    case BodyPart::Head: return 5.0f / 70;
+    case BodyPart::Chest: return 20.0f / 70;
+    case BodyPart::Hips: return 15.0f / 70;
+    case BodyPart::UpperArm: return 2.5f / 70;
+    case BodyPart::LowerArm: return 2.0f / 70;
+    case BodyPart::UpperLeg: return 7.0f / 70;
+    case BodyPart::LowerLeg: return 5.0f / 70;
+    }
+    return 1.0f / 14;
+}
+
+} // namespace
+
+void RagdollManager::Load(Fields& f) {
+    f.Get("hitReactionTime", hitReactionTime);
+    f.Get("hitReactionAngle", hitReactionAngle);
+    f.Get("maxHitReactionAngle", maxHitReactionAngle);
+    f.Get("totalMass", totalMass);
+    if (!(hitReactionTime > 0)) f.Fail("hitReactionTime", "must be above 0");
+    if (!(totalMass > 0)) f.Fail("totalMass", "must be above 0");
+}
+
+void RagdollManager::Awake() { CollectParts(); }
+
+void RagdollManager::CollectParts() {
+    std::vector<BodyCollider*> found;
+    for (BodyCollider* part : gameObject().GetComponentsInChildren<BodyCollider>(true)) {
+        // A part may name another ragdoll (or be under a nested one).
+        if (!part->ragdollManager) part->ragdollManager = part->gameObject().GetComponentInParent<RagdollManager>();
+        if (part->ragdollManager.get() == this) found.push_back(part);
+    }
+    std::set<int> taken;
+    int next = 0;
+    for (BodyCollider* part : found) {
+        if (part->index < 0) continue;
+        if (!taken.insert(part->index).second) {
+            Log::Error("RagdollManager " + gameObject().path() + ": body part \"" + part->gameObject().path() +
+                       "\" repeats index " + std::to_string(part->index) + "; it gets a new one");
+            part->index = -1;
+            continue;
+        }
+        next = std::max(next, part->index + 1);
+    }
+    for (BodyCollider* part : found) {
+        if (part->index < 0) {
+            part->index = next++;
+            taken.insert(part->index);
+        }
+    }
+    parts_.assign(static_cast<std::size_t>(next), nullptr);
+    for (BodyCollider* part : found) parts_[static_cast<std::size_t>(part->index)] = part;
+}
+
+BodyCollider* RagdollManager::GetBodyCollider(int index) const {
+    if (index < 0 || index >= static_cast<int>(parts_.size())) return nullptr;
+    return parts_[static_cast<std::size_t>(index)].get();
+}
+
+BodyCollider* RagdollManager::ParentPart(const BodyCollider& part) const {
+    for (Transform* t = part.transform().parent(); t; t = t->parent()) {
+        for (BodyCollider* c : t->gameObject().GetComponents<BodyCollider>()) {
+            if (c->ragdollManager.get() == this) return c;
+        }
+        if (&t->gameObject() == &gameObject()) break;
+    }
+    return nullptr;
+}
+
+float RagdollManager::MassOf(const BodyCollider& part) const {
+    return part.mass > 0 ? part.mass : totalMass * MassShare(part.bodyPart);
+}
+
+// --- hit reactions
+
+void RagdollManager::StartHitReaction(const std::vector<int>& parts, Vector3 force) {
+    if (isRagdoll_) return;
+    for (int index : parts) {
+        BodyCollider* part = GetBodyCollider(index);
+        if (!part) continue;
+        AddReaction(*part, force, 1);
+        if (BodyCollider* parent = ParentPart(*part)) AddReaction(*parent, force, 0.5f);
+    }
+}
+
+void RagdollManager::AddReaction(BodyCollider& part, Vector3 force, float scale) {
+    const float strength = force.magnitude();
+    if (!(strength > 1e-6f)) return;
+    const Vector3 push = force / strength;
+    // The direction the part reaches in: toward its first child part, else on from its parent.
+    Vector3 limb = Vector3::up();
+    Transform& t = part.transform();
+    bool found = false;
+    for (const Ref<BodyCollider>& other : parts_) {
+        if (other && other.get() != &part && ParentPart(*other) == &part) {
+            const Vector3 d = other->transform().position() - t.position();
+            if (d.sqrMagnitude() > 1e-8f) {
+                limb = d.normalized();
+                found = true;
+                break;
+            }
+        }
+    }
+    if (!found) {
+        if (BodyCollider* parent = ParentPart(part)) {
+            const Vector3 d = t.position() - parent->transform().position();
+            if (d.sqrMagnitude() > 1e-8f) limb = d.normalized();
+        }
+    }
+    Vector3 axis = Vector3::Cross(limb, push);
+    if (axis.sqrMagnitude() < 1e-6f) return; // pushed along its length: no swing
+    axis = axis.normalized();
+    // Turn the axis so that a positive swing carries the far end along the push.
+    if (Vector3::Dot(Quaternion::AngleAxis(10, axis) * limb, push) < Vector3::Dot(limb, push)) axis = -axis;
+    const Quaternion parentRotation = t.parent() ? t.parent()->rotation() : Quaternion::identity();
+    const float angle = std::min(strength * hitReactionAngle, maxHitReactionAngle) * scale;
+    reactions_.push_back({&part.gameObject(), parentRotation.inverse() * axis, angle, 0});
+}
+
+float RagdollManager::Profile(float elapsed) const {
+    // A quick swing out in the first quarter, then an easy return.
+    const float u = elapsed / hitReactionTime;
+    if (u >= 1) return 0;
+    if (u < 0.25f) return std::sin(u / 0.25f * Mathf::PI / 2);
+    return 0.5f * (1 + std::cos(Mathf::PI * (u - 0.25f) / 0.75f));
+}
+
+void RagdollManager::RemoveApplied() {
+    for (const Applied& a : applied_) {
+        GameObject* go = a.part.get();
+        if (!go) continue;
+        Transform& t = go->transform();
+        // Something else posed the part since: its pose already has no swing in it.
+        if (t.localRotation() == a.written) t.SetLocalRotation(a.offset.inverse() * t.localRotation());
+    }
+    applied_.clear();
+}
+
+void RagdollManager::LateUpdate() {
+    RemoveApplied();
+    if (isRagdoll_) {
+        reactions_.clear();
+        return;
+    }
+    const float dt = engine().time().deltaTime;
+    std::vector<std::pair<GameObject*, Quaternion>> offsets;
+    for (Reaction& r : reactions_) {
+        r.elapsed += dt;
+        GameObject* go = r.part.get();
+        if (!go) continue;
+        const Quaternion q = Quaternion::AngleAxis(r.angle * Profile(r.elapsed), r.axis);
+        auto it = std::find_if(offsets.begin(), offsets.end(), [go](const auto& o) { return o.first == go; });
+        if (it == offsets.end()) {
+            offsets.emplace_back(go, q);
+        } else {
+            it->second = q * it->second;
+        }
+    }
+    std::erase_if(reactions_, [this](const Reaction& r) { return !r.part || r.elapsed >= hitReactionTime; });
+    for (const auto& [go, offset] : offsets) {
+        Transform& t = go->transform();
+        t.SetLocalRotation(offset * t.localRotation());
+        applied_.push_back({go, offset, t.localRotation()});
+    }
+}
+
+// --- full ragdoll
+
+void RagdollManager::StartRagdoll(const std::vector<int>& parts, Vector3 force, Vector3 overallForce) {
+    if (isRagdoll_) return;
+    RemoveApplied();
+    reactions_.clear();
+    isRagdoll_ = true;
+    onRagdoll();
+    (void)parts;
+    (void)force;
+    (void)overallForce;
+}
+
+} // namespace platform

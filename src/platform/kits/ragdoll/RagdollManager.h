@@ -1,0 +1,79 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/kits/CallbackList.h"
+#include "platform/kits/ragdoll/BodyCollider.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
+
+namespace platform {
+
+// The ragdoll of one body: its body colliders by index, a short hit reaction (the hit parts
+// swing back a little and return), and the switch to a full ragdoll that falls under physics.
+// It sits on the model object above the body parts.
+//
+// Hit reactions are laid over whatever poses the parts (an animation writing in Update): the
+// manager adds its swing in LateUpdate and takes it off again before the next one.
+//
+// Data: "hitReactionTime" (0.3 s), "hitReactionAngle" (degrees of swing per unit of force, 12),
+// "maxHitReactionAngle" (35), "totalMass" (kg shared by the parts without a mass of their own, 70).
+class RagdollManager : public Component {
+public:
+    // --- data
+    float hitReactionTime = 0.3f;
+    float hitReactionAngle = 12;
+    float maxHitReactionAngle = 35;
+    float totalMass = 70;
+
+    // --- parts
+    // The body colliders by index (holes are nullptr), known from Awake.
+    const std::vector<Ref<BodyCollider>>& bodyColliders() const { return parts_; }
+    BodyCollider* GetBodyCollider(int index) const;
+    // The nearest body part above `part` in this ragdoll, or nullptr for the top one.
+    BodyCollider* ParentPart(const BodyCollider& part) const;
+
+    // --- reactions
+    // A visible flinch of the parts at these indices (unknown indices are skipped), pushed along
+    // `force`; their parent parts swing half as far. Nothing once the body is a ragdoll.
+    void StartHitReaction(const std::vector<int>& parts, Vector3 force);
+    bool isHitReacting() const { return !reactions_.empty(); }
+    // The body goes limp and falls: every part gets a rigid body, `force` is applied as an
+    // impulse on the parts at these indices and `overallForce` on every part. Runs once; the
+    // onRagdoll callbacks (the soldier kit switches its animation and AI off there) run first.
+    void StartRagdoll(const std::vector<int>& parts, Vector3 force, Vector3 overallForce = {});
+    bool isRagdoll() const { return isRagdoll_; }
+    CallbackList<> onRagdoll;
+
+    void Load(Fields& fields) override;
+    void Awake() override;
+    void LateUpdate() override;
+
+private:
+    struct Reaction {
+        Ref<GameObject> part;
+        Vector3 axis; // in the part's parent space
+        float angle;  // peak, degrees
+        float elapsed = 0;
+    };
+    struct Applied {
+        Ref<GameObject> part;
+        Quaternion offset;  // in the parent's space
+        Quaternion written; // the local rotation left with the offset in
+    };
+
+    void CollectParts();
+    void AddReaction(BodyCollider& part, Vector3 force, float scale);
+    void RemoveApplied();
+    float Profile(float elapsed) const;
+    float MassOf(const BodyCollider& part) const;
+
+    std::vector<Ref<BodyCollider>> parts_;
+    std::vector<Reaction> reactions_;
+    std::vector<Applied> applied_;
+    bool isRagdoll_ = false;
+};
+
+} // namespace platform

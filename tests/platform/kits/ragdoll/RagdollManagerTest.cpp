@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/kits/ragdoll/BodyCollider.h"
+#include "platform/kits/ragdoll/RagdollManager.h"
+#include "platform/log/Log.h"
+#include "platform/object/DataError.h"
+#include "platform/kits/KitBodies.h"
+#include "support/TestEngine.h"
+
+using namespace platform;
+using testing_support::StepFrames;
+using testing_support::StepSeconds;
+
+namespace {
+
+class RagdollManagerTest : public ::testing::Test {
+protected:
+    GameObject* MakeBody(nlohmann::json data = kittest::Body()) {
+        auto tmpl = Template::FromJson(std::move(data), "Game/Body" + std::to_string(++made_));
+        GameObject* go = engine.Instantiate(*tmpl);
+        EXPECT_TRUE(go);
+        return go;
+    }
+    BodyCollider* PartNamed(GameObject* body, const std::string& path) {
+        Transform* t = body->transform().Find(path);
+        return t ? t->gameObject().GetComponent<BodyCollider>() : nullptr;
+    }
+    testing_support::TempData data;
+    Engine engine{Engine::Options{data.root(), 1}};
+    int made_ = 0;
+};
+
+TEST_F(RagdollManagerTest, PartsAreNumberedInHierarchyOrder) {
+    GameObject* body = MakeBody();
+    auto* ragdoll = body->GetComponent<RagdollManager>();
+    ASSERT_EQ(ragdoll->bodyColliders().size(), 11u);
+    const std::vector<std::string> order = {"Hips",          "Chest",          "Head",
+                                            "LeftUpperArm",  "LeftLowerArm",   "RightUpperArm",
+                                            "RightLowerArm", "LeftUpperLeg",   "LeftLowerLeg",
+                                            "RightUpperLeg", "RightLowerLeg"};
+    for (int i = 0; i < 11; ++i) {
+        BodyCollider* part = ragdoll->GetBodyCollider(i);
+        ASSERT_TRUE(part);
+        EXPECT_EQ(part->gameObject().name(), order[static_cast<size_t>(i)]);
+        EXPECT_EQ(part->index, i);
+        EXPECT_EQ(part->GetRagdollManager(), ragdoll);
+    }
+    EXPECT_EQ(ragdoll->GetBodyCollider(11), nullptr);
+    EXPECT_EQ(ragdoll->GetBodyCollider(-1), nullptr);
+    BodyCollider* head = ragdoll->GetBodyCollider(2);
+    EXPECT_TRUE(head->isHead());
+    EXPECT_FLOAT_EQ(head->damageMultiplier, 4);
+    EXPECT_EQ(ragdoll->ParentPart(*head)->gameObject().name(), "Chest");
+    EXPECT_EQ(ragdoll->ParentPart(*ragdoll->GetBodyCollider(0)), nullptr);
+    EXPECT_EQ(PartNamed(body, "Hips/LeftUpperLeg")->side, BodySide::Left);
+}
+
+TEST_F(RagdollManagerTest, GivenIndicesAreKeptAndRepeatsRenumbered) {
+    nlohmann::json body = {{"name", "Model"},
+                           {"components", {{{"type", "RagdollManager"}}}},
+                           {"children",
+                            {{{"name", "A"}, {"components", {{{"type", "BodyCollider"}, {"index", 5}}}}},
+                             {{"name", "B"}, {"components", {{{"type", "BodyCollider"}}}}},
+                             {{"name", "C"}, {"components", {{{"type", "BodyCollider"}, {"index", 5}}}}},
+                             {{"name", "D"}, {"components", {{{"type", "BodyCollider"}, {"index", 0}}}}}}}};
+    std::vector<std::string> errors;
+    Log::SetSink([&](Log::Level level, std::string_view line) {
+        if (level == Log::Level::Error) errors.emplace_back(line);
+    });
+    GameObject* go = MakeBody(body);
+    Log::SetSink({});
+    EXPECT_EQ(PartNamed(go, "A")->index, 5);
+    EXPECT_EQ(PartNamed(go, "D")->index, 0);
+    EXPECT_EQ(PartNamed(go, "B")->index, 6);
+    EXPECT_EQ(PartNamed(go, "C")->index, 7);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Model/C"), std::string::npos) << errors[0];
+    auto* ragdoll = go->GetComponent<RagdollManager>();
+    EXPECT_EQ(ragdoll->GetBodyCollider(3), nullptr); // a hole
+}
+
+TEST_F(RagdollManagerTest, BadPartDataIsNamed) {
+    auto tmpl = Template::FromJson({{"name", "Model"},
+                                    {"components", {{{"type", "RagdollManager"}}}},
+                                    {"children", {{{"name", "Arm"}, {"components", {{{"type", "BodyCollider"}, {"bodyPart", "Tail"}}}}}}}},
+                                   "Game/BadBody", "BadBody.json");
+    try {
+        engine.InstantiateOrThrow(*tmpl);
+        ADD_FAILURE() << "an unknown body part was accepted";
+    } catch (const DataError& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("bodyPart"), std::string::npos) << what;
+        EXPECT_NE(what.find("Tail"), std::string::npos) << what;
+        EXPECT_NE(what.find("Model/Arm"), std::string::npos) << what;
+    }
+}
+
+TEST_F(RagdollManagerTest, AHitPartSwingsAlongTheForceAndComesBack) {
+    GameObject* body = MakeBody();
+    auto* ragdoll = body->GetComponent<RagdollManager>();
+    Transform& head = PartNamed(body, "Hips/Chest/Head")->transform();
+    Transform& chest = PartNamed(body, "Hips/Chest")->transform();
+    Transform& hips = PartNamed(body, "Hips")->transform();
+    StepFrames(engine, 1);
+    ragdoll->StartHitReaction({2}, {0, 0, -1}); // shot in the face from the front
+    EXPECT_TRUE(ragdoll->isHitReacting());
+    float headBack = 0, chestBack = 0;
+    for (int i = 0; i < 9; ++i) {
+        StepFrames(engine, 1);
+        headBack = std::min(headBack, head.up().z);
+        chestBack = std::min(chestBack, chest.up().z);
+    }
+    EXPECT_LT(headBack, -0.15f);  // the head goes back
+    EXPECT_LT(chestBack, -0.05f); // the chest follows, less
+    EXPECT_EQ(hips.localRotation(), Quaternion::identity()); // the hips stay
+    StepSeconds(engine, 0.3);
+    EXPECT_FALSE(ragdoll->isHitReacting());
+    EXPECT_LT(Quaternion::Angle(head.localRotation(), Quaternion::identity()), 0.01f);
+    EXPECT_LT(Quaternion::Angle(chest.localRotation(), Quaternion::identity()), 0.01f);
+
+    // A leg pushed backward swings its foot backward.
+    Transform& leg = PartNamed(body, "Hips/LeftUpperLeg")->transform();
+    ragdoll->StartHitReaction({7, 99, -3}, {0, 0, -2});
+    StepFrames(engine, 4);
+    EXPECT_GT(leg.up().z, 0.05f); // the leg's up points to the hip: it tilts forward as the foot goes back
+}
+
+// Poses the head every Update, like an animation.
+struct HeadNod : Component {
+    Quaternion pose = Quaternion::Euler(10, 0, 0);
+    void Update() override { transform().SetLocalRotation(pose); }
+};
+
+TEST_F(RagdollManagerTest, TheSwingRidesOnTopOfAnAnimation) {
+    GameObject* body = MakeBody();
+    auto* ragdoll = body->GetComponent<RagdollManager>();
+    Transform& head = PartNamed(body, "Hips/Chest/Head")->transform();
+    auto* nod = head.gameObject().AddComponent<HeadNod>();
+    StepFrames(engine, 1);
+    ragdoll->StartHitReaction({2}, {1, 0, 0});
+    StepFrames(engine, 4);
+    EXPECT_GT(Quaternion::Angle(head.localRotation(), nod->pose), 3);
+    StepSeconds(engine, 0.5);
+    EXPECT_LT(Quaternion::Angle(head.localRotation(), nod->pose), 0.01f);
+}
+
+} // namespace
