@@ -104,17 +104,17 @@ struct TweenCore {
     bool playing = true;
     bool started = false;
     bool complete = false;
-    float delayElapsed = 0;
-    float elapsed = 0;
+    double delayElapsed = 0; // double: many small frame steps add up exactly enough
+    double elapsed = 0;
     int completedLoops = 0;
 
     std::function<void()> onComplete, onStepComplete, onUpdate, onKill;
 
     bool TargetAlive() const { return !alive || *alive; }
     // Advances by dt seconds.
-    void Step(float dt);
+    void Step(float frameTime);
     void Startup();
-    void ApplyAt(float elapsedTime);
+    void ApplyAt(double elapsedTime);
     void GoToEnd();
     void FinishAndComplete();
     void Kill(bool complete);
