@@ -196,7 +196,8 @@ void Image::AddFilled(std::vector<UIVertex>& out, Rect r, Color32 c) const {
 void Image::Load(Fields& f) {
     Graphic::Load(f);
     f.GetResource("sprite", sprite);
-    f.GetEnum("type", type, {{"Simple", Type::Simple}, {"Sliced", Type::Sliced}, {"Tiled", Type::Tiled}, {"Filled", Type::Filled}});
+    // "type" names the component in data, so the image type has its own key.
+    f.GetEnum("imageType", type, {{"Simple", Type::Simple}, {"Sliced", Type::Sliced}, {"Tiled", Type::Tiled}, {"Filled", Type::Filled}});
     f.GetEnum("fillMethod", fillMethod,
               {{"Horizontal", FillMethod::Horizontal},
                {"Vertical", FillMethod::Vertical},

@@ -21,7 +21,7 @@ class Sprite;
 // right (1), top (2) or left (3), clockwise unless fillClockwise is false. Pointers hit the
 // whole rectangle whatever the fill.
 //
-// Data: Graphic's, "sprite" (resource path), "type" ("Simple" | "Sliced" | "Tiled" | "Filled"),
+// Data: Graphic's, "sprite" (resource path), "imageType" ("Simple" | "Sliced" | "Tiled" | "Filled"),
 // "fillMethod" ("Horizontal" | "Vertical" | "Radial90" | "Radial180" | "Radial360"),
 // "fillOrigin", "fillAmount", "fillClockwise", "fillCenter", "preserveAspect".
 class Image : public Graphic {
