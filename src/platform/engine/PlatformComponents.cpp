@@ -7,12 +7,15 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Shadow.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -40,6 +43,10 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<GridLayoutGroup>("GridLayoutGroup");
     registry.Register<Shadow>("Shadow");
     registry.Register<Outline>("Outline");
+    registry.Register<RectMask2D>("RectMask2D");
+    registry.Register<Mask>("Mask");
+    registry.Register<ScrollRect>("ScrollRect");
+    registry.Register<ContentSizeFitter>("ContentSizeFitter");
     registry.Register<TweenAnimation>("TweenAnimation");
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 
 namespace platform {
@@ -197,6 +198,15 @@ bool IsDrawn(const GameObject& object) {
     }
     if (!root || !root->isDrawing()) return false;
     if (CanvasGroup::GroupAlpha(object) <= 0) return false;
+    if (const auto clip = RectMask2D::ClipRectOf(object)) {
+        // Scrolled out of its viewport.
+        if (const auto* rt = object.GetComponent<RectTransform>()) {
+            const Rect r = rt->screenRect();
+            if (r.xMax() <= clip->xMin() || r.xMin() >= clip->xMax() || r.yMax() <= clip->yMin() || r.yMin() >= clip->yMax()) {
+                return false;
+            }
+        }
+    }
     const auto graphics = object.GetComponents<Graphic>();
     if (graphics.empty()) return true;
     return std::any_of(graphics.begin(), graphics.end(), [](const Graphic* g) { return g->enabled() && g->drawnAlpha() > 0; });

@@ -170,8 +170,8 @@ Vector2 ScreenPointOf(const RectTransform& widget);
 // Screen pixels per canvas unit at a widget (its root canvas's scale factor; 1 without one).
 float CanvasScaleOf(const RectTransform& widget);
 // Whether an object is drawn: active in the hierarchy, under a drawing canvas, its canvas
-// groups' alpha above 0, and, when it carries a graphic, that graphic enabled with a drawn
-// alpha above 0.
+// groups' alpha above 0, not wholly outside the masks above it, and, when it carries a
+// graphic, that graphic enabled with a drawn alpha above 0.
 bool IsDrawn(const GameObject& object);
 
 } // namespace platform

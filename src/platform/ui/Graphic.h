@@ -21,8 +21,9 @@ struct UIVertex {
 };
 
 // A widget that draws: the base of images, raw images and texts. It draws triangles
-// (BuildMesh) over its texture (mainTexture), tinted by rendererColor(); effects on the same
-// object (Shadow, Outline, any BaseMeshEffect) change the triangles in component order.
+// (BuildMesh) over its texture (mainTexture), tinted by rendererColor(), clipped to
+// RectMask2D::ClipRectOf(its object); effects on the same object (Shadow, Outline, any
+// BaseMeshEffect) change the triangles in component order.
 // With raycastTarget it takes pointer events inside its rectangle.
 //
 // Data: "color", "raycastTarget".
@@ -41,9 +42,10 @@ public:
     // The multiplier the renderer applies to the vertex colours: the tint, with its alpha
     // multiplied by rendererAlpha and the canvas groups' alpha.
     Color rendererColor() const;
-    // The widget's final alpha: its colour's alpha times rendererColor's.
+    // The widget's final alpha: its colour's alpha times rendererColor's (0 for the graphic of
+    // a Mask that hides it).
     float drawnAlpha() const;
-    // Whether a screen point hits the widget (inside its rectangle).
+    // Whether a screen point hits the widget (inside its rectangle and the masks above it).
     virtual bool Raycast(Vector2 screenPoint) const;
 
     // The widget's triangles (three vertices each) after every enabled mesh effect.

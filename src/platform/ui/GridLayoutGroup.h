@@ -25,7 +25,7 @@ struct RectOffset {
 // ("UpperLeft" | "UpperRight" | "LowerLeft" | "LowerRight"), "startAxis" ("Horizontal" |
 // "Vertical"), "childAlignment" (a TextAnchor name), "constraint" ("Flexible" |
 // "FixedColumnCount" | "FixedRowCount"), "constraintCount".
-class GridLayoutGroup : public Component, public ILayoutGroup {
+class GridLayoutGroup : public Component, public ILayoutGroup, public ILayoutElement {
 public:
     enum class Corner { UpperLeft, UpperRight, LowerLeft, LowerRight };
     enum class Axis { Horizontal, Vertical };
@@ -47,6 +47,8 @@ public:
     int rows() const;
     // The width and height the cells need, padding included.
     Vector2 preferredSize() const;
+    float preferredWidth() const override { return preferredSize().x; }
+    float preferredHeight() const override { return preferredSize().y; }
 
     void ApplyChildLayout() override;
     void Load(Fields& fields) override;

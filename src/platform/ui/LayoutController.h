@@ -13,6 +13,14 @@ public:
     virtual void ApplySelfLayout() = 0;
 };
 
+// Something with a natural size the layout can fit an object to (a text, a grid).
+class ILayoutElement {
+public:
+    virtual ~ILayoutElement() = default;
+    virtual float preferredWidth() const = 0;
+    virtual float preferredHeight() const = 0;
+};
+
 class ILayoutGroup {
 public:
     virtual ~ILayoutGroup() = default;

@@ -38,7 +38,8 @@ struct TextGlyph {
 // lineSpacing). Lines wrap at spaces, and between full-width characters, when
 // horizontalOverflow is Wrap; with verticalOverflow Truncate the lines below the rectangle are
 // not shown. The renderer draws each glyph of LayoutGlyphs() in its box with its font; the
-// triangles (BuildMesh) hold one quad, six vertices, per visible glyph, in the same order.
+// triangles (BuildMesh) hold one quad, six vertices, per visible glyph, in the same order (mesh
+// effects such as Shadow put their copies first, so quad j shows glyph j mod the glyph count).
 //
 // horizontalFit / verticalFit PreferredSize make the layout pass size the widget to its
 // preferred width / height (anchors kept), as a content size fitter would.
@@ -47,7 +48,7 @@ struct TextGlyph {
 // "BoldAndItalic"), "alignment" (a TextAnchor name), "supportRichText", "horizontalOverflow"
 // ("Wrap" | "Overflow"), "verticalOverflow" ("Truncate" | "Overflow"), "lineSpacing",
 // "horizontalFit" / "verticalFit" ("Unconstrained" | "PreferredSize").
-class Text : public Graphic, public ILayoutSelfController {
+class Text : public Graphic, public ILayoutSelfController, public ILayoutElement {
 public:
     enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
     enum class HorizontalWrapMode { Wrap, Overflow };
@@ -73,9 +74,9 @@ public:
     // --- layout
     std::vector<TextRun> runs() const;
     // The width of the longest line, without wrapping.
-    float preferredWidth() const;
+    float preferredWidth() const override;
     // The height of all lines, wrapped at the current width when wrapping.
-    float preferredHeight() const;
+    float preferredHeight() const override;
     // The visible glyphs (spaces take room but have none), placed in the rectangle.
     std::vector<TextGlyph> LayoutGlyphs() const;
 
