@@ -27,8 +27,8 @@ void ContentSizeFitter::ApplySelfLayout() {
 }
 
 void ContentSizeFitter::Load(Fields& f) {
-    const std::initializer_list<std::pair<std::string_view, FitMode>> fits = {{"Unconstrained", FitMode::Unconstrained},
-                                                                              {"PreferredSize", FitMode::PreferredSize}};
+    const std::initializer_list<std::pair<std::string_view, FitMode>> fits = {
+        {"Unconstrained", FitMode::Unconstrained}, {"PreferredSize", FitMode::PreferredSize}};
     f.GetEnum("horizontalFit", horizontalFit, fits);
     f.GetEnum("verticalFit", verticalFit, fits);
 }

@@ -21,7 +21,8 @@ bool ScrollRect::Bounds(Rect& contentRect, Rect& viewRect) const {
     if (!v->localToCanvas().Invert(toView)) return false;
     const Affine2 m = toView * c->localToCanvas();
     const Rect r = c->rect();
-    const Vector2 corners[4] = {m.Apply(r.min()), m.Apply(r.max()), m.Apply({r.xMin(), r.yMax()}), m.Apply({r.xMax(), r.yMin()})};
+    const Vector2 corners[4] = {m.Apply(r.min()), m.Apply(r.max()), m.Apply({r.xMin(), r.yMax()}),
+                                m.Apply({r.xMax(), r.yMin()})};
     Vector2 lo = corners[0], hi = corners[0];
     for (Vector2 p : corners) {
         lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
@@ -113,7 +114,9 @@ void ScrollRect::Load(Fields& f) {
     f.Get("horizontal", horizontal);
     f.Get("vertical", vertical);
     f.GetEnum("movementType", movementType,
-              {{"Unrestricted", MovementType::Unrestricted}, {"Elastic", MovementType::Elastic}, {"Clamped", MovementType::Clamped}});
+              {{"Unrestricted", MovementType::Unrestricted},
+               {"Elastic", MovementType::Elastic},
+               {"Clamped", MovementType::Clamped}});
 }
 
 } // namespace platform

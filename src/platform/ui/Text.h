@@ -14,13 +14,25 @@
 namespace platform {
 
 // Where text sits in its rectangle.
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 // The names of TextAnchor values in data.
 inline const std::initializer_list<std::pair<std::string_view, TextAnchor>> kTextAnchorNames = {
-    {"UpperLeft", TextAnchor::UpperLeft},     {"UpperCenter", TextAnchor::UpperCenter}, {"UpperRight", TextAnchor::UpperRight},
-    {"MiddleLeft", TextAnchor::MiddleLeft},   {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
-    {"LowerLeft", TextAnchor::LowerLeft},     {"LowerCenter", TextAnchor::LowerCenter}, {"LowerRight", TextAnchor::LowerRight}};
+    {"UpperLeft", TextAnchor::UpperLeft},       {"UpperCenter", TextAnchor::UpperCenter},
+    {"UpperRight", TextAnchor::UpperRight},     {"MiddleLeft", TextAnchor::MiddleLeft},
+    {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
+    {"LowerLeft", TextAnchor::LowerLeft},       {"LowerCenter", TextAnchor::LowerCenter},
+    {"LowerRight", TextAnchor::LowerRight}};
 
 // One laid-out character of a text widget, in the widget's units.
 struct TextGlyph {
@@ -29,7 +41,7 @@ struct TextGlyph {
     float size = 0; // font size
     bool bold = false;
     bool italic = false;
-    Color color;    // the run's colour, or the widget's
+    Color color; // the run's colour, or the widget's
 };
 
 // A text widget with the markup of RichText. The engine lays text out with fixed metrics so that
@@ -49,7 +61,7 @@ struct TextGlyph {
 // ("Wrap" | "Overflow"), "verticalOverflow" ("Truncate" | "Overflow"), "lineSpacing",
 // "horizontalFit" / "verticalFit" ("Unconstrained" | "PreferredSize").
 class Text : public Graphic, public ILayoutSelfController, public ILayoutElement {
-public:
+  public:
     enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
     enum class HorizontalWrapMode { Wrap, Overflow };
     enum class VerticalWrapMode { Truncate, Overflow };
@@ -83,10 +95,10 @@ public:
     void ApplySelfLayout() override;
     void Load(Fields& fields) override;
 
-protected:
+  protected:
     void OnPopulateMesh(std::vector<UIVertex>& out) const override;
 
-private:
+  private:
     struct Line;
     std::vector<Line> BuildLines(float wrapWidth) const;
 };

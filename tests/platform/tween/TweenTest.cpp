@@ -20,9 +20,9 @@ using testing_support::StepFrames;
 namespace {
 
 TEST(EaseTest, EveryCurveRunsFromZeroToOne) {
-    const Ease all[] = {Ease::Linear, Ease::InSine,  Ease::OutSine,   Ease::InOutSine, Ease::InQuad,
-                        Ease::OutQuad, Ease::InOutQuad, Ease::InCubic, Ease::OutCubic, Ease::InOutCubic,
-                        Ease::InBack, Ease::OutBack, Ease::InOutBack};
+    const Ease all[] = {Ease::Linear,  Ease::InSine,    Ease::OutSine,  Ease::InOutSine, Ease::InQuad,
+                        Ease::OutQuad, Ease::InOutQuad, Ease::InCubic,  Ease::OutCubic,  Ease::InOutCubic,
+                        Ease::InBack,  Ease::OutBack,   Ease::InOutBack};
     for (Ease e : all) {
         EXPECT_NEAR(Evaluate(e, 0), 0, 1e-6) << static_cast<int>(e);
         EXPECT_NEAR(Evaluate(e, 1), 1, 1e-6) << static_cast<int>(e);
@@ -33,10 +33,11 @@ TEST(EaseTest, EveryCurveRunsFromZeroToOne) {
         float t, value;
     };
     const std::vector<Case> cases = {
-        {Ease::Linear, 0.3f, 0.3f},  {Ease::InQuad, 0.5f, 0.25f},   {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::Linear, 0.3f, 0.3f},       {Ease::InQuad, 0.5f, 0.25f},   {Ease::OutQuad, 0.5f, 0.75f},
         {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InOutQuad, 0.5f, 0.5f}, {Ease::InOutBack, 0.5f, 0.5f},
     };
-    for (const Case& c : cases) EXPECT_NEAR(Evaluate(c.ease, c.t), c.value, 1e-5) << static_cast<int>(c.ease);
+    for (const Case& c : cases)
+        EXPECT_NEAR(Evaluate(c.ease, c.t), c.value, 1e-5) << static_cast<int>(c.ease);
     // Back curves overshoot: out-back passes 1 before settling, in-back dips below 0 first.
     EXPECT_GT(Evaluate(Ease::OutBack, 0.7f), 1.05f);
     EXPECT_LT(Evaluate(Ease::InBack, 0.3f), -0.05f);
@@ -47,7 +48,7 @@ TEST(EaseTest, EveryCurveRunsFromZeroToOne) {
 }
 
 class TweenTest : public ::testing::Test {
-protected:
+  protected:
     // Steps whole frames of 1/60 s; a second is 60 frames.
     void Frames(int n) { StepFrames(engine, n); }
 
@@ -80,9 +81,9 @@ TEST_F(TweenTest, LoopsAndDelays) {
     };
     // From 0 to 10 over 1 s, linear.
     const std::vector<Case> cases = {
-        {2, LoopType::Yoyo, 1.5, 5},         {2, LoopType::Yoyo, 2.5, 0},   {3, LoopType::Yoyo, 3.5, 10},
-        {2, LoopType::Restart, 1.25, 2.5f},  {2, LoopType::Restart, 9, 10}, {-1, LoopType::Yoyo, 10.25, 2.5f},
-        {-1, LoopType::Yoyo, 11.25, 7.5f},   {3, LoopType::Incremental, 2.5, 25}, {3, LoopType::Incremental, 9, 30},
+        {2, LoopType::Yoyo, 1.5, 5},        {2, LoopType::Yoyo, 2.5, 0},         {3, LoopType::Yoyo, 3.5, 10},
+        {2, LoopType::Restart, 1.25, 2.5f}, {2, LoopType::Restart, 9, 10},       {-1, LoopType::Yoyo, 10.25, 2.5f},
+        {-1, LoopType::Yoyo, 11.25, 7.5f},  {3, LoopType::Incremental, 2.5, 25}, {3, LoopType::Incremental, 9, 30},
     };
     for (const Case& c : cases) {
         go->transform().SetLocalPosition({0, 0, 0});
@@ -105,7 +106,8 @@ TEST_F(TweenTest, LoopsAndDelays) {
 
 TEST_F(TweenTest, KillPauseRestartAndComplete) {
     int completed = 0;
-    Tween t = DOLocalMoveY(go->transform(), 10, 1).SetEase(Ease::Linear).SetAutoKill(false).OnComplete([&] { ++completed; });
+    Tween t =
+        DOLocalMoveY(go->transform(), 10, 1).SetEase(Ease::Linear).SetAutoKill(false).OnComplete([&] { ++completed; });
     Frames(30);
     t.Pause();
     Frames(30);

@@ -1,9 +1,9 @@
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectMask2D.h"
-#include "platform/ui/ScrollRect.h"
 #include "platform/ui/UIFixture.h"
 
 using namespace platform;
@@ -14,7 +14,7 @@ namespace {
 // A 200 × 200 viewport at the canvas centre (screen y 275 to 475) over a column of ten
 // 50-high rows that grows with its rows.
 class ScrollRectTest : public UIFixture {
-protected:
+  protected:
     void SetUp() override {
         UIFixture::SetUp();
         RectTransform* view = Widget("Viewport", nullptr, {}, {200, 200});
@@ -34,7 +34,8 @@ protected:
         for (int i = 0; i < 10; ++i) {
             RectTransform* row = Child("Row" + std::to_string(i), list);
             row->gameObject().AddComponent<Image>();
-            row->gameObject().AddComponent<Button>()->onClick.AddListener([this, i] { ++clicks[static_cast<size_t>(i)]; });
+            row->gameObject().AddComponent<Button>()->onClick.AddListener(
+                [this, i] { ++clicks[static_cast<size_t>(i)]; });
             rows.push_back(row);
         }
         scroll = view->gameObject().AddComponent<ScrollRect>();

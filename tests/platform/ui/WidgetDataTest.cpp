@@ -59,25 +59,40 @@ TEST_F(WidgetDataTest, AWindowBuiltFromData) {
            {"components",
             {RectComp(),
              {{"type", "ToggleGroup"}, {"allowSwitchOff", true}},
-             {{"type", "GridLayoutGroup"}, {"cellSize", {50, 50}}, {"constraint", "FixedColumnCount"}, {"constraintCount", 4},
-              {"padding", {1, 2, 3, 4}}, {"childAlignment", "MiddleCenter"}}}},
+             {{"type", "GridLayoutGroup"},
+              {"cellSize", {50, 50}},
+              {"constraint", "FixedColumnCount"},
+              {"constraintCount", 4},
+              {"padding", {1, 2, 3, 4}},
+              {"childAlignment", "MiddleCenter"}}}},
            {"children",
             {{{"name", "Toggle1"},
-              {"components", {RectComp(), {{"type", "Image"}}, {{"type", "Toggle"}, {"isOn", false}, {"group", "Grid"}, {"graphic", "Grid/Toggle1/Mark"}}}},
+              {"components",
+               {RectComp(),
+                {{"type", "Image"}},
+                {{"type", "Toggle"}, {"isOn", false}, {"group", "Grid"}, {"graphic", "Grid/Toggle1/Mark"}}}},
               {"children", {{{"name", "Mark"}, {"components", {RectComp(), {{"type", "Image"}}}}}}}}}}},
           {{"name", "Slider"},
            {"components",
             {RectComp(),
-             {{"type", "Slider"}, {"minValue", 0.01}, {"maxValue", 1}, {"value", 0.2}, {"direction", "BottomToTop"},
+             {{"type", "Slider"},
+              {"minValue", 0.01},
+              {"maxValue", 1},
+              {"value", 0.2},
+              {"direction", "BottomToTop"},
               {"handleRect", "Slider/Handle"}}}},
            {"children", {{{"name", "Handle"}, {"components", {RectComp()}}}}}},
           {{"name", "InputField_Name"},
            {"components",
             {RectComp(),
-             {{"type", "InputField"}, {"text", "Player"}, {"characterLimit", 12}, {"textComponent", "InputField_Name/Text"}}}},
+             {{"type", "InputField"},
+              {"text", "Player"},
+              {"characterLimit", 12},
+              {"textComponent", "InputField_Name/Text"}}}},
            {"children", {{{"name", "Text"}, {"components", {RectComp(), {{"type", "Text"}}}}}}}},
           {{"name", "RawImage_Weapon"},
-           {"components", {RectComp(), {{"type", "RawImage"}, {"texture", "RenderTexture/Weapon"}, {"uvRect", {0, 0, 1, 0.5}}}}}}}}};
+           {"components",
+            {RectComp(), {{"type", "RawImage"}, {"texture", "RenderTexture/Weapon"}, {"uvRect", {0, 0, 1, 0.5}}}}}}}}};
     GameObject* go = engine.InstantiateOrThrow(*Template::FromJson(window, "UI/Window", "UI/Window.json"));
     ASSERT_TRUE(go);
     auto* c = go->GetComponent<Canvas>();
@@ -135,7 +150,8 @@ TEST_F(WidgetDataTest, BadFieldsNameTheComponentAndKey) {
         {{{"type", "Canvas"}, {"renderMode", "WorldSpace"}}, "unknown value \"WorldSpace\""},
     };
     for (const Case& c : cases) {
-        auto tmpl = Template::FromJson({{"name", "W"}, {"components", {RectComp(), c.component}}}, "Test/W", "Test/W.json");
+        auto tmpl =
+            Template::FromJson({{"name", "W"}, {"components", {RectComp(), c.component}}}, "Test/W", "Test/W.json");
         try {
             engine.InstantiateOrThrow(*tmpl);
             ADD_FAILURE() << "no error for " << c.component.dump();
