@@ -26,8 +26,19 @@ namespace platform {
 // "autoPlay", "autoKill" (read for compatibility; see above), "ignoreTimeScale", "target"
 // (path of the object animated; default this one).
 class TweenAnimation : public Component {
-public:
-    enum class AnimationType { Move, LocalMove, LocalMoveY, LocalRotate, Scale, ScaleY, Fade, Color, UIWidthHeight, AnchorPos };
+  public:
+    enum class AnimationType {
+        Move,
+        LocalMove,
+        LocalMoveY,
+        LocalRotate,
+        Scale,
+        ScaleY,
+        Fade,
+        Color,
+        UIWidthHeight,
+        AnchorPos
+    };
 
     AnimationType animationType = AnimationType::Scale;
     float duration = 1;
@@ -59,7 +70,7 @@ public:
     void OnDestroy() override;
     void Load(Fields& fields) override;
 
-private:
+  private:
     // Builds the tween when there is none alive; false when the target cannot take it.
     bool EnsureTween(bool play);
 

@@ -42,7 +42,7 @@ struct ClickOnly : Component, IPointerClickHandler {
 };
 
 class EventSystemTest : public UIFixture {
-protected:
+  protected:
     // A button with an image, counting its clicks.
     Button* MakeButton(const std::string& name, Transform* parent, Vector2 position, Vector2 size, int* clicks) {
         RectTransform* rt = Widget(name, parent, position, size);
@@ -127,7 +127,8 @@ TEST_F(EventSystemTest, CoveredOrDisabledButtonsDoNothing) {
              group->interactable = false;
          },
          [&] { group->interactable = true; }, 0},
-        {"under a group that lets pointers through", [&] { group->blocksRaycasts = false; }, [&] { group->blocksRaycasts = true; }, 0},
+        {"under a group that lets pointers through", [&] { group->blocksRaycasts = false; },
+         [&] { group->blocksRaycasts = true; }, 0},
         {"its object inactive", [&] { b->gameObject().SetActive(false); }, [&] { b->gameObject().SetActive(true); }, 0},
         {"component disabled", [&] { b->SetEnabled(false); }, [&] { b->SetEnabled(true); }, 0},
         {"again plain", [] {}, [] {}, 1},
@@ -201,7 +202,8 @@ TEST_F(EventSystemTest, DownUpAndClickGoUpTheParents) {
     RectTransform* label = Widget("Label", &button->transform(), {}, {100, 50});
     label->gameObject().AddComponent<Image>(); // the widget hit is the child
     Tap(Vector2{667, 375});
-    EXPECT_EQ(log, (std::vector<std::string>{"Button.enter", "Button.down", "Button.up", "Button.click", "Button.exit"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"Button.enter", "Button.down", "Button.up", "Button.click", "Button.exit"}));
 }
 
 TEST_F(EventSystemTest, MouseHoverEntersAndExits) {
