@@ -74,7 +74,7 @@ bool TweenAnimation::EnsureTween(bool play) {
         }
         break;
     }
-    tw.SetEase(easeType).SetLoops(loops, loopType).SetDelay(delay).SetUpdate(ignoreTimeScale).SetAutoKill(false);
+    tw.SetEase(ease).SetLoops(loops, loopType).SetDelay(delay).SetUpdate(ignoreTimeScale).SetAutoKill(false);
     tw.SetRelative(isRelative);
     if (isFrom) tw.From();
     Ref<TweenAnimation> self(this);
@@ -132,11 +132,11 @@ void TweenAnimation::Load(Fields& f) {
                {"AnchorPos", AnimationType::AnchorPos}});
     f.Get("duration", duration);
     f.Get("delay", delay);
-    std::string ease;
-    if (f.Get("easeType", ease)) {
-        auto e = EaseFromName(ease);
-        if (!e) f.Fail("easeType", "unknown curve \"" + ease + "\"");
-        easeType = *e;
+    std::string curve;
+    if (f.Get("ease", curve)) {
+        auto e = EaseFromName(curve);
+        if (!e) f.Fail("ease", "unknown curve \"" + curve + "\"");
+        ease = *e;
     }
     f.Get("loops", loops);
     f.GetEnum("loopType", loopType,

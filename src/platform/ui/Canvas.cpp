@@ -72,9 +72,13 @@ void Collect(Transform& t, bool isLayerRoot, Canvas::DrawLayer& layer, std::vect
     GameObject& go = t.gameObject();
     if (!go.activeInHierarchy()) return;
     if (!isLayerRoot) {
-        if (auto* c = go.GetComponent<Canvas>(); c && c->overrideSorting) {
-            if (c->enabled()) nested.push_back(c);
-            return;
+        if (auto* c = go.GetComponent<Canvas>()) {
+            // A disabled canvas hides its subtree; one sorting on its own is a layer of its own.
+            if (!c->enabled()) return;
+            if (c->overrideSorting) {
+                nested.push_back(c);
+                return;
+            }
         }
     }
     for (const auto& comp : go.components()) {

@@ -216,7 +216,7 @@ TEST_F(TweenTest, AnimationComponentFromData) {
                                          {"animationType", "Scale"},
                                          {"endValue", 1.2},
                                          {"duration", 0.5},
-                                         {"easeType", "Linear"},
+                                         {"ease", "Linear"},
                                          {"loops", 2},
                                          {"loopType", "Yoyo"},
                                          {"autoPlay", false}}}}});
@@ -253,7 +253,7 @@ TEST_F(TweenTest, AnimationComponentFromData) {
         std::string expected;
     };
     const std::vector<Bad> bad = {
-        {{{"easeType", "Bouncy"}}, "unknown curve \"Bouncy\""},
+        {{{"ease", "Bouncy"}}, "unknown curve \"Bouncy\""},
         {{{"animationType", "LocalMove"}, {"endValue", 3}}, "expected 3 numbers"},
         {{{"animationType", "Spin"}}, "unknown value \"Spin\""},
         {{{"loops", 0}}, "loops"},
@@ -279,7 +279,7 @@ TEST_F(TweenTest, FadeAnimationOnAnImage) {
     anim->DOKill();
     anim->animationType = TweenAnimation::AnimationType::Fade;
     anim->endValue = {0, 0, 0, 0};
-    anim->easeType = Ease::Linear;
+    anim->ease = Ease::Linear;
     anim->DORestart(); // killed: built again with the new settings
     Frames(30);
     EXPECT_NEAR(img->color.a, 0.5f, 1e-3);

@@ -248,3 +248,30 @@ TEST_F(InputFieldTest, TextSetInCodeObeysTheLimitAndOneLine) {
 }
 
 } // namespace
+
+namespace {
+
+using ButtonTintTest = UIFixture;
+
+TEST_F(ButtonTintTest, TheTargetGraphicShowsTheButtonsState) {
+    RectTransform* rt = Widget("Button", nullptr, {}, {200, 100});
+    auto* img = rt->gameObject().AddComponent<Image>();
+    auto* button = rt->gameObject().AddComponent<Button>();
+    EXPECT_EQ(button->targetGraphic.get(), img);
+    EXPECT_EQ(img->tint, button->colors.normalColor);
+    input().QueuePointerDown(0, ScreenPointOf(*rt));
+    Step();
+    EXPECT_EQ(img->tint, button->colors.pressedColor);
+    input().QueuePointerUp(0, ScreenPointOf(*rt));
+    Step();
+    EXPECT_EQ(img->tint, button->colors.selectedColor); // the last pressed control stays selected
+    button->interactable = false;
+    Step();
+    EXPECT_EQ(img->tint, button->colors.disabledColor);
+    EXPECT_FLOAT_EQ(img->rendererColor().a, 0.5f);
+    button->transition = Selectable::Transition::None;
+    Step();
+    EXPECT_EQ(img->tint, Color::white());
+}
+
+} // namespace

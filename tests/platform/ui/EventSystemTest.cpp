@@ -95,6 +95,26 @@ TEST_F(EventSystemTest, CanvasOrderBeatsHierarchyOrder) {
     EXPECT_FALSE(top->isDrawing());
 }
 
+TEST_F(EventSystemTest, NestedCanvasesSortOnTheirOwnOnlyWhenAsked) {
+    int popup = 0, middle = 0;
+    RectTransform* holder = Widget("Holder", nullptr);
+    auto* nested = holder->gameObject().AddComponent<Canvas>();
+    MakeButton("Popup", &holder->transform(), {}, {100, 100}, &popup);
+    Canvas* other = MakeCanvas("Middle", 5);
+    MakeButton("Middle", &other->transform(), {}, {100, 100}, &middle);
+    const Vector2 c{667, 375};
+    Tap(c);
+    EXPECT_EQ(middle, 1); // the nested canvas draws with its root, at order 0
+    nested->overrideSorting = true;
+    nested->sortingOrder = 10;
+    Tap(c);
+    EXPECT_EQ(popup, 1);
+    nested->SetEnabled(false); // hides its widgets
+    Tap(c);
+    EXPECT_EQ(middle, 2);
+    EXPECT_EQ(popup, 1);
+}
+
 TEST_F(EventSystemTest, CoveredOrDisabledButtonsDoNothing) {
     int button = 0;
     Button* b = MakeButton("Button", nullptr, {}, {100, 100}, &button);
