@@ -16,6 +16,7 @@
 #include "core/util/DoScaleAnimation.h"
 #include "core/util/GameUtility.h"
 #include "core/util/TextVerticalGradientTwoColor.h"
+#include "menus/inventory/WeaponManager.h"
 #include "menus/settings/QuitGame.h"
 #include "menus/settings/SensivitySlider.h"
 #include "menus/settings/Setting.h"
@@ -46,6 +47,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<AudioManager>("AudioManager");
     registry.Register<AudioVolumeRunTimeManager>("AudioVolumeRunTimeManager");
     registry.Register<EnvironmentSoundEffect>("EnvironmentSoundEffect");
+    registry.Register<WeaponManager>("WeaponManager");
 }
 
 } // namespace game

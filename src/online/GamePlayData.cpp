@@ -1,6 +1,7 @@
 #include "online/GamePlayData.h"
 
 #include "core/save/ArchiveData.h"
+#include "platform/log/Log.h"
 
 #include <limits>
 
@@ -11,6 +12,11 @@ void GamePlayData::AddLocalDataVersion() {
     const int version = archive.GetLocalSavedVersion();
     // Stops at the largest version rather than wrapping to a negative (older-looking) one.
     if (version < std::numeric_limits<int>::max()) archive.SetLocalSavedVersion(version + 1);
+}
+
+void GamePlayData::SaveCloudData() {
+    // No back-end session exists to write through.
+    platform::Log::Info("Cannot Upload Data");
 }
 
 } // namespace game
