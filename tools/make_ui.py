@@ -115,7 +115,8 @@ def splash_scene():
 
 
 def start_scene():
-    ui_root = obj("UIRoot", [{"type": "UIMainController"}, {"type": "GameUtility"}, {"type": "AudioManager"}], [
+    ui_root = obj("UIRoot", [{"type": "UIMainController"}, {"type": "GameUtility"}, {"type": "AudioManager"},
+                             {"type": "WeaponManager"}], [
         obj("UICameraBack", [{"type": "Camera", "depth": 0, "cullingMask": (1 << UI_LAYER) | (1 << 18),
                                "clearFlags": "SolidColor", "backgroundColor": [0.08, 0.1, 0.14, 1]}]),
         obj("UICameraFront", [{"type": "Camera", "depth": 1, "cullingMask": 1 << UI_LAYER, "clearFlags": "Depth"}]),

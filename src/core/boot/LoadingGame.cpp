@@ -5,6 +5,7 @@
 #include "core/audio/AudioManager.h"
 #include "core/config/GameConst.h"
 #include "core/util/GameUtility.h"
+#include "menus/inventory/WeaponManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/math/Mathf.h"
 #include "platform/object/SceneManager.h"
@@ -24,8 +25,8 @@ void LoadingGame::Awake() {
 }
 
 void LoadingGame::OnWindowEnable() {
-    // The weapon inventory's all-weapons step and the ad coordinator's banner come with their
-    // own subsystems; until then no banner is ever ready.
+    if (WeaponManager::Instance) WeaponManager::Instance->CheckIsUnlockAllWeapon();
+    // The ad coordinator's banner comes with its own subsystem; until then none is ever ready.
     isBannerReady_IronSource_Rectangle = false;
     isShowBanner = isBannerReady_IronSource_Rectangle;
     if (image_BigBg) image_BigBg->gameObject().SetActive(!isBannerReady_IronSource_Rectangle);

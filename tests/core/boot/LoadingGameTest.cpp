@@ -50,6 +50,13 @@ TEST_F(LoadingGameTest, ShowsATipAndTheBigPictureWithoutABanner) {
     EXPECT_FALSE(loading->isShowBanner);
 }
 
+TEST_F(LoadingGameTest, ShowingItRunsTheAllWeaponsStep) {
+    EXPECT_EQ(host->store().Describe("isAddGre"), "absent");
+    Push();
+    EXPECT_EQ(host->store().Describe("isAddGre"), "1");
+    EXPECT_EQ(host->store().Describe("CsShootGrenadeNum"), "1001"); // the one-time grant on the default 1
+}
+
 TEST_F(LoadingGameTest, ShortTipsAreNotShown) {
     auto tiny = std::make_shared<TipsMessage>(TipsMessage{"短", "短", "abc", "短", "abc"});
     GameConst::ResetInstance();
