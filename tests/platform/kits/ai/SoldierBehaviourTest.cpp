@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "platform/kits/ai/SoldierAiming.h"
+#include "platform/kits/ai/SoldierAnimation.h"
 #include "platform/kits/ai/SoldierBehaviour.h"
 #include "platform/kits/ai/SoldierFixture.h"
 #include "platform/kits/ai/SoldierGun.h"
 #include "platform/kits/ai/SoldierHealth.h"
+#include "platform/kits/ragdoll/RagdollManager.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/object/DataError.h"
 #include "platform/physics/Collider.h"
@@ -252,6 +254,43 @@ TEST_F(SoldierBehaviourTest, AHurtSoldierGoesLookingForTheShooter) {
     EXPECT_EQ(behaviour->state(), SoldierState::Search);
     StepSeconds(engine, 1);
     EXPECT_GT(go->GetComponent<NavMeshAgent>()->velocity().magnitude(), 0.5f);
+}
+
+TEST_F(SoldierBehaviourTest, AKilledSoldierFallsAsARagdollWithItsAiOff) {
+    GameObject* go = Arena({0, 0, 0}, {0, 0, 14});
+    StepSeconds(engine, 2);
+    auto* ragdoll = go->GetComponentInChildren<RagdollManager>();
+    Transform* head = go->transform().Find("Model/Hips/Chest/Head");
+    go->GetComponent<SoldierHealth>()->Damage(1000);
+    ragdoll->StartRagdoll({ragdoll->GetBodyCollider(2)->index}, {0, 0, -10});
+    EXPECT_FALSE(go->GetComponent<SoldierAnimation>()->enabled());
+    EXPECT_FALSE(go->GetComponent<NavMeshAgent>()->enabled());
+    const std::size_t fired = shots.size();
+    StepSeconds(engine, 4);
+    EXPECT_EQ(shots.size(), fired);
+    EXPECT_LT(head->position().y, 0.5f);
+    EXPECT_GT(head->position().y, 0.0f);
+}
+
+TEST_F(SoldierBehaviourTest, TheSameSeedGivesTheSameFight) {
+    auto fight = [this] {
+        engine.random().Seed(7);
+        shots.clear();
+        GameObject* go = Arena({7, 0, 0}, {4, 0, 16}, {{"coverSeekChance", 0.5f}, {"idleBehaviour", "Wander"}});
+        const double start = engine.time().time;
+        StepSeconds(engine, 8);
+        std::vector<double> out;
+        for (const kittest::Shot& s : shots) {
+            out.push_back(s.time - start);
+            out.push_back((s.rotation * Vector3::forward()).x);
+        }
+        out.push_back(go->transform().position().x);
+        out.push_back(go->transform().position().z);
+        return out;
+    };
+    const std::vector<double> first = fight();
+    EXPECT_GT(first.size(), 10u);
+    EXPECT_EQ(fight(), first);
 }
 
 TEST_F(SoldierBehaviourTest, BadBehaviourDataIsNamed) {

@@ -5,6 +5,9 @@
 #include "platform/kits/ai/SoldierAiming.h"
 #include "platform/kits/ai/SoldierFixture.h"
 #include "platform/kits/ai/SoldierGun.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/RecordingAudioBackend.h"
+#include "platform/audio/WavBytes.h"
 #include "platform/object/DataError.h"
 
 using namespace platform;
@@ -171,6 +174,28 @@ TEST_F(SoldierGunTest, SoundVolumesStayWithinRange) {
     volumes.SetReloadSoundVolume(-1);
     EXPECT_FLOAT_EQ(volumes.bulletSoundVolume(), 1);
     EXPECT_FLOAT_EQ(volumes.reloadSoundVolume(), 0);
+}
+
+TEST_F(SoldierGunTest, FiringAndReloadingSoundOnTheGunsAudioSource) {
+    data.Write("Sounds/Fire.wav", testing_support::SilentWav(0.2));
+    data.Write("Sounds/Reload.wav", testing_support::SilentWav(0.5));
+    RecordShots();
+    GameObject* go = MakeSoldier({0, 0, 0}, {{"SoldierGun", {{"fireSound", "Sounds/Fire"}, {"reloadSound", "Sounds/Reload"},
+                                                             {"magazineSize", 2}}},
+                                             {"AudioSource", {{"playOnAwake", false}}}});
+    auto* gun = go->GetComponent<SoldierGun>();
+    StepFrames(engine, 1);
+    RecordingAudioBackend* heard = engine.Get<Audio>().recorder();
+    ASSERT_TRUE(heard);
+    heard->TakePlayed();
+    gun->StartBurst(2);
+    StepSeconds(engine, 0.5);
+    EXPECT_EQ(heard->TakePlayed(), (std::vector<std::string>{"Fire", "Fire", "Reload"}));
+    // A silenced gun (the player's sound switch) is not heard.
+    gun->SetBulletSoundVolume(0);
+    StepSeconds(engine, 3);
+    ASSERT_TRUE(gun->Fire());
+    EXPECT_TRUE(heard->TakePlayed().empty());
 }
 
 TEST_F(SoldierGunTest, BadGunDataIsNamed) {
