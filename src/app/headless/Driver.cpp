@@ -296,8 +296,8 @@ std::string StackText(const std::vector<game::UIType>& stack) {
 }
 } // namespace
 
-platform::GameObject* Driver::FindPath(const std::string& path) const {
-    platform::Engine& engine = const_cast<GameHost&>(host_).engine();
+platform::GameObject* Driver::FindPath(const std::string& path) {
+    platform::Engine& engine = host_.engine();
     if (!path.empty() && path[0] == '@') {
         for (platform::Scene* scene : engine.loadedScenes()) {
             for (platform::GameObject* root : scene->roots()) {
@@ -323,7 +323,7 @@ platform::GameObject* Driver::FindPath(const std::string& path) const {
     return nullptr;
 }
 
-bool Driver::ScreenPoint(platform::GameObject& object, platform::Vector2& point, float& scale) const {
+bool Driver::ScreenPoint(platform::GameObject& object, platform::Vector2& point, float& scale) {
     auto* rect = object.GetComponent<platform::RectTransform>();
     if (!rect) return false;
     point = platform::ScreenPointOf(*rect);

@@ -65,9 +65,9 @@ private:
     void RegisterConditions();
 
     // The active object a script path names ("A/B", a name found at any depth, or "@TEXT").
-    platform::GameObject* FindPath(const std::string& path) const;
+    platform::GameObject* FindPath(const std::string& path);
     // The centre of an object in screen pixels, and screen pixels per reference unit there.
-    bool ScreenPoint(platform::GameObject& object, platform::Vector2& point, float& scale) const;
+    static bool ScreenPoint(platform::GameObject& object, platform::Vector2& point, float& scale);
 
     GameHost& host_;
     std::map<std::string, int> heldPointers_; // path -> pointer id of a finger kept down

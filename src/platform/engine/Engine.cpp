@@ -182,28 +182,34 @@ GameObject* Engine::InstantiateData(const std::shared_ptr<const nlohmann::json>&
                                     const std::string& file, Transform* parent) {
     BuildContext ctx;
     GameObject* root = nullptr;
+    BuildAll(ctx, [&] { root = BuildObject(doc, node, file, parent, parent ? nullptr : &scenes_->activeScene(), ctx, {}); });
+    ActivateTrees({root});
+    return root;
+}
+
+void Engine::BuildAll(BuildContext& ctx, const std::function<void()>& buildObjects) {
     try {
-        root = BuildObject(doc, node, file, parent, parent ? nullptr : &scenes_->activeScene(), ctx, {});
+        buildObjects();
+        // Fields load once every object exists, so paths may point anywhere in the data.
         for (auto& load : ctx.loads) {
             Fields f(*load.data, *this, load.resolver, load.where);
             load.component->Load(f);
             f.Finish();
         }
     } catch (...) {
+        // Nothing half-built is left behind.
         for (auto& t : ctx.tops) {
             if (GameObject* g = t.get()) DestroyNow(Detach(*g));
         }
         throw;
     }
-    ActivateTrees({root});
-    return root;
 }
 
 std::vector<GameObject*> Engine::Build(const nlohmann::json& data, const std::string& file, Transform* parent,
                                        Scene* scene) {
     auto doc = std::make_shared<const nlohmann::json>(data);
     BuildContext ctx;
-    try {
+    BuildAll(ctx, [&] {
         if (doc->is_array()) {
             // Paths in a scene file start at one of its roots.
             Resolver sceneLevel = [&ctx](std::string_view path) -> GameObject* {
@@ -220,17 +226,7 @@ std::vector<GameObject*> Engine::Build(const nlohmann::json& data, const std::st
         } else {
             ctx.roots.push_back(BuildObject(doc, *doc, file, parent, scene, ctx, {}));
         }
-        for (auto& load : ctx.loads) {
-            Fields f(*load.data, *this, load.resolver, load.where);
-            load.component->Load(f);
-            f.Finish();
-        }
-    } catch (...) {
-        for (auto& t : ctx.tops) {
-            if (GameObject* g = t.get()) DestroyNow(Detach(*g));
-        }
-        throw;
-    }
+    });
     return ctx.roots;
 }
 

@@ -148,6 +148,8 @@ private:
                             std::function<GameObject*(std::string_view)> resolver);
     GameObject* InstantiateData(const std::shared_ptr<const nlohmann::json>& doc, const nlohmann::json& node,
                                 const std::string& file, Transform* parent);
+    // Runs `buildObjects`, then loads the fields of what it made; on failure destroys it all.
+    void BuildAll(BuildContext& ctx, const std::function<void()>& buildObjects);
     std::unique_ptr<GameObject> Detach(GameObject& object);
     void DestroyComponentNow(Component& component);
     void RunUpdates();

@@ -27,12 +27,15 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Shadow.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -67,6 +70,10 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<ParticleEmitter>("ParticleEmitter");
     registry.Register<TrailRenderer>("TrailRenderer");
     registry.Register<LineRenderer>("LineRenderer");
+    registry.Register<RectMask2D>("RectMask2D");
+    registry.Register<Mask>("Mask");
+    registry.Register<ScrollRect>("ScrollRect");
+    registry.Register<ContentSizeFitter>("ContentSizeFitter");
     registry.Register<TweenAnimation>("TweenAnimation");
     registry.Register<SpawnPool>("SpawnPool");
     registry.Register<PlayerEventHub>("PlayerEventHub");

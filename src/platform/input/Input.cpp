@@ -8,7 +8,8 @@ namespace platform {
 std::string Input::KeyName(std::string_view key) {
     std::string k;
     k.reserve(key.size());
-    for (char c : key) k.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    for (char c : key)
+        k.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
     if (k == "back") return "escape";
     if (k == "enter") return "return";
     return k;
@@ -23,7 +24,9 @@ void Input::QueuePointerMove(int pointerId, Vector2 position) {
 void Input::QueuePointerUp(int pointerId, Vector2 position) {
     queuedPointers_.push_back({PointerEvent::Type::Up, pointerId, position});
 }
-void Input::QueuePointerCancel(int pointerId) { queuedPointers_.push_back({PointerEvent::Type::Cancel, pointerId, {}}); }
+void Input::QueuePointerCancel(int pointerId) {
+    queuedPointers_.push_back({PointerEvent::Type::Cancel, pointerId, {}});
+}
 void Input::QueueKeyDown(std::string_view key) { queuedKeys_.push_back({KeyName(key), true}); }
 void Input::QueueKeyUp(std::string_view key) { queuedKeys_.push_back({KeyName(key), false}); }
 void Input::QueueText(std::string_view utf8) { queuedText_.append(utf8); }
@@ -112,7 +115,8 @@ void Input::ApplyPointer(const PointerEvent& e, std::vector<Touch>& ended) {
         if (mouse) {
             p->pressed = false;
         } else {
-            pointers_.erase(std::find_if(pointers_.begin(), pointers_.end(), [&](const Pointer& q) { return q.id == e.pointerId; }));
+            pointers_.erase(std::find_if(pointers_.begin(), pointers_.end(),
+                                         [&](const Pointer& q) { return q.id == e.pointerId; }));
         }
         return;
     }
@@ -148,7 +152,8 @@ void Input::OnPreUpdate() {
     std::vector<Touch> ended;
     const std::vector<PointerEvent> events = std::move(queuedPointers_);
     queuedPointers_.clear();
-    for (const PointerEvent& e : events) ApplyPointer(e, ended);
+    for (const PointerEvent& e : events)
+        ApplyPointer(e, ended);
 
     for (const Pointer& p : pointers_) {
         if (p.id == kMousePointerId) {

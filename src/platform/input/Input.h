@@ -26,8 +26,8 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 struct Touch {
     int fingerId = 0;
     Vector2 position;
-    Vector2 deltaPosition;  // since the last frame
-    Vector2 pressPosition;  // where it went down
+    Vector2 deltaPosition; // since the last frame
+    Vector2 pressPosition; // where it went down
     TouchPhase phase = TouchPhase::Began;
 };
 
@@ -43,7 +43,7 @@ struct Touch {
 // "left ctrl", "mouse 0", "mouse 1", "mouse 2", "f1" to "f12". The device's back key is
 // "escape"; "back" is another name for it (and "enter" for "return").
 class Input : public EngineSystem {
-public:
+  public:
     static constexpr int kMousePointerId = -1;
 
     explicit Input(Engine& engine) : EngineSystem(engine) {}
@@ -87,7 +87,7 @@ public:
 
     void OnPreUpdate() override;
 
-private:
+  private:
     struct KeyEvent {
         std::string key;
         bool down;

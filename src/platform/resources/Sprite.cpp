@@ -41,7 +41,8 @@ Vector2 Sprite::TextureCoordinate(Vector2 n) const {
 
 namespace {
 std::vector<float> Numbers(const nlohmann::json& v, size_t n, const std::string& where, const char* key) {
-    if (!v.is_array() || v.size() != n) throw DataError(where + ": \"" + key + "\" must be " + std::to_string(n) + " numbers");
+    if (!v.is_array() || v.size() != n)
+        throw DataError(where + ": \"" + key + "\" must be " + std::to_string(n) + " numbers");
     std::vector<float> out;
     for (const auto& x : v) {
         if (!x.is_number()) throw DataError(where + ": \"" + key + "\" must be " + std::to_string(n) + " numbers");
@@ -72,7 +73,8 @@ std::shared_ptr<Sprite> Sprite::LoadFrom(const std::filesystem::path& file, std:
             if (k == "border") {
                 auto b = Numbers(v, 4, where, "border");
                 border = {b[0], b[1], b[2], b[3]};
-                if (b[0] < 0 || b[1] < 0 || b[2] < 0 || b[3] < 0 || b[0] + b[2] > static_cast<float>(texture->width()) ||
+                if (b[0] < 0 || b[1] < 0 || b[2] < 0 || b[3] < 0 ||
+                    b[0] + b[2] > static_cast<float>(texture->width()) ||
                     b[1] + b[3] > static_cast<float>(texture->height())) {
                     throw DataError(where + ": \"border\" does not fit the picture");
                 }
@@ -80,15 +82,16 @@ std::shared_ptr<Sprite> Sprite::LoadFrom(const std::filesystem::path& file, std:
                 auto p = Numbers(v, 2, where, "pivot");
                 pivot = {p[0], p[1]};
             } else if (k == "pixelsPerUnit") {
-                if (!v.is_number() || v.get<float>() <= 0) throw DataError(where + ": \"pixelsPerUnit\" must be positive");
+                if (!v.is_number() || v.get<float>() <= 0)
+                    throw DataError(where + ": \"pixelsPerUnit\" must be positive");
                 ppu = v.get<float>();
             } else {
                 throw DataError(where + ": unknown key \"" + k + "\"");
             }
         }
     }
-    auto s = Create(texture, Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())), pivot,
-                    ppu, border);
+    auto s = Create(texture, Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())),
+                    pivot, ppu, border);
     return s;
 }
 

@@ -23,14 +23,15 @@ struct SpriteBorder {
 // name and the extension ".meta" gives { "border": [left, bottom, right, top],
 // "pivot": [x, y], "pixelsPerUnit": 100 }.
 class Sprite {
-public:
+  public:
     static constexpr std::string_view kExtensions[] = {".png", ".jpg"};
     static std::shared_ptr<Sprite> LoadFrom(const std::filesystem::path& file, std::string_view path);
     // A sprite over part of a texture made in code. `rect` is in pixels of the texture with the
     // image's row order (y = 0 is the top row); `pivot` is normalized with (0, 0) at the
     // sprite's bottom-left corner. Throws std::invalid_argument for a rect outside the texture.
-    static std::shared_ptr<Sprite> Create(std::shared_ptr<const Texture> texture, Rect rect, Vector2 pivot = {0.5f, 0.5f},
-                                          float pixelsPerUnit = 100, SpriteBorder border = {});
+    static std::shared_ptr<Sprite> Create(std::shared_ptr<const Texture> texture, Rect rect,
+                                          Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100,
+                                          SpriteBorder border = {});
     // A sprite covering a whole texture.
     static std::shared_ptr<Sprite> Create(std::shared_ptr<const Texture> texture, Vector2 pivot = {0.5f, 0.5f});
 
@@ -48,7 +49,7 @@ public:
     // ((0, 0) bottom-left, (1, 1) top-right).
     Vector2 TextureCoordinate(Vector2 normalized) const;
 
-private:
+  private:
     std::string name_;
     std::shared_ptr<const Texture> texture_;
     Rect rect_;

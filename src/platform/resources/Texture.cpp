@@ -13,23 +13,24 @@
 namespace platform {
 
 Texture::Texture(int width, int height, std::string name)
-    : Texture(width, height, std::vector<std::uint8_t>(static_cast<size_t>(std::max(width, 0)) *
-                                                           static_cast<size_t>(std::max(height, 0)) * 4,
-                                                       0),
+    : Texture(width, height,
+              std::vector<std::uint8_t>(
+                  static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)) * 4, 0),
               std::move(name)) {}
 
 Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, std::string name)
     : name_(std::move(name)), width_(width), height_(height), pixels_(std::move(rgba)) {
     if (width < 0 || height < 0) throw std::invalid_argument("texture \"" + name_ + "\": negative size");
     if (pixels_.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
-        throw std::invalid_argument("texture \"" + name_ + "\": " + std::to_string(pixels_.size()) +
-                                    " bytes for " + std::to_string(width) + "x" + std::to_string(height) + " RGBA");
+        throw std::invalid_argument("texture \"" + name_ + "\": " + std::to_string(pixels_.size()) + " bytes for " +
+                                    std::to_string(width) + "x" + std::to_string(height) + " RGBA");
     }
 }
 
 std::shared_ptr<Texture> Texture::Decode(std::span<const std::uint8_t> bytes, std::string name) {
     if (bytes.empty()) throw DataError(name + ": empty picture file");
-    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) throw DataError(name + ": picture file too large");
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
+        throw DataError(name + ": picture file too large");
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!data) throw DataError(name + ": not a picture (" + std::string(stbi_failure_reason()) + ")");
@@ -106,7 +107,8 @@ std::shared_ptr<RenderTexture> RenderTexture::LoadFrom(const std::filesystem::pa
     const int h = dimension("height", 256, 1, 8192);
     const int d = dimension("depth", 24, 0, 32);
     for (const auto& [k, v] : j.items()) {
-        if (k != "width" && k != "height" && k != "depth") throw DataError(file.string() + ": unknown key \"" + k + "\"");
+        if (k != "width" && k != "height" && k != "depth")
+            throw DataError(file.string() + ": unknown key \"" + k + "\"");
     }
     return std::make_shared<RenderTexture>(w, h, d, std::filesystem::path(std::string(path)).filename().string());
 }

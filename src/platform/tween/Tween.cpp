@@ -20,6 +20,10 @@ void Call(const std::function<void()>& f, const char* what) {
     }
 }
 
+// Time within this of a boundary counts as having reached it (float frame steps do not add up
+// to exact seconds).
+constexpr double kTimeSlack = 1e-6;
+
 } // namespace
 
 void TweenCore::Startup() {
@@ -28,27 +32,27 @@ void TweenCore::Startup() {
     if (startup) startup();
 }
 
-void TweenCore::ApplyAt(float t) {
+void TweenCore::ApplyAt(double t) {
     if (!apply) return;
     if (duration <= 0) {
         apply(Evaluate(ease, 1), 0);
         return;
     }
     int loop = static_cast<int>(std::floor(t / duration));
-    float local = t - static_cast<float>(loop) * duration;
+    double local = t - static_cast<double>(loop) * duration;
     if (loops >= 0 && loop >= loops) {
         // The very end: the last loop at its end.
         loop = loops - 1;
         local = duration;
     }
-    float p = local / duration;
+    float p = static_cast<float>(local / duration);
     if (loopType == LoopType::Yoyo && loop % 2 == 1) p = 1 - p;
     apply(Evaluate(ease, p), loopType == LoopType::Incremental ? loop : 0);
 }
 
 void TweenCore::GoToEnd() {
     Startup();
-    const float total = loops < 0 ? duration : duration * static_cast<float>(loops);
+    const double total = loops < 0 ? duration : static_cast<double>(duration) * loops;
     elapsed = total;
     if (loops < 0) {
         // An endless tween ends where its first loop ends.
@@ -66,28 +70,29 @@ void TweenCore::FinishAndComplete() {
     if (autoKill && active) Kill(false);
 }
 
-void TweenCore::Step(float dt) {
+void TweenCore::Step(float frameTime) {
     if (!active || !playing || complete) return;
     if (!TargetAlive()) {
         active = false;
         playing = false;
         return;
     }
-    if (delayElapsed < delay) {
+    double dt = frameTime;
+    if (delayElapsed < delay - kTimeSlack) {
         delayElapsed += dt;
-        if (delayElapsed < delay) return;
-        dt = delayElapsed - delay;
+        if (delayElapsed < delay - kTimeSlack) return;
+        dt = std::max(0.0, delayElapsed - delay);
         delayElapsed = delay;
     }
     Startup();
     if (!active || !TargetAlive()) return;
-    const float total = loops < 0 ? std::numeric_limits<float>::infinity() : duration * static_cast<float>(loops);
+    const double total = loops < 0 ? std::numeric_limits<double>::infinity() : static_cast<double>(duration) * loops;
     elapsed += dt;
-    const bool done = duration <= 0 || elapsed >= total;
+    const bool done = duration <= 0 || elapsed >= total - kTimeSlack;
     if (done) elapsed = duration <= 0 ? 0 : total;
     const int loopsNow = done ? (loops < 0 ? completedLoops + 1 : loops)
-                              : static_cast<int>(std::floor(elapsed / std::max(duration, 1e-6f)));
-    ApplyAt(done && duration > 0 ? total : elapsed);
+                              : static_cast<int>(std::floor((elapsed + kTimeSlack) / duration));
+    ApplyAt(elapsed);
     for (; completedLoops < loopsNow; ++completedLoops) {
         Call(onStepComplete, "loop");
         if (!active) return;
@@ -204,7 +209,7 @@ float Tween::Duration(bool includeLoops) const {
     if (core_->loops < 0) return std::numeric_limits<float>::infinity();
     return core_->duration * static_cast<float>(core_->loops);
 }
-float Tween::Elapsed() const { return core_ ? core_->elapsed : 0; }
+float Tween::Elapsed() const { return core_ ? static_cast<float>(core_->elapsed) : 0; }
 int Tween::CompletedLoops() const { return core_ ? core_->completedLoops : 0; }
 
 } // namespace platform

@@ -24,7 +24,7 @@ struct TweenCore;
 // Start values are taken when the tween starts (after its delay). A tween whose target is
 // destroyed dies quietly, without its completion callback.
 class Tween {
-public:
+  public:
     Tween() = default;
     explicit Tween(std::shared_ptr<detail::TweenCore> core) : core_(std::move(core)) {}
 
@@ -73,7 +73,7 @@ public:
 
     const std::shared_ptr<detail::TweenCore>& core() const { return core_; }
 
-private:
+  private:
     std::shared_ptr<detail::TweenCore> core_;
 };
 
@@ -104,17 +104,17 @@ struct TweenCore {
     bool playing = true;
     bool started = false;
     bool complete = false;
-    float delayElapsed = 0;
-    float elapsed = 0;
+    double delayElapsed = 0; // double: many small frame steps add up exactly enough
+    double elapsed = 0;
     int completedLoops = 0;
 
     std::function<void()> onComplete, onStepComplete, onUpdate, onKill;
 
     bool TargetAlive() const { return !alive || *alive; }
     // Advances by dt seconds.
-    void Step(float dt);
+    void Step(float frameTime);
     void Startup();
-    void ApplyAt(float elapsedTime);
+    void ApplyAt(double elapsedTime);
     void GoToEnd();
     void FinishAndComplete();
     void Kill(bool complete);

@@ -23,12 +23,24 @@ bool TweenAnimation::EnsureTween(bool play) {
         return rt;
     };
     switch (animationType) {
-    case AnimationType::Move: tw = DOMove(t, v3, duration); break;
-    case AnimationType::LocalMove: tw = DOLocalMove(t, v3, duration); break;
-    case AnimationType::LocalMoveY: tw = DOLocalMoveY(t, endValue[0], duration); break;
-    case AnimationType::LocalRotate: tw = DOLocalRotate(t, v3, duration); break;
-    case AnimationType::Scale: tw = DOScale(t, v3, duration); break;
-    case AnimationType::ScaleY: tw = DOScaleY(t, endValue[0], duration); break;
+    case AnimationType::Move:
+        tw = DOMove(t, v3, duration);
+        break;
+    case AnimationType::LocalMove:
+        tw = DOLocalMove(t, v3, duration);
+        break;
+    case AnimationType::LocalMoveY:
+        tw = DOLocalMoveY(t, endValue[0], duration);
+        break;
+    case AnimationType::LocalRotate:
+        tw = DOLocalRotate(t, v3, duration);
+        break;
+    case AnimationType::Scale:
+        tw = DOScale(t, v3, duration);
+        break;
+    case AnimationType::ScaleY:
+        tw = DOScaleY(t, endValue[0], duration);
+        break;
     case AnimationType::Fade:
         if (auto* g = go->GetComponent<Graphic>()) {
             tw = DOFade(*g, endValue[0], duration);
@@ -62,7 +74,7 @@ bool TweenAnimation::EnsureTween(bool play) {
         }
         break;
     }
-    tw.SetEase(easeType).SetLoops(loops, loopType).SetDelay(delay).SetUpdate(ignoreTimeScale).SetAutoKill(false);
+    tw.SetEase(ease).SetLoops(loops, loopType).SetDelay(delay).SetUpdate(ignoreTimeScale).SetAutoKill(false);
     tw.SetRelative(isRelative);
     if (isFrom) tw.From();
     Ref<TweenAnimation> self(this);
@@ -120,14 +132,15 @@ void TweenAnimation::Load(Fields& f) {
                {"AnchorPos", AnimationType::AnchorPos}});
     f.Get("duration", duration);
     f.Get("delay", delay);
-    std::string ease;
-    if (f.Get("easeType", ease)) {
-        auto e = EaseFromName(ease);
-        if (!e) f.Fail("easeType", "unknown curve \"" + ease + "\"");
-        easeType = *e;
+    std::string curve;
+    if (f.Get("ease", curve)) {
+        auto e = EaseFromName(curve);
+        if (!e) f.Fail("ease", "unknown curve \"" + curve + "\"");
+        ease = *e;
     }
     f.Get("loops", loops);
-    f.GetEnum("loopType", loopType, {{"Restart", LoopType::Restart}, {"Yoyo", LoopType::Yoyo}, {"Incremental", LoopType::Incremental}});
+    f.GetEnum("loopType", loopType,
+              {{"Restart", LoopType::Restart}, {"Yoyo", LoopType::Yoyo}, {"Incremental", LoopType::Incremental}});
     f.Get("isRelative", isRelative);
     f.Get("isFrom", isFrom);
     f.Get("autoPlay", autoPlay);
@@ -143,10 +156,16 @@ void TweenAnimation::Load(Fields& f) {
         case AnimationType::Move:
         case AnimationType::LocalMove:
         case AnimationType::LocalRotate:
-        case AnimationType::Scale: need = 3; break;
+        case AnimationType::Scale:
+            need = 3;
+            break;
         case AnimationType::UIWidthHeight:
-        case AnimationType::AnchorPos: need = 2; break;
-        default: need = 1; break;
+        case AnimationType::AnchorPos:
+            need = 2;
+            break;
+        default:
+            need = 1;
+            break;
         }
         const std::string expected = need == 1 ? "expected a number" : "expected " + std::to_string(need) + " numbers";
         if (animationType == AnimationType::Color) {

@@ -21,18 +21,29 @@ namespace platform {
 // the target, else its canvas group), "Color" (a colour), "UIWidthHeight" / "AnchorPos"
 // ([x, y], of the RectTransform).
 //
-// Data: "animationType", "duration", "delay", "easeType" (an Ease name), "loops" (-1: without
+// Data: "animationType", "duration", "delay", "ease" (an Ease name), "loops" (-1: without
 // end), "loopType" ("Restart" | "Yoyo" | "Incremental"), "endValue", "isRelative", "isFrom",
 // "autoPlay", "autoKill" (read for compatibility; see above), "ignoreTimeScale", "target"
 // (path of the object animated; default this one).
 class TweenAnimation : public Component {
-public:
-    enum class AnimationType { Move, LocalMove, LocalMoveY, LocalRotate, Scale, ScaleY, Fade, Color, UIWidthHeight, AnchorPos };
+  public:
+    enum class AnimationType {
+        Move,
+        LocalMove,
+        LocalMoveY,
+        LocalRotate,
+        Scale,
+        ScaleY,
+        Fade,
+        Color,
+        UIWidthHeight,
+        AnchorPos
+    };
 
     AnimationType animationType = AnimationType::Scale;
     float duration = 1;
     float delay = 0;
-    Ease easeType = Ease::OutQuad;
+    Ease ease = Ease::OutQuad;
     int loops = 1;
     LoopType loopType = LoopType::Restart;
     std::array<float, 4> endValue{1, 1, 1, 1}; // as many numbers as the type needs
@@ -59,7 +70,7 @@ public:
     void OnDestroy() override;
     void Load(Fields& fields) override;
 
-private:
+  private:
     // Builds the tween when there is none alive; false when the target cannot take it.
     bool EnsureTween(bool play);
 

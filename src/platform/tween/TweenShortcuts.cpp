@@ -22,7 +22,8 @@ Tween OnTransform(Transform& t, std::function<T()> get, std::function<void(const
 } // namespace
 
 Tween DOMove(Transform& t, Vector3 end, float duration) {
-    return OnTransform<Vector3>(t, [&t] { return t.position(); }, [&t](const Vector3& v) { t.SetPosition(v); }, end, duration);
+    return OnTransform<Vector3>(
+        t, [&t] { return t.position(); }, [&t](const Vector3& v) { t.SetPosition(v); }, end, duration);
 }
 
 Tween DOLocalMove(Transform& t, Vector3 end, float duration) {
@@ -53,7 +54,8 @@ Tween DOLocalMoveY(Transform& t, float end, float duration) {
 }
 
 Tween DOScale(Transform& t, Vector3 end, float duration) {
-    return OnTransform<Vector3>(t, [&t] { return t.localScale(); }, [&t](const Vector3& v) { t.SetLocalScale(v); }, end, duration);
+    return OnTransform<Vector3>(
+        t, [&t] { return t.localScale(); }, [&t](const Vector3& v) { t.SetLocalScale(v); }, end, duration);
 }
 
 Tween DOScale(Transform& t, float end, float duration) { return DOScale(t, Vector3{end, end, end}, duration); }
@@ -100,8 +102,8 @@ Tween DOLocalRotate(Transform& t, Vector3 endEuler, float duration) {
 
 Tween DOSizeDelta(RectTransform& rt, Vector2 end, float duration) {
     GameObject& go = rt.gameObject();
-    return TweensOf(go).To<Vector2>(
-        [&rt] { return rt.sizeDelta(); }, [&rt](const Vector2& v) { rt.SetSizeDelta(v); }, end, duration, &rt, &rt.transform());
+    return TweensOf(go).To<Vector2>([&rt] { return rt.sizeDelta(); }, [&rt](const Vector2& v) { rt.SetSizeDelta(v); },
+                                    end, duration, &rt, &rt.transform());
 }
 
 Tween DOAnchorPos(RectTransform& rt, Vector2 end, float duration) {
@@ -113,20 +115,21 @@ Tween DOAnchorPos(RectTransform& rt, Vector2 end, float duration) {
 
 Tween DOAnchorPosY(RectTransform& rt, float end, float duration) {
     GameObject& go = rt.gameObject();
-    return TweensOf(go).To<float>(
-        [&rt] { return rt.anchoredPosition().y; },
-        [&rt](const float& y) { rt.SetAnchoredPosition({rt.anchoredPosition().x, y}); }, end, duration, &rt,
-        &rt.transform());
+    return TweensOf(go).To<float>([&rt] { return rt.anchoredPosition().y; },
+                                  [&rt](const float& y) {
+                                      rt.SetAnchoredPosition({rt.anchoredPosition().x, y});
+                                  },
+                                  end, duration, &rt, &rt.transform());
 }
 
 Tween DOFade(Graphic& g, float endAlpha, float duration) {
-    return TweensOf(g.gameObject()).To<float>([&g] { return g.color.a; }, [&g](const float& a) { g.color.a = a; }, endAlpha,
-                                              duration, &g, &g);
+    return TweensOf(g.gameObject())
+        .To<float>([&g] { return g.color.a; }, [&g](const float& a) { g.color.a = a; }, endAlpha, duration, &g, &g);
 }
 
 Tween DOColor(Graphic& g, Color end, float duration) {
-    return TweensOf(g.gameObject()).To<Color>([&g] { return g.color; }, [&g](const Color& c) { g.color = c; }, end, duration,
-                                              &g, &g);
+    return TweensOf(g.gameObject())
+        .To<Color>([&g] { return g.color; }, [&g](const Color& c) { g.color = c; }, end, duration, &g, &g);
 }
 
 Tween DOFade(CanvasGroup& group, float endAlpha, float duration) {

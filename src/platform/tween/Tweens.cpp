@@ -46,7 +46,8 @@ int Tweens::KillAll(bool complete) {
 }
 
 int Tweens::ActiveCount() const {
-    return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return t->active && t->TargetAlive(); }));
+    return static_cast<int>(
+        std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return t->active && t->TargetAlive(); }));
 }
 
 std::vector<Tween> Tweens::TweensOf(const void* key) const {

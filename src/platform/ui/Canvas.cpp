@@ -61,8 +61,8 @@ bool Canvas::isDrawing() const {
 namespace {
 
 struct LayerKey {
-    int overlay;     // overlays above camera canvases
-    float depth;     // then camera depth
+    int overlay; // overlays above camera canvases
+    float depth; // then camera depth
     int sortingOrder;
     size_t sequence; // then scene order
     auto tie() const { return std::tie(overlay, depth, sortingOrder, sequence); }
@@ -72,15 +72,20 @@ void Collect(Transform& t, bool isLayerRoot, Canvas::DrawLayer& layer, std::vect
     GameObject& go = t.gameObject();
     if (!go.activeInHierarchy()) return;
     if (!isLayerRoot) {
-        if (auto* c = go.GetComponent<Canvas>(); c && c->overrideSorting) {
-            if (c->enabled()) nested.push_back(c);
-            return;
+        if (auto* c = go.GetComponent<Canvas>()) {
+            // A disabled canvas hides its subtree; one sorting on its own is a layer of its own.
+            if (!c->enabled()) return;
+            if (c->overrideSorting) {
+                nested.push_back(c);
+                return;
+            }
         }
     }
     for (const auto& comp : go.components()) {
         if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->isActiveAndEnabled()) layer.graphics.push_back(g);
     }
-    for (Transform* child : t.children()) Collect(*child, false, layer, nested);
+    for (Transform* child : t.children())
+        Collect(*child, false, layer, nested);
 }
 
 } // namespace
@@ -108,7 +113,8 @@ std::vector<Canvas::DrawLayer> Canvas::CollectDrawLayers(Engine& engine) {
                      [](const auto& a, const auto& b) { return a.first.tie() < b.first.tie(); });
     std::vector<DrawLayer> out;
     out.reserve(layers.size());
-    for (auto& l : layers) out.push_back(std::move(l.second));
+    for (auto& l : layers)
+        out.push_back(std::move(l.second));
     return out;
 }
 
@@ -119,14 +125,16 @@ void LayoutNode(Transform& t) {
     if (!go.activeInHierarchy()) return;
     for (size_t i = 0; i < go.components().size(); ++i) {
         Component* c = go.components()[i].get();
-        if (auto* self = dynamic_cast<ILayoutSelfController*>(c); self && c->isActiveAndEnabled()) self->ApplySelfLayout();
+        if (auto* self = dynamic_cast<ILayoutSelfController*>(c); self && c->isActiveAndEnabled())
+            self->ApplySelfLayout();
     }
     if (auto* rt = go.GetComponent<RectTransform>()) rt->SyncTransform();
     for (size_t i = 0; i < go.components().size(); ++i) {
         Component* c = go.components()[i].get();
         if (auto* group = dynamic_cast<ILayoutGroup*>(c); group && c->isActiveAndEnabled()) group->ApplyChildLayout();
     }
-    for (size_t i = 0; i < t.children().size(); ++i) LayoutNode(*t.children()[i]);
+    for (size_t i = 0; i < t.children().size(); ++i)
+        LayoutNode(*t.children()[i]);
 }
 
 } // namespace
@@ -143,8 +151,9 @@ void Canvas::Awake() {
 }
 
 void Canvas::Load(Fields& f) {
-    f.GetEnum("renderMode", renderMode,
-              {{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay}, {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera}});
+    f.GetEnum(
+        "renderMode", renderMode,
+        {{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay}, {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera}});
     f.Get("worldCamera", worldCamera);
     f.Get("sortingOrder", sortingOrder);
     f.Get("overrideSorting", overrideSorting);

@@ -27,11 +27,11 @@ class Graphic;
 // Data: "renderMode" ("ScreenSpaceOverlay" | "ScreenSpaceCamera"), "worldCamera" (path of an
 // object with a Camera), "sortingOrder", "overrideSorting", "planeDistance", "scaleFactor".
 class Canvas : public Component {
-public:
+  public:
     enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
-    Ref<Camera> worldCamera;     // draws a camera canvas
+    Ref<Camera> worldCamera; // draws a camera canvas
     int sortingOrder = 0;
     bool overrideSorting = false; // a nested canvas sorting on its own
     float planeDistance = 100;    // how far in front of its camera a camera canvas is drawn
@@ -69,7 +69,7 @@ public:
     void Awake() override;
     void Load(Fields& fields) override;
 
-private:
+  private:
     float scaleFactor_ = 1;
 };
 

@@ -24,8 +24,9 @@ float CanvasScaler::ComputeScaleFactor() const {
 }
 
 void CanvasScaler::Load(Fields& f) {
-    f.GetEnum("uiScaleMode", uiScaleMode,
-              {{"ConstantPixelSize", ScaleMode::ConstantPixelSize}, {"ScaleWithScreenSize", ScaleMode::ScaleWithScreenSize}});
+    f.GetEnum(
+        "uiScaleMode", uiScaleMode,
+        {{"ConstantPixelSize", ScaleMode::ConstantPixelSize}, {"ScaleWithScreenSize", ScaleMode::ScaleWithScreenSize}});
     f.Get("referenceResolution", referenceResolution);
     f.Get("matchWidthOrHeight", matchWidthOrHeight);
     f.Get("scaleFactor", scaleFactor);

@@ -7,6 +7,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 
 namespace platform {
@@ -56,7 +57,8 @@ const PointerEventData* EventSystem::pointerData(int pointerId) const {
 void EventSystem::UpdateHover(PointerEventData& data, GameObject* over) {
     if (data.pointerEnter.get() == over && (over || data.hovered.empty())) return;
     std::vector<Ref<GameObject>> chain;
-    for (Transform* t = over ? &over->transform() : nullptr; t; t = t->parent()) chain.emplace_back(&t->gameObject());
+    for (Transform* t = over ? &over->transform() : nullptr; t; t = t->parent())
+        chain.emplace_back(&t->gameObject());
     auto contains = [](const std::vector<Ref<GameObject>>& v, const Ref<GameObject>& g) {
         return std::find(v.begin(), v.end(), g) != v.end();
     };
@@ -64,10 +66,12 @@ void EventSystem::UpdateHover(PointerEventData& data, GameObject* over) {
     data.hovered = chain;
     data.pointerEnter = over;
     for (const Ref<GameObject>& g : old) {
-        if (g && !contains(chain, g)) ExecuteEvent<IPointerExitHandler>(g.get(), [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
+        if (g && !contains(chain, g))
+            ExecuteEvent<IPointerExitHandler>(g.get(), [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
     }
     for (const Ref<GameObject>& g : chain) {
-        if (g && !contains(old, g)) ExecuteEvent<IPointerEnterHandler>(g.get(), [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
+        if (g && !contains(old, g))
+            ExecuteEvent<IPointerEnterHandler>(g.get(), [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
     }
 }
 
@@ -84,7 +88,8 @@ void EventSystem::ProcessMove(PointerEventData& data, Vector2 position) {
         data.dragging = true;
         if (data.pointerPress.get() != drag) {
             // Another object takes the gesture: the press is let go without a click.
-            ExecuteEvent<IPointerUpHandler>(data.pointerPress.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+            ExecuteEvent<IPointerUpHandler>(data.pointerPress.get(),
+                                            [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
             data.eligibleForClick = false;
             data.pointerPress = nullptr;
             data.rawPointerPress = nullptr;
@@ -172,7 +177,8 @@ void EventSystem::Dispatch(const PointerEvent& e) {
 void EventSystem::OnPreUpdate() {
     Canvas::ForceUpdateCanvases(engine());
     const std::vector<PointerEvent> events = engine().Get<Input>().pointerEvents();
-    for (const PointerEvent& e : events) Dispatch(e);
+    for (const PointerEvent& e : events)
+        Dispatch(e);
 }
 
 void EventSystem::OnPostLateUpdate() { Canvas::ForceUpdateCanvases(engine()); }
@@ -197,9 +203,20 @@ bool IsDrawn(const GameObject& object) {
     }
     if (!root || !root->isDrawing()) return false;
     if (CanvasGroup::GroupAlpha(object) <= 0) return false;
+    if (const auto clip = RectMask2D::ClipRectOf(object)) {
+        // Scrolled out of its viewport.
+        if (const auto* rt = object.GetComponent<RectTransform>()) {
+            const Rect r = rt->screenRect();
+            if (r.xMax() <= clip->xMin() || r.xMin() >= clip->xMax() || r.yMax() <= clip->yMin() ||
+                r.yMin() >= clip->yMax()) {
+                return false;
+            }
+        }
+    }
     const auto graphics = object.GetComponents<Graphic>();
     if (graphics.empty()) return true;
-    return std::any_of(graphics.begin(), graphics.end(), [](const Graphic* g) { return g->enabled() && g->drawnAlpha() > 0; });
+    return std::any_of(graphics.begin(), graphics.end(),
+                       [](const Graphic* g) { return g->enabled() && g->drawnAlpha() > 0; });
 }
 
 } // namespace platform

@@ -17,9 +17,9 @@ struct PointerEvent;
 // What a pointer is doing, handed to the handlers.
 struct PointerEventData {
     int pointerId = 0;
-    Vector2 position;      // screen pixels, from the bottom-left
-    Vector2 delta;         // since the pointer's last event
-    Vector2 pressPosition; // where it went down
+    Vector2 position;                      // screen pixels, from the bottom-left
+    Vector2 delta;                         // since the pointer's last event
+    Vector2 pressPosition;                 // where it went down
     Ref<GameObject> pointerCurrentRaycast; // the top-most widget under it now
     Ref<GameObject> pointerEnter;          // the object it is over (that got the enter)
     Ref<GameObject> pointerPress;          // the object that took the press (a down or click handler)
@@ -35,61 +35,60 @@ struct PointerEventData {
 // Pointer handlers: a component takes an event by deriving from the handler class (several at
 // once if it likes). Handlers of components that are not active and enabled are skipped.
 class IPointerEnterHandler {
-public:
+  public:
     virtual ~IPointerEnterHandler() = default;
     virtual void OnPointerEnter(PointerEventData& e) = 0;
 };
 class IPointerExitHandler {
-public:
+  public:
     virtual ~IPointerExitHandler() = default;
     virtual void OnPointerExit(PointerEventData& e) = 0;
 };
 class IPointerDownHandler {
-public:
+  public:
     virtual ~IPointerDownHandler() = default;
     virtual void OnPointerDown(PointerEventData& e) = 0;
 };
 class IPointerUpHandler {
-public:
+  public:
     virtual ~IPointerUpHandler() = default;
     virtual void OnPointerUp(PointerEventData& e) = 0;
 };
 class IPointerClickHandler {
-public:
+  public:
     virtual ~IPointerClickHandler() = default;
     virtual void OnPointerClick(PointerEventData& e) = 0;
 };
 class IBeginDragHandler {
-public:
+  public:
     virtual ~IBeginDragHandler() = default;
     virtual void OnBeginDrag(PointerEventData& e) = 0;
 };
 class IDragHandler {
-public:
+  public:
     virtual ~IDragHandler() = default;
     virtual void OnDrag(PointerEventData& e) = 0;
 };
 class IEndDragHandler {
-public:
+  public:
     virtual ~IEndDragHandler() = default;
     virtual void OnEndDrag(PointerEventData& e) = 0;
 };
 // The selected object changes (a text input takes or loses the focus).
 class ISelectHandler {
-public:
+  public:
     virtual ~ISelectHandler() = default;
     virtual void OnSelect() = 0;
 };
 class IDeselectHandler {
-public:
+  public:
     virtual ~IDeselectHandler() = default;
     virtual void OnDeselect() = 0;
 };
 
 // Calls `call` on every active and enabled component of `object` that is a handler H; false
 // when there is none.
-template <class H, class F>
-bool ExecuteEvent(GameObject* object, F&& call) {
+template <class H, class F> bool ExecuteEvent(GameObject* object, F&& call) {
     if (!object) return false;
     std::vector<Ref<Component>> targets;
     for (const auto& c : object->components()) {
@@ -102,8 +101,7 @@ bool ExecuteEvent(GameObject* object, F&& call) {
 }
 
 // The first object from `object` up its parents that has an active handler H.
-template <class H>
-GameObject* GetEventHandler(GameObject* object) {
+template <class H> GameObject* GetEventHandler(GameObject* object) {
     for (Transform* t = object ? &object->transform() : nullptr; t; t = t->parent()) {
         for (const auto& c : t->gameObject().components()) {
             if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled()) return &t->gameObject();
@@ -126,7 +124,7 @@ GameObject* GetEventHandler(GameObject* object) {
 //         handler is that same object; a drag ends. A finger then leaves what it was over.
 // It lays the canvases out again after LateUpdate, before drawing.
 class EventSystem : public EngineSystem {
-public:
+  public:
     explicit EventSystem(Engine& engine);
 
     float pixelDragThreshold = 5;
@@ -154,7 +152,7 @@ public:
     void OnPreUpdate() override;
     void OnPostLateUpdate() override;
 
-private:
+  private:
     void ProcessMove(PointerEventData& data, Vector2 position);
     void ProcessDown(PointerEventData& data);
     void ProcessUp(PointerEventData& data, bool cancelled);
@@ -170,8 +168,8 @@ Vector2 ScreenPointOf(const RectTransform& widget);
 // Screen pixels per canvas unit at a widget (its root canvas's scale factor; 1 without one).
 float CanvasScaleOf(const RectTransform& widget);
 // Whether an object is drawn: active in the hierarchy, under a drawing canvas, its canvas
-// groups' alpha above 0, and, when it carries a graphic, that graphic enabled with a drawn
-// alpha above 0.
+// groups' alpha above 0, not wholly outside the masks above it, and, when it carries a
+// graphic, that graphic enabled with a drawn alpha above 0.
 bool IsDrawn(const GameObject& object);
 
 } // namespace platform

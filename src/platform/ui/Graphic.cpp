@@ -5,6 +5,7 @@
 #include "platform/ui/BaseMeshEffect.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 
 namespace platform {
@@ -24,11 +25,16 @@ Color Graphic::rendererColor() const {
     return c;
 }
 
-float Graphic::drawnAlpha() const { return Mathf::Clamp01(color.a) * rendererColor().a; }
+float Graphic::drawnAlpha() const {
+    if (const auto* mask = GetComponent<Mask>(); mask && mask->isActiveAndEnabled() && !mask->showMaskGraphic) return 0;
+    return Mathf::Clamp01(color.a) * rendererColor().a;
+}
 
 bool Graphic::Raycast(Vector2 screenPoint) const {
     const RectTransform* rt = rectTransform();
-    return rt && rt->ContainsScreenPoint(screenPoint);
+    if (!rt || !rt->ContainsScreenPoint(screenPoint)) return false;
+    const auto clip = RectMask2D::ClipRectOf(gameObject());
+    return !clip || clip->Contains(screenPoint);
 }
 
 void Graphic::BuildMesh(std::vector<UIVertex>& out) {

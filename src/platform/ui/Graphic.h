@@ -21,13 +21,14 @@ struct UIVertex {
 };
 
 // A widget that draws: the base of images, raw images and texts. It draws triangles
-// (BuildMesh) over its texture (mainTexture), tinted by rendererColor(); effects on the same
-// object (Shadow, Outline, any BaseMeshEffect) change the triangles in component order.
+// (BuildMesh) over its texture (mainTexture), tinted by rendererColor(), clipped to
+// RectMask2D::ClipRectOf(its object); effects on the same object (Shadow, Outline, any
+// BaseMeshEffect) change the triangles in component order.
 // With raycastTarget it takes pointer events inside its rectangle.
 //
 // Data: "color", "raycastTarget".
 class Graphic : public Component {
-public:
+  public:
     Color color = Color::white();
     bool raycastTarget = true;
     // Set by controls, not by data: the colour tint of a button's state and the alpha a toggle
@@ -41,9 +42,10 @@ public:
     // The multiplier the renderer applies to the vertex colours: the tint, with its alpha
     // multiplied by rendererAlpha and the canvas groups' alpha.
     Color rendererColor() const;
-    // The widget's final alpha: its colour's alpha times rendererColor's.
+    // The widget's final alpha: its colour's alpha times rendererColor's (0 for the graphic of
+    // a Mask that hides it).
     float drawnAlpha() const;
-    // Whether a screen point hits the widget (inside its rectangle).
+    // Whether a screen point hits the widget (inside its rectangle and the masks above it).
     virtual bool Raycast(Vector2 screenPoint) const;
 
     // The widget's triangles (three vertices each) after every enabled mesh effect.
@@ -54,7 +56,7 @@ public:
 
     void Load(Fields& fields) override;
 
-protected:
+  protected:
     // The widget's own triangles. The base draws its rectangle in its colour.
     virtual void OnPopulateMesh(std::vector<UIVertex>& out) const;
     // Two triangles over a rectangle, in the order top-left, top-right, bottom-right,

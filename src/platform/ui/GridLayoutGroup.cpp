@@ -30,8 +30,10 @@ void GridLayoutGroup::CellCounts(int count, int& x, int& y) const {
     } else {
         const float w = r.width - padding.left - padding.right;
         const float h = r.height - padding.top - padding.bottom;
-        if (cellSize.x + spacing.x > 0) x = std::max(1, static_cast<int>(std::floor((w + spacing.x + 0.001f) / (cellSize.x + spacing.x))));
-        if (cellSize.y + spacing.y > 0) y = std::max(1, static_cast<int>(std::floor((h + spacing.y + 0.001f) / (cellSize.y + spacing.y))));
+        if (cellSize.x + spacing.x > 0)
+            x = std::max(1, static_cast<int>(std::floor((w + spacing.x + 0.001f) / (cellSize.x + spacing.x))));
+        if (cellSize.y + spacing.y > 0)
+            y = std::max(1, static_cast<int>(std::floor((h + spacing.y + 0.001f) / (cellSize.y + spacing.y))));
     }
 }
 
@@ -67,7 +69,8 @@ void GridLayoutGroup::ApplyChildLayout() {
     const int perMainAxis = startAxis == Axis::Horizontal ? cols : rowCount;
     const Rect r = RectTransform::RectOf(transform());
 
-    const Vector2 required{cols * cellSize.x + (cols - 1) * spacing.x, rowCount * cellSize.y + (rowCount - 1) * spacing.y};
+    const Vector2 required{cols * cellSize.x + (cols - 1) * spacing.x,
+                           rowCount * cellSize.y + (rowCount - 1) * spacing.y};
     const int a = static_cast<int>(childAlignment);
     const float alignX = static_cast<float>(a % 3) * 0.5f, alignY = static_cast<float>(a / 3) * 0.5f;
     const float startX = padding.left + (r.width - padding.left - padding.right - required.x) * alignX;
@@ -106,12 +109,15 @@ void GridLayoutGroup::Load(Fields& f) {
     f.Get("cellSize", cellSize);
     f.Get("spacing", spacing);
     f.GetEnum("startCorner", startCorner,
-              {{"UpperLeft", Corner::UpperLeft}, {"UpperRight", Corner::UpperRight}, {"LowerLeft", Corner::LowerLeft},
+              {{"UpperLeft", Corner::UpperLeft},
+               {"UpperRight", Corner::UpperRight},
+               {"LowerLeft", Corner::LowerLeft},
                {"LowerRight", Corner::LowerRight}});
     f.GetEnum("startAxis", startAxis, {{"Horizontal", Axis::Horizontal}, {"Vertical", Axis::Vertical}});
     f.GetEnum("childAlignment", childAlignment, kTextAnchorNames);
     f.GetEnum("constraint", constraint,
-              {{"Flexible", Constraint::Flexible}, {"FixedColumnCount", Constraint::FixedColumnCount},
+              {{"Flexible", Constraint::Flexible},
+               {"FixedColumnCount", Constraint::FixedColumnCount},
                {"FixedRowCount", Constraint::FixedRowCount}});
     f.Get("constraintCount", constraintCount);
     if (constraintCount < 1) f.Fail("constraintCount", "must be 1 or more");

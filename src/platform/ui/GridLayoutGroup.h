@@ -25,8 +25,8 @@ struct RectOffset {
 // ("UpperLeft" | "UpperRight" | "LowerLeft" | "LowerRight"), "startAxis" ("Horizontal" |
 // "Vertical"), "childAlignment" (a TextAnchor name), "constraint" ("Flexible" |
 // "FixedColumnCount" | "FixedRowCount"), "constraintCount".
-class GridLayoutGroup : public Component, public ILayoutGroup {
-public:
+class GridLayoutGroup : public Component, public ILayoutGroup, public ILayoutElement {
+  public:
     enum class Corner { UpperLeft, UpperRight, LowerLeft, LowerRight };
     enum class Axis { Horizontal, Vertical };
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
@@ -47,11 +47,13 @@ public:
     int rows() const;
     // The width and height the cells need, padding included.
     Vector2 preferredSize() const;
+    float preferredWidth() const override { return preferredSize().x; }
+    float preferredHeight() const override { return preferredSize().y; }
 
     void ApplyChildLayout() override;
     void Load(Fields& fields) override;
 
-private:
+  private:
     void CellCounts(int count, int& x, int& y) const;
 };
 

@@ -128,7 +128,8 @@ std::vector<Vector2> Sector(Vector2 c, float start, float sweep) {
     }
     std::sort(corners.begin(), corners.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<Vector2> fan{SquareExit(c, start)};
-    for (const auto& [along, k] : corners) fan.push_back(k);
+    for (const auto& [along, k] : corners)
+        fan.push_back(k);
     fan.push_back(SquareExit(c, start + sweep));
     return fan;
 }
@@ -190,13 +191,16 @@ void Image::AddFilled(std::vector<UIVertex>& out, Rect r, Color32 c) const {
         sweep = range * amount;
     }
     const std::vector<Vector2> fan = Sector(centre, start, sweep);
-    for (size_t i = 0; i + 1 < fan.size(); ++i) out.insert(out.end(), {vertex(centre), vertex(fan[i]), vertex(fan[i + 1])});
+    for (size_t i = 0; i + 1 < fan.size(); ++i)
+        out.insert(out.end(), {vertex(centre), vertex(fan[i]), vertex(fan[i + 1])});
 }
 
 void Image::Load(Fields& f) {
     Graphic::Load(f);
     f.GetResource("sprite", sprite);
-    f.GetEnum("imageType", type, {{"Simple", Type::Simple}, {"Sliced", Type::Sliced}, {"Tiled", Type::Tiled}, {"Filled", Type::Filled}});
+    // "type" names the component in data, so the image type has its own key.
+    f.GetEnum("imageType", type,
+              {{"Simple", Type::Simple}, {"Sliced", Type::Sliced}, {"Tiled", Type::Tiled}, {"Filled", Type::Filled}});
     f.GetEnum("fillMethod", fillMethod,
               {{"Horizontal", FillMethod::Horizontal},
                {"Vertical", FillMethod::Vertical},

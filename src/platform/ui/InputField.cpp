@@ -16,7 +16,8 @@ std::string InputField::text() const { return utf8::Encode(text_); }
 void InputField::Set(std::string_view value, bool notify) {
     std::u32string t = utf8::Decode(value);
     if (!Multiline()) std::erase_if(t, [](char32_t c) { return c == U'\n' || c == U'\r' || c == U'\t'; });
-    if (characterLimit_ > 0 && t.size() > static_cast<size_t>(characterLimit_)) t.resize(static_cast<size_t>(characterLimit_));
+    if (characterLimit_ > 0 && t.size() > static_cast<size_t>(characterLimit_))
+        t.resize(static_cast<size_t>(characterLimit_));
     if (t == text_) return;
     text_ = std::move(t);
     caret_ = std::min(caret_, static_cast<int>(text_.size()));

@@ -26,7 +26,7 @@ class Transform;
 // defaults 0.5, 0.5, 0.5 and 0, 0 and 100, 100). A UI object's x and y come from
 // anchoredPosition; the object's "position" gives only its z.
 class RectTransform : public Component {
-public:
+  public:
     enum class Axis { Horizontal, Vertical };
 
     // --- placement fields
@@ -83,7 +83,7 @@ public:
     void Awake() override;
     void Load(Fields& fields) override;
 
-private:
+  private:
     bool IsRootCanvas() const;
     void StartTracking() const;
     void WriteTransform();
@@ -93,8 +93,8 @@ private:
     Vector2 pivot_{0.5f, 0.5f};
     Vector2 sizeDelta_{100, 100};
     mutable Vector2 anchoredPosition_;
-    mutable Vector2 written_;        // the transform's local x, y as last written or read here
-    mutable bool tracking_ = false;  // written_ is valid
+    mutable Vector2 written_;       // the transform's local x, y as last written or read here
+    mutable bool tracking_ = false; // written_ is valid
 };
 
 } // namespace platform

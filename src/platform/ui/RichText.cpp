@@ -9,12 +9,14 @@ namespace {
 
 std::string Lower(std::string_view s) {
     std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
 std::string_view Unquote(std::string_view v) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) return v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
     return v;
 }
 
@@ -46,11 +48,13 @@ std::optional<Color> RichText::ParseColor(std::string_view value) {
     std::string_view v = Unquote(value);
     const bool hash = !v.empty() && v.front() == '#';
     std::string_view digits = hash ? v.substr(1) : v;
-    if (IsHex(digits) && (digits.size() == 6 || digits.size() == 8 || (hash && (digits.size() == 3 || digits.size() == 4)))) {
+    if (IsHex(digits) &&
+        (digits.size() == 6 || digits.size() == 8 || (hash && (digits.size() == 3 || digits.size() == 4)))) {
         std::string d(digits);
         if (d.size() <= 4) {
             std::string wide;
-            for (char c : d) wide.append(2, c);
+            for (char c : d)
+                wide.append(2, c);
             d = wide;
         }
         auto ch = [&](size_t i) { return static_cast<float>(std::stoi(d.substr(i, 2), nullptr, 16)) / 255.0f; };
@@ -62,17 +66,19 @@ std::optional<Color> RichText::ParseColor(std::string_view value) {
         unsigned rgb;
     };
     static constexpr Named kNames[] = {
-        {"aqua", 0x00ffff},   {"black", 0x000000},  {"blue", 0x0000ff},      {"brown", 0xa52a2a},   {"cyan", 0x00ffff},
-        {"darkblue", 0x0000a0}, {"fuchsia", 0xff00ff}, {"green", 0x008000},  {"grey", 0x808080},    {"gray", 0x808080},
-        {"lightblue", 0xadd8e6}, {"lime", 0x00ff00},  {"magenta", 0xff00ff}, {"maroon", 0x800000},  {"navy", 0x000080},
-        {"olive", 0x808000},  {"orange", 0xffa500}, {"purple", 0x800080},    {"red", 0xff0000},     {"silver", 0xc0c0c0},
-        {"teal", 0x008080},   {"white", 0xffffff},  {"yellow", 0xffff00},
+        {"aqua", 0x00ffff},    {"black", 0x000000},    {"blue", 0x0000ff},      {"brown", 0xa52a2a},
+        {"cyan", 0x00ffff},    {"darkblue", 0x0000a0}, {"fuchsia", 0xff00ff},   {"green", 0x008000},
+        {"grey", 0x808080},    {"gray", 0x808080},     {"lightblue", 0xadd8e6}, {"lime", 0x00ff00},
+        {"magenta", 0xff00ff}, {"maroon", 0x800000},   {"navy", 0x000080},      {"olive", 0x808000},
+        {"orange", 0xffa500},  {"purple", 0x800080},   {"red", 0xff0000},       {"silver", 0xc0c0c0},
+        {"teal", 0x008080},    {"white", 0xffffff},    {"yellow", 0xffff00},
     };
     const std::string name = Lower(v);
     for (const Named& n : kNames) {
         if (name == n.name) {
-            return Color{static_cast<float>((n.rgb >> 16) & 0xff) / 255.0f, static_cast<float>((n.rgb >> 8) & 0xff) / 255.0f,
-                         static_cast<float>(n.rgb & 0xff) / 255.0f, 1};
+            return Color{static_cast<float>((n.rgb >> 16) & 0xff) / 255.0f,
+                         static_cast<float>((n.rgb >> 8) & 0xff) / 255.0f, static_cast<float>(n.rgb & 0xff) / 255.0f,
+                         1};
         }
     }
     return std::nullopt;
@@ -90,10 +96,18 @@ std::vector<TextRun> RichText::Parse(std::string_view text, float baseSize, bool
         r.italic = italic;
         for (const OpenTag& t : open) {
             switch (t.kind) {
-            case OpenTag::Kind::Bold: r.bold = true; break;
-            case OpenTag::Kind::Italic: r.italic = true; break;
-            case OpenTag::Kind::Size: r.size = t.size; break;
-            case OpenTag::Kind::Color: r.color = t.color; break;
+            case OpenTag::Kind::Bold:
+                r.bold = true;
+                break;
+            case OpenTag::Kind::Italic:
+                r.italic = true;
+                break;
+            case OpenTag::Kind::Size:
+                r.size = t.size;
+                break;
+            case OpenTag::Kind::Color:
+                r.color = t.color;
+                break;
             }
         }
         return r;
@@ -118,11 +132,16 @@ std::vector<TextRun> RichText::Parse(std::string_view text, float baseSize, bool
         if (tag.front() == '/') {
             const std::string name = Lower(tag.substr(1));
             OpenTag::Kind kind;
-            if (name == "b") kind = OpenTag::Kind::Bold;
-            else if (name == "i") kind = OpenTag::Kind::Italic;
-            else if (name == "size") kind = OpenTag::Kind::Size;
-            else if (name == "color") kind = OpenTag::Kind::Color;
-            else return false;
+            if (name == "b")
+                kind = OpenTag::Kind::Bold;
+            else if (name == "i")
+                kind = OpenTag::Kind::Italic;
+            else if (name == "size")
+                kind = OpenTag::Kind::Size;
+            else if (name == "color")
+                kind = OpenTag::Kind::Color;
+            else
+                return false;
             for (auto it = open.rbegin(); it != open.rend(); ++it) {
                 if (it->kind == kind) {
                     flush();
@@ -183,7 +202,8 @@ std::vector<TextRun> RichText::Parse(std::string_view text, float baseSize, bool
 
 std::string RichText::StripTags(std::string_view text) {
     std::string out;
-    for (const TextRun& r : Parse(text, 1)) out += r.text;
+    for (const TextRun& r : Parse(text, 1))
+        out += r.text;
     return out;
 }
 

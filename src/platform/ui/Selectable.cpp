@@ -21,11 +21,21 @@ Selectable::SelectionState Selectable::currentSelectionState() const {
 Color Selectable::TintOf(SelectionState state) const {
     Color c;
     switch (state) {
-    case SelectionState::Normal: c = colors.normalColor; break;
-    case SelectionState::Highlighted: c = colors.highlightedColor; break;
-    case SelectionState::Pressed: c = colors.pressedColor; break;
-    case SelectionState::Selected: c = colors.selectedColor; break;
-    case SelectionState::Disabled: c = colors.disabledColor; break;
+    case SelectionState::Normal:
+        c = colors.normalColor;
+        break;
+    case SelectionState::Highlighted:
+        c = colors.highlightedColor;
+        break;
+    case SelectionState::Pressed:
+        c = colors.pressedColor;
+        break;
+    case SelectionState::Selected:
+        c = colors.selectedColor;
+        break;
+    case SelectionState::Disabled:
+        c = colors.disabledColor;
+        break;
     }
     const float m = colors.colorMultiplier;
     return {Mathf::Clamp01(c.r * m), Mathf::Clamp01(c.g * m), Mathf::Clamp01(c.b * m), Mathf::Clamp01(c.a * m)};
@@ -34,7 +44,8 @@ Color Selectable::TintOf(SelectionState state) const {
 void Selectable::ApplyTransition() {
     Graphic* g = targetGraphic.get();
     if (!g) return;
-    g->tint = transition == Transition::ColorTint && isActiveAndEnabled() ? TintOf(currentSelectionState()) : Color::white();
+    g->tint =
+        transition == Transition::ColorTint && isActiveAndEnabled() ? TintOf(currentSelectionState()) : Color::white();
 }
 
 void Selectable::OnPointerDown(PointerEventData&) {

@@ -20,7 +20,9 @@ float Slider::normalizedValue() const {
     return Mathf::Clamp01((value_ - minValue_) / (maxValue_ - minValue_));
 }
 
-float Slider::ValueFromNormalized(float n) const { return Mathf::LerpUnclamped(minValue_, maxValue_, Mathf::Clamp01(n)); }
+float Slider::ValueFromNormalized(float n) const {
+    return Mathf::LerpUnclamped(minValue_, maxValue_, Mathf::Clamp01(n));
+}
 
 void Slider::Set(float v, bool notify) {
     const float c = Clamp(v);
@@ -90,8 +92,8 @@ void Slider::UpdateDrag(Vector2 screenPoint) {
     if (!track || !track->ScreenToLocal(screenPoint, local)) return;
     const Rect r = track->rect();
     local -= offset_;
-    const float along = Horizontal() ? (r.width > 0 ? (local.x - r.x) / r.width : 0)
-                                     : (r.height > 0 ? (local.y - r.y) / r.height : 0);
+    const float along =
+        Horizontal() ? (r.width > 0 ? (local.x - r.x) / r.width : 0) : (r.height > 0 ? (local.y - r.y) / r.height : 0);
     const float n = Mathf::Clamp01(along);
     SetNormalizedValue(Reversed() ? 1 - n : n);
 }
@@ -103,7 +105,8 @@ Vector2 Slider::ScreenPointOfValue(float v) const {
     float n = 0;
     if (std::fabs(maxValue_ - minValue_) > 1e-9f) n = Mathf::Clamp01((Clamp(v) - minValue_) / (maxValue_ - minValue_));
     if (Reversed()) n = 1 - n;
-    const Vector2 local = Horizontal() ? Vector2{r.x + n * r.width, r.center().y} : Vector2{r.center().x, r.y + n * r.height};
+    const Vector2 local =
+        Horizontal() ? Vector2{r.x + n * r.width, r.center().y} : Vector2{r.center().x, r.y + n * r.height};
     return track->LocalToScreen(local);
 }
 

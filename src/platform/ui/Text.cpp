@@ -31,12 +31,14 @@ struct Text::Line {
 
     float width() const {
         float w = 0;
-        for (const Item& i : items) w += i.advance;
+        for (const Item& i : items)
+            w += i.advance;
         return w;
     }
     float maxSize() const {
         float m = 0;
-        for (const Item& i : items) m = std::max(m, i.size);
+        for (const Item& i : items)
+            m = std::max(m, i.size);
         return items.empty() ? emptySize : m;
     }
 };
@@ -66,7 +68,8 @@ std::vector<Text::Line> Text::BuildLines(float wrapWidth) const {
     // May the line break between a and b?
     auto breakable = [](char32_t a, char32_t b) { return IsSpace(a) || IsFullWidth(a) || IsFullWidth(b); };
     auto finish = [&](Line& line) {
-        while (!line.items.empty() && IsSpace(line.items.back().ch)) line.items.pop_back();
+        while (!line.items.empty() && IsSpace(line.items.back().ch))
+            line.items.pop_back();
     };
 
     for (size_t r = 0; r < rs.size(); ++r) {
@@ -110,15 +113,18 @@ std::vector<Text::Line> Text::BuildLines(float wrapWidth) const {
 
 float Text::preferredWidth() const {
     float w = 0;
-    for (const Line& l : BuildLines(std::numeric_limits<float>::max())) w = std::max(w, l.width());
+    for (const Line& l : BuildLines(std::numeric_limits<float>::max()))
+        w = std::max(w, l.width());
     return w;
 }
 
 float Text::preferredHeight() const {
     const RectTransform* rt = rectTransform();
-    const float wrap = horizontalOverflow == HorizontalWrapMode::Wrap && rt ? rt->rect().width : std::numeric_limits<float>::max();
+    const float wrap =
+        horizontalOverflow == HorizontalWrapMode::Wrap && rt ? rt->rect().width : std::numeric_limits<float>::max();
     float h = 0;
-    for (const Line& l : BuildLines(wrap)) h += l.maxSize() * kLineHeight * lineSpacing;
+    for (const Line& l : BuildLines(wrap))
+        h += l.maxSize() * kLineHeight * lineSpacing;
     return h;
 }
 
@@ -196,7 +202,9 @@ void Text::Load(Fields& f) {
     f.Get("font", font);
     f.Get("fontSize", fontSize);
     f.GetEnum("fontStyle", fontStyle,
-              {{"Normal", FontStyle::Normal}, {"Bold", FontStyle::Bold}, {"Italic", FontStyle::Italic},
+              {{"Normal", FontStyle::Normal},
+               {"Bold", FontStyle::Bold},
+               {"Italic", FontStyle::Italic},
                {"BoldAndItalic", FontStyle::BoldAndItalic}});
     f.GetEnum("alignment", alignment, kTextAnchorNames);
     f.Get("supportRichText", supportRichText);
@@ -205,8 +213,8 @@ void Text::Load(Fields& f) {
     f.GetEnum("verticalOverflow", verticalOverflow,
               {{"Truncate", VerticalWrapMode::Truncate}, {"Overflow", VerticalWrapMode::Overflow}});
     f.Get("lineSpacing", lineSpacing);
-    const std::initializer_list<std::pair<std::string_view, FitMode>> fits = {{"Unconstrained", FitMode::Unconstrained},
-                                                                              {"PreferredSize", FitMode::PreferredSize}};
+    const std::initializer_list<std::pair<std::string_view, FitMode>> fits = {
+        {"Unconstrained", FitMode::Unconstrained}, {"PreferredSize", FitMode::PreferredSize}};
     f.GetEnum("horizontalFit", horizontalFit, fits);
     f.GetEnum("verticalFit", verticalFit, fits);
     if (fontSize <= 0) f.Fail("fontSize", "must be positive");

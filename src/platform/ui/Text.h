@@ -14,13 +14,25 @@
 namespace platform {
 
 // Where text sits in its rectangle.
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 // The names of TextAnchor values in data.
 inline const std::initializer_list<std::pair<std::string_view, TextAnchor>> kTextAnchorNames = {
-    {"UpperLeft", TextAnchor::UpperLeft},     {"UpperCenter", TextAnchor::UpperCenter}, {"UpperRight", TextAnchor::UpperRight},
-    {"MiddleLeft", TextAnchor::MiddleLeft},   {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
-    {"LowerLeft", TextAnchor::LowerLeft},     {"LowerCenter", TextAnchor::LowerCenter}, {"LowerRight", TextAnchor::LowerRight}};
+    {"UpperLeft", TextAnchor::UpperLeft},       {"UpperCenter", TextAnchor::UpperCenter},
+    {"UpperRight", TextAnchor::UpperRight},     {"MiddleLeft", TextAnchor::MiddleLeft},
+    {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
+    {"LowerLeft", TextAnchor::LowerLeft},       {"LowerCenter", TextAnchor::LowerCenter},
+    {"LowerRight", TextAnchor::LowerRight}};
 
 // One laid-out character of a text widget, in the widget's units.
 struct TextGlyph {
@@ -29,7 +41,7 @@ struct TextGlyph {
     float size = 0; // font size
     bool bold = false;
     bool italic = false;
-    Color color;    // the run's colour, or the widget's
+    Color color; // the run's colour, or the widget's
 };
 
 // A text widget with the markup of RichText. The engine lays text out with fixed metrics so that
@@ -38,7 +50,8 @@ struct TextGlyph {
 // lineSpacing). Lines wrap at spaces, and between full-width characters, when
 // horizontalOverflow is Wrap; with verticalOverflow Truncate the lines below the rectangle are
 // not shown. The renderer draws each glyph of LayoutGlyphs() in its box with its font; the
-// triangles (BuildMesh) hold one quad, six vertices, per visible glyph, in the same order.
+// triangles (BuildMesh) hold one quad, six vertices, per visible glyph, in the same order (mesh
+// effects such as Shadow put their copies first, so quad j shows glyph j mod the glyph count).
 //
 // horizontalFit / verticalFit PreferredSize make the layout pass size the widget to its
 // preferred width / height (anchors kept), as a content size fitter would.
@@ -47,8 +60,8 @@ struct TextGlyph {
 // "BoldAndItalic"), "alignment" (a TextAnchor name), "supportRichText", "horizontalOverflow"
 // ("Wrap" | "Overflow"), "verticalOverflow" ("Truncate" | "Overflow"), "lineSpacing",
 // "horizontalFit" / "verticalFit" ("Unconstrained" | "PreferredSize").
-class Text : public Graphic, public ILayoutSelfController {
-public:
+class Text : public Graphic, public ILayoutSelfController, public ILayoutElement {
+  public:
     enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
     enum class HorizontalWrapMode { Wrap, Overflow };
     enum class VerticalWrapMode { Truncate, Overflow };
@@ -73,19 +86,19 @@ public:
     // --- layout
     std::vector<TextRun> runs() const;
     // The width of the longest line, without wrapping.
-    float preferredWidth() const;
+    float preferredWidth() const override;
     // The height of all lines, wrapped at the current width when wrapping.
-    float preferredHeight() const;
+    float preferredHeight() const override;
     // The visible glyphs (spaces take room but have none), placed in the rectangle.
     std::vector<TextGlyph> LayoutGlyphs() const;
 
     void ApplySelfLayout() override;
     void Load(Fields& fields) override;
 
-protected:
+  protected:
     void OnPopulateMesh(std::vector<UIVertex>& out) const override;
 
-private:
+  private:
     struct Line;
     std::vector<Line> BuildLines(float wrapWidth) const;
 };

@@ -14,9 +14,8 @@ namespace platform {
 // A list of listeners that a widget calls (a button's click, a toggle's value change). A
 // listener that throws is logged and the others still run; listeners added or removed while
 // the event runs take effect from its next call.
-template <class... Args>
-class UIEvent {
-public:
+template <class... Args> class UIEvent {
+  public:
     using Listener = std::function<void(Args...)>;
     using ListenerId = unsigned;
 
@@ -42,7 +41,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Entry {
         ListenerId id;
         Listener call;

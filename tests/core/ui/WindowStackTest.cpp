@@ -11,6 +11,8 @@
 #include "core/ui/UIWindowPanel.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Screen.h"
 #include "support/TestEngine.h"
 
 using namespace game;
@@ -162,6 +164,29 @@ TEST_F(WindowStackTest, AWindowTypeWithoutATemplateIsAnErrorNamingIt) {
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("RatePlane has no template"), std::string::npos) << errors[0];
     menu->Push(UIType::RatePlane); // harmless
+}
+
+} // namespace
+
+namespace {
+
+TEST(UIAdaptationTest, WideScreensMatchHeightAndNarrowOnesWidth) {
+    struct Case {
+        int w, h;
+        float match;
+    };
+    for (const Case c : {Case{1500, 750, 1}, Case{1024, 768, 0}, Case{1334, 750, 0}}) {
+        testing_support::TempData data;
+        platform::Engine engine(platform::Engine::Options{data.root(), 1});
+        game::RegisterGameComponents(engine.registry());
+        engine.Get<platform::Screen>().SetSize(c.w, c.h);
+        auto tmpl = platform::Template::FromJson(
+            {{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}, {{"type", "CanvasScaler"}}, {{"type", "UIAdaptation"}}}}},
+            "Test/Canvas");
+        platform::GameObject* go = engine.InstantiateOrThrow(*tmpl);
+        engine.Step(1.0f / 60);
+        EXPECT_EQ(go->GetComponent<platform::CanvasScaler>()->matchWidthOrHeight, c.match) << c.w << "x" << c.h;
+    }
 }
 
 } // namespace

@@ -14,12 +14,13 @@ using namespace platform;
 namespace {
 
 class SpriteTest : public ::testing::Test {
-protected:
+  protected:
     // A 3 × 2 picture whose pixels say where they are: red = column, green = row.
     static Texture Sample() {
         Texture t(3, 2, "Sample");
         for (int y = 0; y < 2; ++y) {
-            for (int x = 0; x < 3; ++x) t.SetPixel(x, y, {static_cast<std::uint8_t>(x * 100), static_cast<std::uint8_t>(y * 100), 7, 255});
+            for (int x = 0; x < 3; ++x)
+                t.SetPixel(x, y, {static_cast<std::uint8_t>(x * 100), static_cast<std::uint8_t>(y * 100), 7, 255});
         }
         return t;
     }

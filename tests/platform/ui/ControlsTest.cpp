@@ -16,27 +16,30 @@ using ui_testing::UIFixture;
 namespace {
 
 class ToggleTest : public UIFixture {
-protected:
+  protected:
     void SetUp() override {
         UIFixture::SetUp();
         RectTransform* row = Widget("Row", nullptr, {}, {600, 100});
         group = row->gameObject().AddComponent<ToggleGroup>();
         for (int i = 0; i < 3; ++i) {
-            RectTransform* rt = Widget("T" + std::to_string(i), &row->transform(), {-200.0f + 200.0f * static_cast<float>(i), 0}, {100, 100});
+            RectTransform* rt = Widget("T" + std::to_string(i), &row->transform(),
+                                       {-200.0f + 200.0f * static_cast<float>(i), 0}, {100, 100});
             rt->gameObject().AddComponent<Image>();
             RectTransform* mark = Widget("Mark", &rt->transform(), {}, {50, 50});
             auto* t = rt->gameObject().AddComponent<Toggle>();
             t->graphic = mark->gameObject().AddComponent<Image>();
             t->SetIsOnWithoutNotify(false);
             t->SetGroup(group);
-            t->onValueChanged.AddListener([this, i](bool on) { changes.push_back(std::to_string(i) + (on ? "+" : "-")); });
+            t->onValueChanged.AddListener(
+                [this, i](bool on) { changes.push_back(std::to_string(i) + (on ? "+" : "-")); });
             toggles.push_back(t);
         }
     }
     void Click(int i) { Tap(*toggles[static_cast<size_t>(i)]->GetComponent<RectTransform>()); }
     std::vector<bool> States() const {
         std::vector<bool> s;
-        for (Toggle* t : toggles) s.push_back(t->isOn());
+        for (Toggle* t : toggles)
+            s.push_back(t->isOn());
         return s;
     }
 
@@ -154,7 +157,7 @@ TEST_F(SliderTest, ValuesClampRoundAndFollowThePointer) {
 }
 
 class InputFieldTest : public UIFixture {
-protected:
+  protected:
     void SetUp() override {
         UIFixture::SetUp();
         RectTransform* rt = Widget("Name", nullptr, {0, 100}, {300, 60});
@@ -242,6 +245,33 @@ TEST_F(InputFieldTest, TextSetInCodeObeysTheLimitAndOneLine) {
     field->DeactivateInputField();
     Tap(*field->GetComponent<RectTransform>());
     EXPECT_FALSE(field->isFocused());
+}
+
+} // namespace
+
+namespace {
+
+using ButtonTintTest = UIFixture;
+
+TEST_F(ButtonTintTest, TheTargetGraphicShowsTheButtonsState) {
+    RectTransform* rt = Widget("Button", nullptr, {}, {200, 100});
+    auto* img = rt->gameObject().AddComponent<Image>();
+    auto* button = rt->gameObject().AddComponent<Button>();
+    EXPECT_EQ(button->targetGraphic.get(), img);
+    EXPECT_EQ(img->tint, button->colors.normalColor);
+    input().QueuePointerDown(0, ScreenPointOf(*rt));
+    Step();
+    EXPECT_EQ(img->tint, button->colors.pressedColor);
+    input().QueuePointerUp(0, ScreenPointOf(*rt));
+    Step();
+    EXPECT_EQ(img->tint, button->colors.selectedColor); // the last pressed control stays selected
+    button->interactable = false;
+    Step();
+    EXPECT_EQ(img->tint, button->colors.disabledColor);
+    EXPECT_FLOAT_EQ(img->rendererColor().a, 0.5f);
+    button->transition = Selectable::Transition::None;
+    Step();
+    EXPECT_EQ(img->tint, Color::white());
 }
 
 } // namespace

@@ -42,7 +42,7 @@ struct ClickOnly : Component, IPointerClickHandler {
 };
 
 class EventSystemTest : public UIFixture {
-protected:
+  protected:
     // A button with an image, counting its clicks.
     Button* MakeButton(const std::string& name, Transform* parent, Vector2 position, Vector2 size, int* clicks) {
         RectTransform* rt = Widget(name, parent, position, size);
@@ -95,6 +95,26 @@ TEST_F(EventSystemTest, CanvasOrderBeatsHierarchyOrder) {
     EXPECT_FALSE(top->isDrawing());
 }
 
+TEST_F(EventSystemTest, NestedCanvasesSortOnTheirOwnOnlyWhenAsked) {
+    int popup = 0, middle = 0;
+    RectTransform* holder = Widget("Holder", nullptr);
+    auto* nested = holder->gameObject().AddComponent<Canvas>();
+    MakeButton("Popup", &holder->transform(), {}, {100, 100}, &popup);
+    Canvas* other = MakeCanvas("Middle", 5);
+    MakeButton("Middle", &other->transform(), {}, {100, 100}, &middle);
+    const Vector2 c{667, 375};
+    Tap(c);
+    EXPECT_EQ(middle, 1); // the nested canvas draws with its root, at order 0
+    nested->overrideSorting = true;
+    nested->sortingOrder = 10;
+    Tap(c);
+    EXPECT_EQ(popup, 1);
+    nested->SetEnabled(false); // hides its widgets
+    Tap(c);
+    EXPECT_EQ(middle, 2);
+    EXPECT_EQ(popup, 1);
+}
+
 TEST_F(EventSystemTest, CoveredOrDisabledButtonsDoNothing) {
     int button = 0;
     Button* b = MakeButton("Button", nullptr, {}, {100, 100}, &button);
@@ -127,7 +147,8 @@ TEST_F(EventSystemTest, CoveredOrDisabledButtonsDoNothing) {
              group->interactable = false;
          },
          [&] { group->interactable = true; }, 0},
-        {"under a group that lets pointers through", [&] { group->blocksRaycasts = false; }, [&] { group->blocksRaycasts = true; }, 0},
+        {"under a group that lets pointers through", [&] { group->blocksRaycasts = false; },
+         [&] { group->blocksRaycasts = true; }, 0},
         {"its object inactive", [&] { b->gameObject().SetActive(false); }, [&] { b->gameObject().SetActive(true); }, 0},
         {"component disabled", [&] { b->SetEnabled(false); }, [&] { b->SetEnabled(true); }, 0},
         {"again plain", [] {}, [] {}, 1},
@@ -201,7 +222,8 @@ TEST_F(EventSystemTest, DownUpAndClickGoUpTheParents) {
     RectTransform* label = Widget("Label", &button->transform(), {}, {100, 50});
     label->gameObject().AddComponent<Image>(); // the widget hit is the child
     Tap(Vector2{667, 375});
-    EXPECT_EQ(log, (std::vector<std::string>{"Button.enter", "Button.down", "Button.up", "Button.click", "Button.exit"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"Button.enter", "Button.down", "Button.up", "Button.click", "Button.exit"}));
 }
 
 TEST_F(EventSystemTest, MouseHoverEntersAndExits) {

@@ -43,10 +43,18 @@ TEST_F(GridLayoutTest, PlacesActiveChildrenInOrder) {
         std::vector<Vector2> corners; // of the active cells 0, 1, 2, 3, 5
     };
     const std::vector<Case> cases = {
-        {GridLayoutGroup::Corner::UpperLeft, GridLayoutGroup::Axis::Horizontal, {{20, 10}, {130, 10}, {20, 65}, {130, 65}, {20, 120}}},
-        {GridLayoutGroup::Corner::UpperRight, GridLayoutGroup::Axis::Horizontal, {{130, 10}, {20, 10}, {130, 65}, {20, 65}, {130, 120}}},
-        {GridLayoutGroup::Corner::LowerLeft, GridLayoutGroup::Axis::Horizontal, {{20, 120}, {130, 120}, {20, 65}, {130, 65}, {20, 10}}},
-        {GridLayoutGroup::Corner::UpperLeft, GridLayoutGroup::Axis::Vertical, {{20, 10}, {20, 65}, {20, 120}, {130, 10}, {130, 65}}},
+        {GridLayoutGroup::Corner::UpperLeft,
+         GridLayoutGroup::Axis::Horizontal,
+         {{20, 10}, {130, 10}, {20, 65}, {130, 65}, {20, 120}}},
+        {GridLayoutGroup::Corner::UpperRight,
+         GridLayoutGroup::Axis::Horizontal,
+         {{130, 10}, {20, 10}, {130, 65}, {20, 65}, {130, 120}}},
+        {GridLayoutGroup::Corner::LowerLeft,
+         GridLayoutGroup::Axis::Horizontal,
+         {{20, 120}, {130, 120}, {20, 65}, {130, 65}, {20, 10}}},
+        {GridLayoutGroup::Corner::UpperLeft,
+         GridLayoutGroup::Axis::Vertical,
+         {{20, 10}, {20, 65}, {20, 120}, {130, 10}, {130, 65}}},
     };
     for (const Case& c : cases) {
         grid->startCorner = c.corner;
@@ -113,11 +121,16 @@ TEST_F(ImageMeshTest, FilledImagesCoverTheirShare) {
     };
     const float full = 200 * 100;
     const std::vector<Case> cases = {
-        {Image::FillMethod::Horizontal, 0, 0.3f, full * 0.3f}, {Image::FillMethod::Horizontal, 1, 0.5f, full * 0.5f},
-        {Image::FillMethod::Vertical, 0, 0.25f, full * 0.25f}, {Image::FillMethod::Radial360, 0, 0.25f, full * 0.25f},
-        {Image::FillMethod::Radial360, 2, 0.5f, full * 0.5f},  {Image::FillMethod::Radial360, 1, 1, full},
-        {Image::FillMethod::Radial360, 0, 0.125f, full * 0.125f}, {Image::FillMethod::Radial180, 0, 0.5f, full * 0.5f},
-        {Image::FillMethod::Radial90, 0, 0.5f, full * 0.5f},   {Image::FillMethod::Radial90, 3, 1, full},
+        {Image::FillMethod::Horizontal, 0, 0.3f, full * 0.3f},
+        {Image::FillMethod::Horizontal, 1, 0.5f, full * 0.5f},
+        {Image::FillMethod::Vertical, 0, 0.25f, full * 0.25f},
+        {Image::FillMethod::Radial360, 0, 0.25f, full * 0.25f},
+        {Image::FillMethod::Radial360, 2, 0.5f, full * 0.5f},
+        {Image::FillMethod::Radial360, 1, 1, full},
+        {Image::FillMethod::Radial360, 0, 0.125f, full * 0.125f},
+        {Image::FillMethod::Radial180, 0, 0.5f, full * 0.5f},
+        {Image::FillMethod::Radial90, 0, 0.5f, full * 0.5f},
+        {Image::FillMethod::Radial90, 3, 1, full},
         {Image::FillMethod::Horizontal, 0, 0, 0},
     };
     std::vector<UIVertex> mesh;
@@ -126,7 +139,8 @@ TEST_F(ImageMeshTest, FilledImagesCoverTheirShare) {
         img->fillOrigin = c.origin;
         img->SetFillAmount(c.amount);
         img->BuildMesh(mesh);
-        EXPECT_NEAR(Area(mesh), c.area, 1) << static_cast<int>(c.method) << " origin " << c.origin << " amount " << c.amount;
+        EXPECT_NEAR(Area(mesh), c.area, 1)
+            << static_cast<int>(c.method) << " origin " << c.origin << " amount " << c.amount;
     }
     // Horizontal from the left: the fill ends at 30 % of the width.
     img->fillMethod = Image::FillMethod::Horizontal;
@@ -134,7 +148,8 @@ TEST_F(ImageMeshTest, FilledImagesCoverTheirShare) {
     img->SetFillAmount(0.3f);
     img->BuildMesh(mesh);
     float right = -1e9f;
-    for (const UIVertex& v : mesh) right = std::max(right, v.position.x);
+    for (const UIVertex& v : mesh)
+        right = std::max(right, v.position.x);
     EXPECT_NEAR(right, -100 + 60, 1e-3);
     img->SetFillAmount(2);
     EXPECT_FLOAT_EQ(img->fillAmount(), 1);

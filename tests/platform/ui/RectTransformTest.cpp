@@ -59,7 +59,8 @@ TEST_F(RectLayoutTest, AnchorsPivotsAndStretchOnTheCanvas) {
         rt->SetAnchoredPosition(c.position);
         ExpectRect(CanvasBounds(*rt), c.expected, c.name);
         // The transform holds the pivot's place in the parent.
-        const Vector2 pivotAt{c.expected.x + c.expected.width * c.pivot.x, c.expected.y + c.expected.height * c.pivot.y};
+        const Vector2 pivotAt{c.expected.x + c.expected.width * c.pivot.x,
+                              c.expected.y + c.expected.height * c.pivot.y};
         EXPECT_NEAR(rt->transform().localPosition().x, pivotAt.x, 1e-3) << c.name;
         EXPECT_NEAR(rt->transform().localPosition().y, pivotAt.y, 1e-3) << c.name;
     }
@@ -139,17 +140,21 @@ TEST_F(RectLayoutTest, ScreenPointsMapToWidgetsAndBack) {
 }
 
 TEST_F(RectLayoutTest, DataGivesThePlacement) {
-    data.WriteJson("UI/Panel.json",
-                   {{"name", "Panel"},
-                    {"components",
-                     {{{"type", "RectTransform"}, {"anchorMin", {0, 1}}, {"anchorMax", {0, 1}}, {"pivot", {0, 1}},
-                       {"anchoredPosition", {20, -30}}, {"sizeDelta", {300, 100}}}}}});
+    data.WriteJson("UI/Panel.json", {{"name", "Panel"},
+                                     {"components",
+                                      {{{"type", "RectTransform"},
+                                        {"anchorMin", {0, 1}},
+                                        {"anchorMax", {0, 1}},
+                                        {"pivot", {0, 1}},
+                                        {"anchoredPosition", {20, -30}},
+                                        {"sizeDelta", {300, 100}}}}}});
     auto tmpl = engine.resources().Load<Template>("UI/Panel");
     GameObject* go = engine.Instantiate(*tmpl, &canvas->transform());
     ASSERT_TRUE(go);
     auto* rt = go->GetComponent<RectTransform>();
     ExpectRect(CanvasBounds(*rt), Rect::MinMax(-647, 245, -347, 345), "from data");
-    auto bad = Template::FromJson({{"name", "X"}, {"components", {{{"type", "RectTransform"}, {"pivot", {1}}}}}}, "Test/X", "Test/X.json");
+    auto bad = Template::FromJson({{"name", "X"}, {"components", {{{"type", "RectTransform"}, {"pivot", {1}}}}}},
+                                  "Test/X", "Test/X.json");
     EXPECT_THROW(engine.InstantiateOrThrow(*bad), DataError);
 }
 
@@ -164,18 +169,23 @@ TEST_F(CanvasScalerTest, MatchWidthOrHeightOnWideAndSquarerScreens) {
     };
     const std::vector<Case> cases = {
         {1334, 750, 0, 1, {1334, 750}},
-        {1500, 750, 1, 1, {1500, 750}},                       // 2:1, match height: wider canvas
-        {1500, 750, 0, 1500.0f / 1334, {1334, 667}},           // 2:1, match width: shorter canvas
-        {1000, 750, 0, 1000.0f / 1334, {1334, 1000.5f}},       // 4:3, match width: taller canvas
-        {1000, 750, 1, 1, {1000, 750}},                        // 4:3, match height: narrower canvas
+        {1500, 750, 1, 1, {1500, 750}},                  // 2:1, match height: wider canvas
+        {1500, 750, 0, 1500.0f / 1334, {1334, 667}},     // 2:1, match width: shorter canvas
+        {1000, 750, 0, 1000.0f / 1334, {1334, 1000.5f}}, // 4:3, match width: taller canvas
+        {1000, 750, 1, 1, {1000, 750}},                  // 4:3, match height: narrower canvas
         {2668, 1500, 0.5f, 2, {1334, 750}},
-        {1500, 750, 0.5f, std::sqrt(1500.0f / 1334), {1500 / std::sqrt(1500.0f / 1334), 750 / std::sqrt(1500.0f / 1334)}},
+        {1500,
+         750,
+         0.5f,
+         std::sqrt(1500.0f / 1334),
+         {1500 / std::sqrt(1500.0f / 1334), 750 / std::sqrt(1500.0f / 1334)}},
     };
     auto* scaler = canvas->GetComponent<CanvasScaler>();
     for (const Case& c : cases) {
         engine.Get<Screen>().SetSize(c.width, c.height);
         scaler->matchWidthOrHeight = c.match;
-        const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height) + " match " + std::to_string(c.match);
+        const std::string what =
+            std::to_string(c.width) + "x" + std::to_string(c.height) + " match " + std::to_string(c.match);
         EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4) << what;
         EXPECT_NEAR(canvas->size().x, c.canvasSize.x, 1e-2) << what;
         EXPECT_NEAR(canvas->size().y, c.canvasSize.y, 1e-2) << what;

@@ -1,8 +1,8 @@
+#include "platform/ui/Text.h"
 #include "platform/ui/BaseMeshEffect.h"
+#include "platform/ui/Outline.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Shadow.h"
-#include "platform/ui/Outline.h"
-#include "platform/ui/Text.h"
 #include "platform/ui/UIFixture.h"
 
 using namespace platform;
@@ -35,7 +35,8 @@ TEST(RichTextTest, ParsesTagsIntoStyledRuns) {
         // The HUD's ammunition: loaded count, then the clip.
         {"<size=26><color=yellow>30</color></size><size=22><color=ffffff>/90</color></size>",
          {Styled("30", 26, Hex(0xffff00)), Styled("/90", 22, Hex(0xffffff))}},
-        {"a<b>b<color=#ff0000>c</color></b>d", {Styled("a", 20), Styled("b", 20, {}, true), Styled("c", 20, Hex(0xff0000), true), Styled("d", 20)}},
+        {"a<b>b<color=#ff0000>c</color></b>d",
+         {Styled("a", 20), Styled("b", 20, {}, true), Styled("c", 20, Hex(0xff0000), true), Styled("d", 20)}},
         {"<color=red><size=10>x</color>y</size>z", {Styled("x", 10, Hex(0xff0000)), Styled("y", 10), Styled("z", 20)}},
         {"<color=#00ff0080>half</color>", {Styled("half", 20, Color{0, 1, 0, 128.0f / 255})}},
         {"<size=12>open to the end", {Styled("open to the end", 12)}},
@@ -49,7 +50,8 @@ TEST(RichTextTest, ParsesTagsIntoStyledRuns) {
         {"<<b>x</b>", {Styled("<", 20), Styled("x", 20, {}, true)}},
         {"a<b", {Styled("a<b", 20)}},
     };
-    for (const Case& c : cases) EXPECT_EQ(RichText::Parse(c.text, 20), c.runs) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(RichText::Parse(c.text, 20), c.runs) << c.text;
     EXPECT_EQ(RichText::Parse("<b>x</b>", 20, false), std::vector<TextRun>{Styled("<b>x</b>", 20)});
     EXPECT_EQ(RichText::StripTags("<size=26><color=yellow>30</color></size>/90"), "30/90");
 }
@@ -164,8 +166,10 @@ TEST_F(TextLayoutTest, FittingSizesTheWidgetInTheLayoutPass) {
 struct TwoColour : BaseMeshEffect {
     void ModifyMesh(std::vector<UIVertex>& v) override {
         for (size_t i = 0; i + 5 < v.size(); i += 6) {
-            for (size_t k : {0u, 1u, 5u}) v[i + k].color = {255, 0, 0, 255};
-            for (size_t k : {2u, 3u, 4u}) v[i + k].color = {0, 255, 0, 255};
+            for (size_t k : {0u, 1u, 5u})
+                v[i + k].color = {255, 0, 0, 255};
+            for (size_t k : {2u, 3u, 4u})
+                v[i + k].color = {0, 255, 0, 255};
         }
     }
 };

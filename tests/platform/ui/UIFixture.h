@@ -20,7 +20,7 @@ using namespace platform;
 // A fresh engine with one overlay canvas at the reference size (1334 × 750, scale 1), and
 // helpers to make widgets and press on them as a finger would.
 class UIFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { canvas = MakeCanvas("Canvas"); }
 
     Canvas* MakeCanvas(const std::string& name, int sortingOrder = 0) {
@@ -33,7 +33,8 @@ protected:
     }
 
     // A fixed-size widget centred on its parent's centre, moved by `position`.
-    RectTransform* Widget(const std::string& name, Transform* parent, Vector2 position = {}, Vector2 size = {100, 100}) {
+    RectTransform* Widget(const std::string& name, Transform* parent, Vector2 position = {},
+                          Vector2 size = {100, 100}) {
         GameObject* go = engine.CreateGameObject(name, parent ? parent : &canvas->transform());
         auto* rt = go->AddComponent<RectTransform>();
         rt->SetSizeDelta(size);
@@ -56,7 +57,8 @@ protected:
         input().QueuePointerDown(finger, from);
         Step();
         for (int i = 1; i <= steps; ++i) {
-            input().QueuePointerMove(finger, Vector2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
+            input().QueuePointerMove(finger,
+                                     Vector2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
             Step();
         }
         input().QueuePointerUp(finger, to);
