@@ -1,6 +1,11 @@
 #include "platform/engine/PlatformComponents.h"
 
 #include "platform/audio/AudioSource.h"
+#include "platform/kits/ai/SoldierAiming.h"
+#include "platform/kits/ai/SoldierAnimation.h"
+#include "platform/kits/ai/SoldierBehaviour.h"
+#include "platform/kits/ai/SoldierGun.h"
+#include "platform/kits/ai/SoldierHealth.h"
 #include "platform/kits/fps/CameraShake.h"
 #include "platform/kits/fps/PlayerDamageHandler.h"
 #include "platform/kits/fps/PlayerEventHub.h"
@@ -76,6 +81,11 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<CameraShake>("CameraShake");
     registry.Register<BodyCollider>("BodyCollider");
     registry.Register<RagdollManager>("RagdollManager");
+    registry.Register<SoldierBehaviour>("SoldierBehaviour");
+    registry.Register<SoldierHealth>("SoldierHealth");
+    registry.Register<SoldierAiming>("SoldierAiming");
+    registry.Register<SoldierGun>("SoldierGun");
+    registry.Register<SoldierAnimation>("SoldierAnimation");
 }
 
 } // namespace platform

@@ -1,7 +1,7 @@
 #pragma once
 
 // A soldier's body for the kit tests: a model object with a ragdoll manager over eleven body
-// parts, about 1.8 m tall with its feet at the model's origin.
+// parts on layer 10, each with its collider, about 1.8 m tall with its feet at the model's origin.
 
 #include <string>
 
@@ -19,12 +19,27 @@ struct PartSpec {
     float multiplier;
 };
 
+// The collider of each kind of part, in the part's own space.
+inline json PartCollider(const std::string& bodyPart) {
+    auto capsule = [](float centerY, float radius, float height) {
+        return json{{"type", "CapsuleCollider"}, {"center", {0, centerY, 0}}, {"radius", radius}, {"height", height}};
+    };
+    if (bodyPart == "Hips") return {{"type", "BoxCollider"}, {"size", {0.34f, 0.2f, 0.22f}}};
+    if (bodyPart == "Chest") return {{"type", "BoxCollider"}, {"center", {0, 0.25f, 0}}, {"size", {0.38f, 0.5f, 0.24f}}};
+    if (bodyPart == "Head") return {{"type", "SphereCollider"}, {"center", {0, 0.12f, 0}}, {"radius", 0.12f}};
+    if (bodyPart == "UpperArm") return capsule(-0.15f, 0.05f, 0.3f);
+    if (bodyPart == "LowerArm") return capsule(-0.14f, 0.045f, 0.28f);
+    if (bodyPart == "UpperLeg") return capsule(-0.22f, 0.075f, 0.44f);
+    return capsule(-0.22f, 0.065f, 0.44f); // LowerLeg
+}
+
 inline json Part(const PartSpec& p, json children = json::array(), json extra = json::array()) {
     json components = json::array();
     components.push_back({{"type", "BodyCollider"},
                           {"bodyPart", p.bodyPart},
                           {"side", p.side},
                           {"damageMultiplier", p.multiplier}});
+    components.push_back(PartCollider(p.bodyPart));
     for (auto& c : extra) components.push_back(c);
     return {{"name", p.name},
             {"layer", 10},

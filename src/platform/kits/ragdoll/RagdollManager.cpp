@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
 
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/math/Mathf.h"
 #include "platform/object/Fields.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace platform {
 namespace {
@@ -34,6 +38,8 @@ void RagdollManager::Load(Fields& f) {
     f.Get("hitReactionAngle", hitReactionAngle);
     f.Get("maxHitReactionAngle", maxHitReactionAngle);
     f.Get("totalMass", totalMass);
+    f.Get("drag", drag);
+    f.Get("angularDrag", angularDrag);
     if (!(hitReactionTime > 0)) f.Fail("hitReactionTime", "must be above 0");
     if (!(totalMass > 0)) f.Fail("totalMass", "must be above 0");
 }
@@ -189,9 +195,98 @@ void RagdollManager::StartRagdoll(const std::vector<int>& parts, Vector3 force, 
     reactions_.clear();
     isRagdoll_ = true;
     onRagdoll();
-    (void)parts;
-    (void)force;
-    (void)overallForce;
+
+    // The body must not catch on the soldier's own solid colliders (a capsule round the root).
+    GameObject& top = transform().root().gameObject();
+    for (Collider* c : top.GetComponentsInChildren<Collider>()) {
+        if (!c->isTrigger && !c->GetComponent<BodyCollider>()) c->SetEnabled(false);
+    }
+
+    // Parents before children: parts_ is in hierarchy order for parts numbered by the ragdoll;
+    // sort by depth to be sure.
+    std::vector<BodyCollider*> order;
+    for (const Ref<BodyCollider>& p : parts_) {
+        if (p && p->gameObject().activeInHierarchy()) order.push_back(p.get());
+    }
+    auto depth = [](const BodyCollider* p) {
+        int d = 0;
+        for (const Transform* t = &p->transform(); t; t = t->parent()) ++d;
+        return d;
+    };
+    std::stable_sort(order.begin(), order.end(), [&](auto* a, auto* b) { return depth(a) < depth(b); });
+
+    DynamicsWorld& dynamics = engine().Get<Physics>().dynamics();
+    for (BodyCollider* part : order) {
+        GameObject& go = part->gameObject();
+        if (!go.GetComponent<Collider>()) {
+            Log::Error("RagdollManager " + gameObject().path() + ": body part \"" + go.path() +
+                       "\" has no collider; it stays with its parent");
+            continue;
+        }
+        Rigidbody* body = go.GetComponent<Rigidbody>();
+        if (!body) {
+            auto made = std::make_unique<Rigidbody>();
+            made->mass = MassOf(*part);
+            made->drag = drag;
+            made->angularDrag = angularDrag;
+            body = static_cast<Rigidbody*>(go.AddComponent(std::move(made)));
+        }
+        body->isKinematic = false;
+        body->useGravity = true;
+        body->SetEnabled(true);
+        bodies_.emplace_back(body);
+    }
+    for (BodyCollider* part : order) {
+        Rigidbody* body = part->GetComponent<Rigidbody>();
+        BodyCollider* parent = ParentPart(*part);
+        Rigidbody* parentBody = parent ? parent->GetComponent<Rigidbody>() : nullptr;
+        if (!body || !parentBody || !body->bodyId() || !parentBody->bodyId()) continue;
+        const JointKind kind = (part->bodyPart == BodyPart::LowerArm || part->bodyPart == BodyPart::LowerLeg)
+                                   ? JointKind::Hinge
+                                   : JointKind::ConeTwist;
+        JointLimits limits;
+        const Vector3 limb = (part->transform().position() - parent->transform().position()).normalized();
+        if (kind == JointKind::Hinge) {
+            limits.axis = part->transform().right();
+            limits.low = part->bodyPart == BodyPart::LowerLeg ? 0 : -140;
+            limits.high = part->bodyPart == BodyPart::LowerLeg ? 140 : 0;
+        } else {
+            limits.axis = limb.sqrMagnitude() > 0.5f ? limb : part->transform().up();
+            const bool head = part->bodyPart == BodyPart::Head || part->bodyPart == BodyPart::Chest;
+            limits.swing1 = head ? 30 : 70;
+            limits.swing2 = head ? 30 : 50;
+            limits.twist = head ? 20 : 30;
+        }
+        joints_.push_back(dynamics.AddJoint(body->bodyId(), parentBody->bodyId(), part->transform().position(), kind, limits));
+    }
+    for (const Ref<Rigidbody>& b : bodies_) {
+        if (b && overallForce.sqrMagnitude() > 0) b->AddForce(overallForce, ForceMode::Impulse);
+    }
+    for (int index : parts) {
+        BodyCollider* part = GetBodyCollider(index);
+        Rigidbody* body = part ? part->GetComponent<Rigidbody>() : nullptr;
+        if (body) body->AddForce(force, ForceMode::Impulse);
+    }
+    StartCoroutine(FollowBodies());
+}
+
+// The physics writes each body's pose to its transform in its own order; a part written before
+// its parent would be dragged off its body by the parent's write. At the end of every frame the
+// parts are put back where their bodies are, parents first.
+Routine RagdollManager::FollowBodies() {
+    for (;;) {
+        co_await WaitForEndOfFrame();
+        for (const Ref<Rigidbody>& b : bodies_) {
+            Rigidbody* body = b.get();
+            if (!body || !body->bodyId()) continue;
+            Transform& t = body->transform();
+            const Vector3 p = body->position();
+            const Quaternion q = body->rotation();
+            if (Vector3::Distance(t.position(), p) > 1e-5f || Quaternion::Angle(t.rotation(), q) > 1e-3f) {
+                t.SetPositionAndRotation(p, q);
+            }
+        }
+    }
 }
 
 } // namespace platform

@@ -8,8 +8,11 @@
 #include "platform/math/Vector3.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
+#include "platform/physics/PhysicsHandle.h"
 
 namespace platform {
+
+class Rigidbody;
 
 // The ragdoll of one body: its body colliders by index, a short hit reaction (the hit parts
 // swing back a little and return), and the switch to a full ragdoll that falls under physics.
@@ -19,7 +22,14 @@ namespace platform {
 // manager adds its swing in LateUpdate and takes it off again before the next one.
 //
 // Data: "hitReactionTime" (0.3 s), "hitReactionAngle" (degrees of swing per unit of force, 12),
-// "maxHitReactionAngle" (35), "totalMass" (kg shared by the parts without a mass of their own, 70).
+// "maxHitReactionAngle" (35), "totalMass" (kg shared by the parts without a mass of their own, 70),
+// "drag" (0.05) and "angularDrag" (0.3) of the parts' rigid bodies.
+//
+// The full ragdoll: each part with a collider gets a Rigidbody (its own, if it already has one),
+// joined to its parent part's by a joint of the physics (hinges at elbows and knees, cone-twist
+// joints elsewhere). The solid colliders of the rest of the soldier (a capsule round its root) are
+// switched off so that the body does not catch on them. The parts stay in their hierarchy, so the
+// game still finds the soldier from a hit part.
 class RagdollManager : public Component {
 public:
     // --- data
@@ -27,6 +37,8 @@ public:
     float hitReactionAngle = 12;
     float maxHitReactionAngle = 35;
     float totalMass = 70;
+    float drag = 0.05f;       // of each part's rigid body
+    float angularDrag = 0.3f; // of each part's rigid body
 
     // --- parts
     // The body colliders by index (holes are nullptr), known from Awake.
@@ -45,6 +57,8 @@ public:
     // onRagdoll callbacks (the soldier kit switches its animation and AI off there) run first.
     void StartRagdoll(const std::vector<int>& parts, Vector3 force, Vector3 overallForce = {});
     bool isRagdoll() const { return isRagdoll_; }
+    // The parts' rigid bodies once the body is a ragdoll, parents first.
+    const std::vector<Ref<Rigidbody>>& bodies() const { return bodies_; }
     CallbackList<> onRagdoll;
 
     void Load(Fields& fields) override;
@@ -69,11 +83,14 @@ private:
     void RemoveApplied();
     float Profile(float elapsed) const;
     float MassOf(const BodyCollider& part) const;
+    Routine FollowBodies();
 
     std::vector<Ref<BodyCollider>> parts_;
     std::vector<Reaction> reactions_;
     std::vector<Applied> applied_;
     bool isRagdoll_ = false;
+    std::vector<Ref<Rigidbody>> bodies_;
+    std::vector<JointId> joints_;
 };
 
 } // namespace platform

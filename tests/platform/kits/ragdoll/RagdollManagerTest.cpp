@@ -8,6 +8,8 @@
 #include "platform/kits/ragdoll/RagdollManager.h"
 #include "platform/log/Log.h"
 #include "platform/object/DataError.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/kits/KitBodies.h"
 #include "support/TestEngine.h"
 
@@ -146,6 +148,83 @@ TEST_F(RagdollManagerTest, TheSwingRidesOnTopOfAnAnimation) {
     EXPECT_GT(Quaternion::Angle(head.localRotation(), nod->pose), 3);
     StepSeconds(engine, 0.5);
     EXPECT_LT(Quaternion::Angle(head.localRotation(), nod->pose), 0.01f);
+}
+
+} // namespace
+
+namespace {
+
+// A body on a floor box, inside a soldier whose root has a capsule round it.
+class RagdollFallTest : public RagdollManagerTest {
+protected:
+    void SetUp() override {
+        auto floor = Template::FromJson({{"name", "Floor"},
+                                         {"position", {0, -0.5f, 0}},
+                                         {"components", {{{"type", "BoxCollider"}, {"size", {20, 1, 20}}}}}},
+                                        "Game/Floor");
+        engine.Instantiate(*floor);
+        soldier = MakeBody({{"name", "Soldier"},
+                            {"layer", 25},
+                            {"components",
+                             {{{"type", "CapsuleCollider"}, {"center", {0, 0.9f, 0}}, {"radius", 0.4f}, {"height", 1.8f}}}},
+                            {"children", {kittest::Body()}}});
+        ragdoll = soldier->GetComponentInChildren<RagdollManager>();
+        head = &soldier->transform().Find("Model/Hips/Chest/Head")->gameObject();
+        chest = &soldier->transform().Find("Model/Hips/Chest")->gameObject();
+        StepFrames(engine, 2);
+    }
+    GameObject* soldier = nullptr;
+    RagdollManager* ragdoll = nullptr;
+    GameObject* head = nullptr;
+    GameObject* chest = nullptr;
+};
+
+TEST_F(RagdollFallTest, TheBodyFallsToTheFloorAndComesToRest) {
+    const float headStart = head->transform().position().y;
+    const float neck = Vector3::Distance(head->transform().position(), chest->transform().position());
+    int calls = 0;
+    ragdoll->onRagdoll.Add([&] { ++calls; });
+    ragdoll->StartRagdoll({1}, {0, 0, -30}); // shot in the chest from the front
+    EXPECT_TRUE(ragdoll->isRagdoll());
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(ragdoll->bodies().size(), 11u);
+    EXPECT_FALSE(soldier->GetComponent<Collider>()->enabled()); // the root's capsule is out of the way
+
+    float lowestHead = headStart;
+    for (int i = 0; i < 4 * 60; ++i) {
+        engine.Step(testing_support::kFrame);
+        lowestHead = std::min(lowestHead, head->transform().position().y);
+        // Joined: the head stays on the chest.
+        EXPECT_NEAR(Vector3::Distance(head->transform().position(), chest->transform().position()), neck, 0.1f);
+    }
+    const float headEnd = head->transform().position().y;
+    EXPECT_LT(headEnd, 0.5f) << "the body lies on the floor";
+    EXPECT_GT(lowestHead, -0.02f) << "nothing sinks through the floor";
+    for (const auto& body : ragdoll->bodies()) {
+        ASSERT_TRUE(body);
+        EXPECT_GT(body->transform().position().y, -0.02f) << body->gameObject().name();
+        EXPECT_LT(body->velocity().magnitude(), 0.2f) << body->gameObject().name();
+    }
+    // Pushed from the front, it fell backward.
+    EXPECT_LT(head->transform().position().z, -0.3f);
+
+    // Limp: a second switch and hit reactions do nothing.
+    ragdoll->StartRagdoll({2}, {0, 100, 0});
+    ragdoll->StartHitReaction({2}, {0, 0, 1});
+    EXPECT_FALSE(ragdoll->isHitReacting());
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(RagdollFallTest, ForceGoesToTheGivenParts) {
+    ragdoll->StartRagdoll({2}, {8, 0, 0}, {});
+    engine.Step(testing_support::kFrame);
+    Rigidbody* headBody = head->GetComponent<Rigidbody>();
+    Rigidbody* hipsBody = soldier->transform().Find("Model/Hips")->gameObject().GetComponent<Rigidbody>();
+    ASSERT_TRUE(headBody && hipsBody);
+    EXPECT_GT(headBody->velocity().x, 0.5f);
+    EXPECT_GT(headBody->velocity().x, hipsBody->velocity().x);
+    EXPECT_FLOAT_EQ(headBody->mass, 5);
+    EXPECT_FLOAT_EQ(hipsBody->mass, 15);
 }
 
 } // namespace
