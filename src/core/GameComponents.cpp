@@ -20,7 +20,18 @@
 #include "menus/settings/QuitGame.h"
 #include "menus/settings/SensivitySlider.h"
 #include "menus/settings/Setting.h"
+#include "mission/hud/GamePlane.h"
+#include "mission/hud/KillRewardItem.h"
 #include "mission/hud/UIGameController.h"
+#include "mission/input/ButtonIntoLookPad.h"
+#include "mission/weapons/GrenadeNumDeal.h"
+#include "mission/weapons/PickUpWeaponItem.h"
+#include "mission/weapons/WeaponChooseInGame.h"
+#include "mission/weapons/WeaponChooseItemInGame.h"
+#include "mission/weapons/WeaponHandleControl.h"
+#include "mission/zoom/WeaponZoom.h"
+#include "mission/zoom/WeaponZoomBtn.h"
+#include "mission/zoom/WeaponZoomSelected.h"
 #include "platform/object/ComponentRegistry.h"
 
 namespace game {
@@ -41,6 +52,17 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<DoScaleAnimation>("DoScaleAnimation");
     registry.Register<TextVerticalGradientTwoColor>("TextVerticalGradientTwoColor");
     registry.Register<UIGameController>("UIGameController");
+    registry.Register<GamePlane>("GamePlane");
+    registry.Register<KillRewardItem>("KillRewardItem");
+    registry.Register<ButtonIntoLookPad>("ButtonIntoLookPad");
+    registry.Register<GrenadeNumDeal>("GrenadeNumDeal");
+    registry.Register<PickUpWeaponItem>("PickUpWeaponItem");
+    registry.Register<WeaponChooseInGame>("WeaponChooseInGame");
+    registry.Register<WeaponChooseItemInGame>("WeaponChooseItemInGame");
+    registry.Register<WeaponHandleControl>("WeaponHandleControl");
+    registry.Register<WeaponZoom>("WeaponZoom");
+    registry.Register<WeaponZoomBtn>("WeaponZoomBtn");
+    registry.Register<WeaponZoomSelected>("WeaponZoomSelected");
     registry.Register<Setting>("Setting");
     registry.Register<SensivitySlider>("SensivitySlider");
     registry.Register<QuitGame>("QuitGame");
