@@ -20,6 +20,7 @@
 #include "menus/settings/QuitGame.h"
 #include "menus/settings/SensivitySlider.h"
 #include "menus/settings/Setting.h"
+#include "mission/hud/CrossHairHp.h"
 #include "mission/hud/GamePlane.h"
 #include "mission/hud/KillRewardItem.h"
 #include "mission/hud/UIGameController.h"
@@ -53,6 +54,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<TextVerticalGradientTwoColor>("TextVerticalGradientTwoColor");
     registry.Register<UIGameController>("UIGameController");
     registry.Register<GamePlane>("GamePlane");
+    registry.Register<CrossHairHp>("CrossHairHp");
     registry.Register<KillRewardItem>("KillRewardItem");
     registry.Register<ButtonIntoLookPad>("ButtonIntoLookPad");
     registry.Register<GrenadeNumDeal>("GrenadeNumDeal");

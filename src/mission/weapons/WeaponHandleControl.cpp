@@ -156,7 +156,9 @@ void WeaponHandleControl::DealGrenadeState() {
 
 void WeaponHandleControl::AddWeaponUnits(WeaponItem* item, int count) {
     if (!item || count <= 0) return;
-    const bool added = kit.addUnits(item->BulletTypeName(), count);
+    // A weapon without an ammunition item of its own (the grenade) is its own ammunition.
+    const std::string& ammo = item->BulletTypeName().empty() ? item->TypeName() : item->BulletTypeName();
+    const bool added = kit.addUnits(ammo, count);
     Log::Info(std::string("<color=green>Is add units success   ") + (added ? "True" : "False") + " </color>");
 }
 
