@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/config/GameConst.h"
+#include "core/events/EventDispatcher.h"
+#include "core/events/EventStringEnum.h"
+#include "core/save/ArchiveData.h"
+#include "core/util/GameUtility.h"
+#include "mission/AIPlayer.h"
+#include "mission/MissionHudFixture.h"
+#include "mission/hud/GamePlane.h"
+#include "mission/hud/KillRewardItem.h"
+#include "mission/weapons/WeaponChooseInGame.h"
+#include "platform/resources/Resources.h"
+#include "platform/tween/TweenAnimation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+using namespace game;
+using mission_test::MissionHudFixture;
+
+namespace {
+
+class GamePlaneTest : public MissionHudFixture {
+protected:
+    // A level-5 mission (7 enemies) with the shipped HUD window over it, one frame in.
+    void Open(int grenades = 1) {
+        GameConst::GetInstance().currentMapLevel = 5;
+        ArchiveData::GetInstance().SetGrenadeNum(grenades);
+        BuildMission();
+        auto tmpl = engine.resources().Load<platform::Template>("UIInterface/GamePlane");
+        ASSERT_TRUE(tmpl);
+        window = engine.InstantiateOrThrow(*tmpl);
+        plane = window->GetComponent<GamePlane>();
+        ASSERT_NE(plane, nullptr);
+        Step();
+    }
+    platform::GameObject* Find(const char* name) {
+        platform::Transform* t = GameUtility::FindDeepChild(window->transform(), name);
+        EXPECT_NE(t, nullptr) << name;
+        return t ? &t->gameObject() : nullptr;
+    }
+    std::string TextOf(const char* name) { return Find(name)->GetComponent<platform::Text>()->text; }
+    bool Drawn(const char* name) {
+        platform::GameObject* go = Find(name);
+        auto* g = go->GetComponent<platform::Graphic>();
+        return go->activeInHierarchy() && (!g || g->enabled());
+    }
+    void Press(const char* name) { Find(name)->GetComponent<platform::Button>()->Press(); }
+
+    platform::GameObject* window = nullptr;
+    GamePlane* plane = nullptr;
+};
+
+TEST_F(GamePlaneTest, EveryWidgetIsFound) {
+    Open();
+    EXPECT_EQ(GamePlane::instance.get(), plane);
+    EXPECT_TRUE(plane->_gameTimeTxt && plane->_enemyInfoTxt && plane->_bulletInfoTxt && plane->_healtInfoTxt &&
+                plane->_weaponNameTxt && plane->_hpSliderImg && plane->_weaponIconImg && plane->_hurtImg &&
+                plane->_changeWeaponBtn && plane->_changeWeapon2Btn && plane->_gamePauseBtn && plane->_crossHairBtn &&
+                plane->_crossHairImg && plane->_headshotAnimation && plane->_revivalPlayPlane &&
+                plane->_revivalPlayFillImg && plane->_revivalBtn && plane->_grenadeBtn && plane->_grenadeNumTxt &&
+                plane->_weaponChooseInGame && plane->_killRewardItem);
+    EXPECT_FALSE(Drawn("Image_Hurt"));
+    EXPECT_FALSE(Drawn("Image_Headshot"));
+    EXPECT_FALSE(Drawn("RevivalPlane"));
+    EXPECT_FALSE(Drawn("WeaponChooseInGame"));
+    EXPECT_FALSE(Drawn("KillReward"));
+    EXPECT_TRUE(errors.empty() || errors.front().find("GamePlane") == std::string::npos);
+}
+
+TEST_F(GamePlaneTest, TheEnemiesLeftOfSeven) {
+    Open();
+    struct Case {
+        int deaths;
+        GameState state;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {0, GameState::Gaming, "7 / 7"},
+        {3, GameState::Gaming, "4 / 7"},
+        {7, GameState::GameEnd, "0 / 7"},
+        {3, GameState::GameEnd, "0 / 7"}, // a lost mission reads 0 as well
+    };
+    for (const Case& c : cases) {
+        manager->_enemyDeathCount = c.deaths;
+        manager->_currentGameState = c.state;
+        Step();
+        EXPECT_EQ(TextOf("Text_EnemyInfo"), c.text) << c.deaths;
+    }
+}
+
+TEST_F(GamePlaneTest, TheClockCountsDownFromTenMinutes) {
+    Open();
+    EXPECT_EQ(TextOf("Text_Time"), "10:00");
+    StepSeconds(1.0);
+    EXPECT_EQ(TextOf("Text_Time"), "09:59");
+    StepSeconds(60.0);
+    EXPECT_EQ(TextOf("Text_Time"), "08:59");
+}
+
+TEST_F(GamePlaneTest, HealthAndWeapon) {
+    Open();
+    EXPECT_EQ(TextOf("Text_Health"), "100");
+    EXPECT_FALSE(Drawn("Image_Weapon")) << "no weapon wielded, no icon";
+    EXPECT_FALSE(Drawn("Text_Bullet"));
+    EXPECT_FALSE(Drawn("Text_WeaponName"));
+
+    wielded = "AK47";
+    clip = 90;
+    hub->currentWeaponAmmo.Set(30);
+    damage->Damage(35.5f);
+    Step();
+    EXPECT_EQ(TextOf("Text_Health"), "64");
+    EXPECT_FLOAT_EQ(plane->_hpSliderImg->fillAmount(), 0.64f);
+    EXPECT_TRUE(Drawn("Image_Weapon"));
+    EXPECT_TRUE(Drawn("Text_Bullet"));
+    EXPECT_EQ(TextOf("Text_WeaponName"), "AK47");
+    EXPECT_EQ(TextOf("Text_Bullet"),
+              "<size=26><color=yellow>30</color></size><size=22><color=ffffff>/90</color></size>");
+    EXPECT_NE(plane->_weaponIconImg->sprite, nullptr);
+}
+
+TEST_F(GamePlaneTest, TheHurtImageStaysAfterTheLastHit) {
+    Open();
+    damage->Damage(5);
+    EXPECT_TRUE(Drawn("Image_Hurt"));
+    StepSeconds(0.2);
+    damage->Damage(5);
+    StepSeconds(0.25);
+    EXPECT_TRUE(Drawn("Image_Hurt")) << "0.25 s after the second hit";
+    StepSeconds(0.1);
+    EXPECT_FALSE(Drawn("Image_Hurt")) << "0.35 s after the second hit";
+}
+
+TEST_F(GamePlaneTest, WithoutAVideoTheLastHitKillsAtOnce) {
+    Open();
+    damage->Damage(100);
+    EXPECT_TRUE(hub->dead.isActive());
+    EXPECT_FALSE(Drawn("RevivalPlane"));
+    EXPECT_FALSE(Drawn("Image_Hurt")) << "a killing hit does not flash";
+}
+
+TEST_F(GamePlaneTest, AnUnansweredRevivalOfferEndsAfterFiveHundredSteps) {
+    Open();
+    GamePlane::rewardedVideoReady = [] { return true; };
+    damage->Damage(100);
+    EXPECT_TRUE(Drawn("RevivalPlane"));
+    EXPECT_EQ(plane->revivalStepsLeft(), 500);
+    Step(499);
+    EXPECT_EQ(plane->revivalStepsLeft(), 1);
+    EXPECT_FALSE(hub->dead.isActive()) << "the mission goes on while the offer runs";
+    EXPECT_NEAR(plane->_revivalPlayFillImg->fillAmount(), 0.002f, 1e-4);
+    EXPECT_EQ(manager->GetCurrentGameState(), GameState::Gaming);
+    Step();
+    EXPECT_FALSE(Drawn("RevivalPlane"));
+    EXPECT_TRUE(hub->dead.isActive());
+    Step();
+    EXPECT_EQ(manager->GetCurrentGameState(), GameState::GameEnd);
+}
+
+TEST_F(GamePlaneTest, TheRevivalButtonShowsTheVideo) {
+    struct Case {
+        bool videoStillReady;
+        bool watched;
+        bool alive;
+    };
+    for (const Case c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false}}) {
+        SCOPED_TRACE(std::to_string(c.videoStillReady) + std::to_string(c.watched));
+        Open();
+        bool ready = true;
+        GamePlane::rewardedVideoReady = [&] { return ready; };
+        int shown = 0;
+        GamePlane::showRewardedVideo = [&](std::function<void(bool)> done) {
+            ++shown;
+            done(c.watched);
+        };
+        damage->Damage(100);
+        Step(100);
+        ready = c.videoStillReady;
+        Press("Button_Revival");
+        EXPECT_EQ(shown, c.videoStillReady ? 1 : 0);
+        EXPECT_FALSE(Drawn("RevivalPlane"));
+        EXPECT_EQ(hub->dead.isActive(), !c.alive);
+        if (c.alive) {
+            EXPECT_FLOAT_EQ(damage->currentHealth(), 100);
+        }
+        Step(600);
+        EXPECT_EQ(hub->dead.isActive(), !c.alive) << "the countdown stopped with the button";
+        engine.Destroy(window);
+        engine.Destroy(&inventory->gameObject());
+        engine.Destroy(player);
+        engine.Destroy(&manager->gameObject());
+        engine.Destroy(&control->gameObject());
+        Step();
+    }
+}
+
+TEST_F(GamePlaneTest, AHeadshotDuringTheBannerDoesNotRestartIt) {
+    Open();
+    auto& events = EventDispatcher::GetInstance().GetEventManagerInstance();
+    const float shownFor = plane->_headshotAnimation->Duration() + GamePlane::kHeadshotHoldAfter;
+    events.TriggerEvent(EventStringEnum::OnHeadshotEnemy);
+    EXPECT_TRUE(Drawn("Image_Headshot"));
+    StepSeconds(shownFor * 0.6);
+    events.TriggerEvent(EventStringEnum::OnHeadshotEnemy);
+    StepSeconds(shownFor * 0.5);
+    EXPECT_FALSE(Drawn("Image_Headshot")) << "hidden on the first headshot's time";
+    events.TriggerEvent(EventStringEnum::OnHeadshotEnemy);
+    EXPECT_TRUE(Drawn("Image_Headshot")) << "a later headshot shows it again";
+}
+
+TEST_F(GamePlaneTest, KillRewardsRiseAndGo) {
+    Open();
+    ASSERT_TRUE(AIPlayer::onKillReward);
+    AIPlayer::onKillReward(150);
+    StepSeconds(0.5);
+    AIPlayer::onKillReward(300);
+    auto rewards = [&] {
+        std::vector<KillRewardItem*> out;
+        for (KillRewardItem* k : window->GetComponentsInChildren<KillRewardItem>()) out.push_back(k);
+        return out;
+    };
+    std::vector<KillRewardItem*> shown = rewards();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0]->_killRewardTxt->text, "+150Coins");
+    EXPECT_EQ(shown[1]->_killRewardTxt->text, "+300Coins");
+    Step();
+    EXPECT_GT(shown[0]->transform().localPosition().y, shown[1]->transform().localPosition().y)
+        << "the first started earlier and is higher";
+    StepSeconds(2.6);
+    EXPECT_EQ(rewards().size(), 1u) << "the first is gone after its 3 s";
+    StepSeconds(0.5);
+    EXPECT_TRUE(rewards().empty());
+    EXPECT_FALSE(Drawn("KillReward")) << "the template itself stays hidden";
+}
+
+TEST_F(GamePlaneTest, GrenadeCountAndButton) {
+    struct Case {
+        int grenades;
+        bool countShown;
+        std::string wieldedAfter;
+    };
+    for (const Case& c : {Case{0, false, ""}, Case{2, true, "Grenade"}}) {
+        Open(c.grenades);
+        wielded = "";
+        EXPECT_EQ(Drawn("Text_GrenadeNum"), c.countShown);
+        if (c.countShown) {
+            EXPECT_EQ(TextOf("Text_GrenadeNum"), std::to_string(c.grenades));
+        }
+        Press("Button_GrenadeBtn");
+        EXPECT_EQ(wielded, c.wieldedAfter);
+        engine.Destroy(window);
+        engine.Destroy(&inventory->gameObject());
+        engine.Destroy(player);
+        engine.Destroy(&manager->gameObject());
+        engine.Destroy(&control->gameObject());
+        Step();
+    }
+}
+
+TEST_F(GamePlaneTest, TheCountFollowsThrows) {
+    Open(1);
+    EXPECT_EQ(TextOf("Text_GrenadeNum"), "1");
+    control->ReduceGrenadeNum();
+    EXPECT_FALSE(Drawn("Text_GrenadeNum"));
+    ArchiveData::GetInstance().SetGrenadeNum(10);
+    EXPECT_EQ(TextOf("Text_GrenadeNum"), "10");
+}
+
+TEST_F(GamePlaneTest, TheCrosshairSwitch) {
+    ArchiveData::GetInstance().SetIsNeedCrossHair(0);
+    Open();
+    EXPECT_FALSE(Drawn("Image_CrossHair"));
+    Press("Button_CrossHairBtn");
+    EXPECT_TRUE(Drawn("Image_CrossHair"));
+    EXPECT_TRUE(ArchiveData::GetInstance().GetIsNeedCrossHair());
+    Press("Button_CrossHairBtn");
+    EXPECT_FALSE(Drawn("Image_CrossHair"));
+}
+
+TEST_F(GamePlaneTest, BothWeaponButtonsOpenTheChoice) {
+    Open();
+    for (const char* button : {"Button_ChangeWeapon", "Button_ChangeWeapon2"}) {
+        Press(button);
+        EXPECT_TRUE(Drawn("WeaponChooseInGame")) << button;
+        EXPECT_EQ(plane->_weaponChooseInGame->_inGameWeaponItemList.size(), inventory->weapons.size());
+        plane->_weaponChooseInGame->HideChoosePlane();
+    }
+}
+
+} // namespace
