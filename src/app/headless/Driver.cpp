@@ -29,7 +29,7 @@
 namespace headless {
 namespace {
 // Commands of the driver's contract that this build does not offer yet.
-const std::set<std::string> kNotYetBuilt = {"bot", "ads"};
+const std::set<std::string> kNotYetBuilt = {"ads"};
 constexpr int kDragFrames = 10;
 
 std::string Join(const std::vector<Word>& words, size_t from) {
@@ -58,7 +58,8 @@ nlohmann::json Number(double v) {
 }
 } // namespace
 
-Driver::Driver(GameHost& host, std::ostream& out, std::ostream& err) : host_(host), out_(out), err_(err) {
+Driver::Driver(GameHost& host, std::ostream& out, std::ostream& err)
+    : host_(host), out_(out), err_(err), bot_(host.engine()) {
     RegisterPrinters();
     RegisterConditions();
 }
@@ -97,7 +98,10 @@ Driver::Outcome Driver::Fail(const Context& ctx, const std::string& message) {
     return Outcome::Failed;
 }
 
-void Driver::StepFrame() { host_.Step(); }
+void Driver::StepFrame() {
+    bot_.BeforeFrame();
+    host_.Step();
+}
 
 Driver::Outcome Driver::Execute(const Context& ctx) {
     const std::string& cmd = ctx.words[0].text;
@@ -116,6 +120,7 @@ Driver::Outcome Driver::Execute(const Context& ctx) {
     if (cmd == "slide") return CmdSlide(ctx);
     if (cmd == "type") return CmdType(ctx);
     if (cmd == "key") return CmdKey(ctx);
+    if (cmd == "bot") return CmdBot(ctx);
     if (cmd == "pause" || cmd == "resume") {
         if (ctx.words.size() != 1) return Error(ctx, cmd + " takes no arguments");
         host_.engine().SetApplicationPaused(cmd == "pause");
@@ -429,6 +434,19 @@ Driver::Outcome Driver::CmdType(const Context& ctx) {
     StepFrame();
     field->DeactivateInputField();
     StepFrame();
+    return Outcome::Continue;
+}
+
+Driver::Outcome Driver::CmdBot(const Context& ctx) {
+    const auto& w = ctx.words;
+    if (w.size() == 2 && w[1].text == "off") {
+        bot_.Stop();
+        return Outcome::Continue;
+    }
+    if (w.size() < 2 || w.size() > 3 || w[1].text != "on") return Error(ctx, "usage: bot on [head|body|miss] | bot off");
+    const auto aim = w.size() == 3 ? Bot::ParseAim(w[2].text) : std::optional<Bot::Aim>(Bot::Aim::Head);
+    if (!aim) return Error(ctx, "bot aims at head, body or miss, not \"" + w[2].text + "\"");
+    bot_.Start(*aim);
     return Outcome::Continue;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/headless/GameHost.h"
+#include "app/headless/Bot.h"
 #include "app/headless/Script.h"
 #include "platform/math/Vector3.h"
 
@@ -56,6 +57,7 @@ private:
     Outcome CmdSlide(const Context& ctx);
     Outcome CmdType(const Context& ctx);
     Outcome CmdKey(const Context& ctx);
+    Outcome CmdBot(const Context& ctx);
 
     // The value `print` shows for the words after "print" (or "expect").
     std::optional<std::string> Evaluate(const std::vector<Word>& what, std::string& error);
@@ -77,6 +79,7 @@ private:
     std::string scriptName_;
     std::map<std::string, Printer> printers_;
     std::map<std::string, Condition> conditions_;
+    Bot bot_; // the built-in player of `bot on`
 };
 
 } // namespace headless
