@@ -5,6 +5,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/kits/fps/CameraShake.h"
+#include "platform/kits/fps/FpsLayers.h"
 #include "platform/kits/fps/PlayerDamageHandler.h"
 #include "platform/object/Fields.h"
 #include "platform/physics/Collider.h"
@@ -14,7 +15,8 @@
 namespace platform {
 namespace {
 constexpr float kShakeAtCentre = 0.3f;
-}
+constexpr float kGroundProbe = 0.15f; // metres below its centre that count as on the ground
+} // namespace
 
 void Grenade::Load(Fields& f) {
     f.Get("fuseTime", fuseTime);
@@ -24,9 +26,13 @@ void Grenade::Load(Fields& f) {
     f.Get("layerMask", layerMask);
     f.Get("explosionEffect", explosionEffect);
     f.Get("effectLifetime", effectLifetime);
-    for (auto [key, value] :
-         {std::pair{"fuseTime", fuseTime}, {"radius", radius}, {"damage", damage}, {"force", force},
-                                                  {"effectLifetime", effectLifetime}}) {
+    f.Get("groundFriction", groundFriction);
+    for (auto [key, value] : {std::pair{"fuseTime", fuseTime},
+                              {"radius", radius},
+                              {"damage", damage},
+                              {"force", force},
+                              {"effectLifetime", effectLifetime},
+                              {"groundFriction", groundFriction}}) {
         if (!std::isfinite(value) || value < 0) f.Fail(key, "must be a number of 0 or more");
     }
 }
@@ -46,7 +52,25 @@ float Grenade::fuseTimeLeft() const {
 }
 
 void Grenade::Update() {
-    if (!exploded_ && engine().time().time + 1e-6 >= explodeAt_) Explode();
+    if (!exploded_ && engine().time().time + 1e-6 >= explodeAt_) {
+        Explode();
+        return;
+    }
+    RollToAStop(engine().time().deltaTime);
+}
+
+void Grenade::RollToAStop(float dt) {
+    Rigidbody* body = GetComponent<Rigidbody>();
+    if (!body || body->isKinematic || groundFriction <= 0 || dt <= 0) return;
+    if (!Physics::Raycast(engine(), transform().position(), Vector3::down(), kGroundProbe, FpsLayers::kShotMask))
+        return;
+    const Vector3 v = body->velocity();
+    const Vector3 flat{v.x, 0, v.z};
+    const float speed = flat.magnitude();
+    if (speed <= 0) return;
+    const float slower = std::max(0.0f, speed - groundFriction * dt);
+    body->SetVelocity(Vector3{v.x, 0, v.z} * (slower / speed) + Vector3{0, v.y, 0});
+    body->SetAngularVelocity(body->angularVelocity() * (slower / speed)); // its spin would roll it on
 }
 
 void Grenade::Explode() {

@@ -11,7 +11,8 @@ namespace platform {
 // moment it is enabled; when it runs out the grenade explodes: every root object of a collider
 // within `radius` on layerMask (other than the grenade's own) goes through the damage step once,
 // in the colliders' age order; then the explosion effect appears, onExploded is told and the
-// grenade is destroyed.
+// grenade is destroyed. On the ground (anything of FpsLayers::kShotMask just below it) its
+// rigid body slows by groundFriction, so it rolls to a stop.
 //
 // The damage step is `damageStep` when set (the thrower gives it the handler's
 // explosionDamage), else DefaultDamage: a PlayerDamageHandler on the root takes `damage` scaled
@@ -19,7 +20,7 @@ namespace platform {
 // shakes, and the rigid bodies of the root are pushed away with `force` scaled the same way.
 //
 // Data: "fuseTime" (3), "radius" (6), "damage" (100), "force" (8), "layerMask" (all layers),
-// "explosionEffect" (template, none), "effectLifetime" (2).
+// "explosionEffect" (template, none), "effectLifetime" (2), "groundFriction" (6).
 class Grenade : public Component {
   public:
     // --- data
@@ -30,6 +31,7 @@ class Grenade : public Component {
     int layerMask = ~0;
     TemplateRef explosionEffect;
     float effectLifetime = 2; // seconds the explosion effect lasts
+    float groundFriction = 6; // metres per second² a grenade rolling on the ground slows by
 
     // --- hooks
     ExplosionDamage damageStep;
@@ -49,6 +51,8 @@ class Grenade : public Component {
     void Update() override;
 
   private:
+    void RollToAStop(float dt);
+
     double explodeAt_ = 0;
     bool exploded_ = false;
 };
