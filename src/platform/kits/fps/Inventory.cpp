@@ -83,6 +83,8 @@ bool Inventory::AddItem(const ItemDefinition* item, int amount) {
         if (item->ammo) AddReserve(*item->ammo, item->startingReserve);
         extraMagazines -= 1;
     }
+    // A grenade in hand is one of the grenades the player has: more of them come as ammunition.
+    if (item->isGrenade()) extraMagazines = 0;
     if (item->ammo && extraMagazines > 0) {
         const long long units = static_cast<long long>(extraMagazines) * item->magazineSize;
         AddReserve(*item->ammo, static_cast<int>(std::min<long long>(units, std::numeric_limits<int>::max())));

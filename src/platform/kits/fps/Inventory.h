@@ -20,9 +20,10 @@ class PlayerEventHub;
 //
 // A weapon added with amount 0 becomes known (listed, in the order weapons were first added)
 // without being owned; one unit or more owns it. The first owned unit loads a full magazine and
-// brings the weapon's startingReserve; every further unit brings one magazine more into the
-// reserve. An ammunition item adds its units to its reserve bank, which holds at most the
-// largest reserveMax among the known weapons that use it (no limit while none is known).
+// brings the weapon's startingReserve; every further unit of a gun brings one magazine more into
+// the reserve (a further unit of a grenade brings nothing: spare grenades are its ammunition). An ammunition item adds
+// its units to its reserve bank, which holds at most the largest reserveMax among the known weapons that use it (no
+// limit while none is known).
 //
 // Removing loaded ammunition that leaves the magazine at 0 (also when it was already empty, as
 // a dry trigger pull does) calls onLoadedEmpty when it is set (the game's reload rule), else

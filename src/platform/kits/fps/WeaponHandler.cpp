@@ -385,9 +385,14 @@ void WeaponHandler::Update() {
     kick_ = std::max(0.0f, kick_ - kKickRecovery * dt);
     PoseModel();
 
-    // A grenade with nothing left to throw is put away for the weapon before it.
+    // A wielded grenade takes the next one into the hand; with nothing left to throw it is put
+    // away for the weapon before it.
     const Inventory* inv = inventory();
-    const PlayerEventHub* h = hub();
+    PlayerEventHub* h = hub();
+    if (current_ && current_->isGrenade() && inv && h && inv->LoadedCount(*current_) == 0 && !h->reload.isActive() &&
+        !h->attack.isActive() && inv->CanRefill(*current_)) {
+        h->reload.TryStart();
+    }
     const bool emptyGrenade = current_ && current_->isGrenade() && inv && inv->LoadedCount(*current_) == 0 &&
                               inv->ClipCount(*current_) == 0 && h && !h->attack.isActive() && !h->dead.isActive();
     grenadeEmptyFor_ = emptyGrenade ? grenadeEmptyFor_ + dt : 0;

@@ -37,8 +37,9 @@ class Weapon;
 // Wielding stops the attack, the reload and the zoom, puts the old weapon away and activates
 // the new one at once; it is ready to fire after its drawTime (the model rises meanwhile). A
 // weapon is wieldable when it is owned (a grenade: with something left to throw) and the player
-// is alive. The first weapon to become owned while nothing is wielded is wielded. When the
-// wielded grenade has nothing left to throw, the previous weapon is wielded again.
+// is alive. The first weapon to become owned while nothing is wielded is wielded. A wielded
+// grenade with none in hand reloads the next from the reserve by itself; when it has nothing left
+// to throw, the previous weapon is wielded again.
 //
 // The activities: attack starts only with a ready weapon and no reload; reload starts only with
 // a ready gun or grenade that has room in its magazine and reserve to fill it, takes its

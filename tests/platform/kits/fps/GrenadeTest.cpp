@@ -89,6 +89,8 @@ TEST_F(GrenadeTest, TheDefaultDamageFallsOffAndShakesThePlayer) {
 TEST_F(GrenadeTest, TheThrowerThrowsWithTheHandlersDamageStep) {
     Give("Glock");
     Give("Grenade");
+    Give("Grenade"); // a second unit of the grenade weapon is no extra grenade
+    EXPECT_EQ(inventory->ClipCount(Item("Grenade")), 0);
     inventory->AddUnits(Item("Grenade").ammo, 2);
     ASSERT_TRUE(hub->WieldByName("Grenade"));
     StepSeconds(Item("Grenade").drawTime + 0.05);
@@ -115,13 +117,10 @@ TEST_F(GrenadeTest, TheThrowerThrowsWithTheHandlersDamageStep) {
     EXPECT_LT(landed.y, 0.2f);
     StepSeconds(0.5);
     EXPECT_LT(Vector3::Distance(g->transform().position(), landed), 1.0f); // it rolls to a stop
-    ASSERT_TRUE(hub->attack.TryStart()); // nothing loaded: a dry pull throws nothing...
-    hub->attack.TryStop();
-    EXPECT_EQ(thrown.size(), 1u);
-    EXPECT_TRUE(hub->AutoReload()); // ...until the next one is loaded
-    StepSeconds(Item("Grenade").reloadTime + 0.05);
+    // Meanwhile the next grenade came to hand from the two spare ones.
     EXPECT_EQ(Loaded("Grenade"), 1);
     EXPECT_EQ(inventory->ClipCount(Item("Grenade")), 1);
+    EXPECT_EQ(hub->currentWeaponClipCount.Get(), 1);
     StepSeconds(Item("Grenade").fuseTime);
     EXPECT_FALSE(thrown[0]);
     EXPECT_NE(std::find(damaged.begin(), damaged.end(), "Floor"), damaged.end()); // the handler's step ran
