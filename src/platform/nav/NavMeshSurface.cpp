@@ -1,5 +1,11 @@
 #include "platform/nav/NavMeshSurface.h"
 
+#include <cmath>
+
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/nav/NavMeshBox.h"
@@ -17,6 +23,18 @@ void NavMeshSurface::CollectBoxes(Scene& scene, NavGeometry& geometry) {
     for (GameObject* root : scene.roots()) {
         for (const NavMeshBox* box : root->GetComponentsInChildren<NavMeshBox>()) {
             if (box->enabled()) box->AddTo(geometry);
+        }
+        // The map's solid, unmoving boxes are walkable ground and obstacles as well; what walks or
+        // is pushed around (under a nav agent or a rigid body) is not.
+        for (const BoxCollider* box : root->GetComponentsInChildren<BoxCollider>()) {
+            if (!box->enabled() || box->isTrigger || box->attachedRigidbody()) continue;
+            if (box->gameObject().GetComponentInParent<NavMeshAgent>() || box->gameObject().GetComponentInParent<Rigidbody>()) {
+                continue;
+            }
+            const Transform& t = box->transform();
+            const Vector3 half = Vector3::Scale(box->size, t.lossyScale()) * 0.5f;
+            geometry.AddBox(t.TransformPoint(box->center), t.rotation(),
+                            {std::fabs(half.x), std::fabs(half.y), std::fabs(half.z)});
         }
     }
 }

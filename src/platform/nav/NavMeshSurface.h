@@ -25,7 +25,8 @@ public:
 
     // Where geometry comes from; by default CollectBoxes. An empty source restores the default.
     void SetGeometrySource(GeometrySource source);
-    // The default source: the NavMeshBox of every active object of the scene.
+    // The default source: the NavMeshBox of every active object of the scene, and every static
+    // solid box collider (no trigger, no rigid body).
     static void CollectBoxes(Scene& scene, NavGeometry& geometry);
 
     // Builds the mesh for a scene now (done by itself when a scene loads). A scene without

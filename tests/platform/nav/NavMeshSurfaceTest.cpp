@@ -1,6 +1,7 @@
 #include "platform/nav/NavMeshSurface.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/PlatformComponents.h"
 #include "platform/nav/NavComponents.h"
 #include "platform/nav/NavMeshBox.h"
 #include "platform/nav/NavSceneData.h"
@@ -133,4 +134,28 @@ TEST_F(NavMeshSurfaceTest, GeometryCanComeFromAnotherSource) {
     surface.SetGeometrySource({});
     surface.Build(engine.scenes().activeScene());
     EXPECT_FALSE(surface.navMesh()) << "back to boxes, of which the scene has none";
+}
+
+TEST_F(NavMeshSurfaceTest, StaticBoxCollidersAreGroundAndObstaclesButWalkersAndBodiesAreNot) {
+    RegisterPlatformComponents(engine.registry());
+    auto collider = [](const char* name, Vector3 pos, Vector3 scale, nlohmann::json extra = nlohmann::json::array()) {
+        nlohmann::json comps = nlohmann::json::array({{{"type", "BoxCollider"}}});
+        for (auto& c : extra) comps.push_back(c);
+        return nlohmann::json{{"name", name}, {"position", {pos.x, pos.y, pos.z}}, {"scale", {scale.x, scale.y, scale.z}},
+                              {"components", comps}};
+    };
+    auto objects = nlohmann::json::array({
+        collider("Ground", {0, -0.5f, 0}, {20, 1, 20}),
+        collider("Wall", {0, 1.5f, 0}, {0.5f, 3, 12}),
+        // A soldier's body part (under its agent) and a barrel (a rigid body) are not obstacles.
+        {{"name", "Soldier"}, {"position", {0, 0, 8}}, {"components", {{{"type", "NavMeshAgent"}}}},
+         {"children", {collider("Chest", {0, 1, 0}, {6, 2, 1})}}},
+        collider("Barrel", {-6, 1, -8}, {6, 2, 1}, {{{"type", "Rigidbody"}}}),
+    });
+    ASSERT_TRUE(Load("Colliders", objects));
+    const auto mesh = engine.Get<NavMeshSurface>().navMesh();
+    ASSERT_TRUE(mesh);
+    EXPECT_GE(mesh->FindPath({-3, 0, 0}, {3, 0, 0}).size(), 3u) << "around the wall";
+    EXPECT_EQ(mesh->FindPath({-3, 0, 8}, {3, 0, 8}).size(), 2u) << "straight through where the soldier stands";
+    EXPECT_EQ(mesh->FindPath({-9, 0, -8}, {-3, 0, -8}).size(), 2u) << "straight through the barrel";
 }
