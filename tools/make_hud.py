@@ -138,12 +138,17 @@ def weapon_box():
 
 def touch_controls():
     """The movement joystick (bottom left), the look pad (right half) and the fire, grenade and zoom buttons."""
-    look = obj("LookPad", [rect((0, 0), anchor=(0.5, 0), anchor_max=(1, 0.8)), image(color=[1, 1, 1, 0])])
-    walk = obj("WalkController", [rect((240, 240), (180, 170), BOTTOM_LEFT), image("UI/JoystickBase", [1, 1, 1, 0.7])], [
+    look = obj("LookPad", [rect((0, 0), anchor=(0.4, 0), anchor_max=(1, 0.8)), image(color=[1, 1, 1, 0]),
+                           {"type": "TouchPad", "horizontalAxis": "Mouse X", "verticalAxis": "Mouse Y"},
+                           {"type": "LookController"}])
+    walk = obj("WalkController", [rect((240, 240), (180, 170), BOTTOM_LEFT), image("UI/JoystickBase", [1, 1, 1, 0.7]),
+                                  {"type": "Joystick", "horizontalAxis": "Horizontal", "verticalAxis": "Vertical",
+                                   "radius": 90},
+                                  {"type": "InputController"}], [
         obj("Knob", [rect((110, 110)), image("UI/JoystickKnob", raycastTarget=False)]),
     ])
     attack = obj("Attack", [rect((170, 170), (-150, 150), BOTTOM_RIGHT), image("UI/FireButton", preserveAspect=True),
-                            {"type": "ButtonIntoLookPad"}])
+                            {"type": "TouchButton"}, {"type": "ButtonIntoLookPad"}])
     grenade = icon_button("Button_GrenadeBtn", "UI/GrenadeButton", (-320, 100), (100, 100), BOTTOM_RIGHT, children=[
         value_text("Text_GrenadeNum", "0", 26, pos=(34, -34), box=(60, 36), color="#FFE27A"),
     ])

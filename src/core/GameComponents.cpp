@@ -25,11 +25,14 @@
 #include "mission/hud/KillRewardItem.h"
 #include "mission/hud/UIGameController.h"
 #include "mission/input/ButtonIntoLookPad.h"
+#include "mission/input/InputController.h"
+#include "mission/input/LookController.h"
 #include "mission/weapons/GrenadeNumDeal.h"
 #include "mission/weapons/PickUpWeaponItem.h"
 #include "mission/weapons/WeaponChooseInGame.h"
 #include "mission/weapons/WeaponChooseItemInGame.h"
 #include "mission/weapons/WeaponHandleControl.h"
+#include "mission/weapons/ZoomReload.h"
 #include "mission/zoom/WeaponZoom.h"
 #include "mission/zoom/WeaponZoomBtn.h"
 #include "mission/zoom/WeaponZoomSelected.h"
@@ -57,11 +60,14 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<CrossHairHp>("CrossHairHp");
     registry.Register<KillRewardItem>("KillRewardItem");
     registry.Register<ButtonIntoLookPad>("ButtonIntoLookPad");
+    registry.Register<InputController>("InputController");
+    registry.Register<LookController>("LookController");
     registry.Register<GrenadeNumDeal>("GrenadeNumDeal");
     registry.Register<PickUpWeaponItem>("PickUpWeaponItem");
     registry.Register<WeaponChooseInGame>("WeaponChooseInGame");
     registry.Register<WeaponChooseItemInGame>("WeaponChooseItemInGame");
     registry.Register<WeaponHandleControl>("WeaponHandleControl");
+    registry.Register<ZoomReload>("ZoomReload");
     registry.Register<WeaponZoom>("WeaponZoom");
     registry.Register<WeaponZoomBtn>("WeaponZoomBtn");
     registry.Register<WeaponZoomSelected>("WeaponZoomSelected");

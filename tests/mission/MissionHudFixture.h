@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,8 +20,12 @@
 #include "mission/hud/GamePlane.h"
 #include "mission/weapons/WeaponHandleControl.h"
 #include "platform/engine/Engine.h"
+#include "platform/kits/fps/Inventory.h"
+#include "platform/kits/fps/ItemDefinition.h"
+#include "platform/kits/fps/ItemDefinitions.h"
 #include "platform/kits/fps/PlayerDamageHandler.h"
 #include "platform/kits/fps/PlayerEventHub.h"
+#include "platform/kits/fps/WeaponHandler.h"
 #include "platform/log/Log.h"
 #include "platform/object/Template.h"
 #include "platform/store/PreferenceStore.h"
@@ -30,11 +33,9 @@
 
 namespace mission_test {
 
-// A mission as the HUD and the weapon pieces meet it: the shipped data (weapon records, window
-// templates, sprites), a fresh preference store, the weapon inventory, a player of the
-// first-person kit's base (event hub and damage handler) and, when asked, the mission manager and
-// the weapon controller. The kit's missing answers are stood in for here: the player's item
-// attempts are recorded, and the weapon controller's kit access reads `wielded` and `clip`.
+// A mission as the HUD and the weapon pieces meet it: the shipped data (weapon records, kit
+// items, window templates, sprites), a fresh preference store, the weapon inventory, the
+// first-person kit's player and, when asked, the mission manager and the weapon controller.
 class MissionHudFixture : public ::testing::Test {
 protected:
     MissionHudFixture() {
@@ -62,22 +63,22 @@ protected:
         return engine.InstantiateOrThrow(*tmpl);
     }
 
-    // The inventory, then the player; the mission manager and the weapon controller when asked.
+    // The inventory, then the kit's player; the mission manager and the weapon controller when
+    // asked. The player's add-item attempts are recorded on their way to its inventory.
     void BuildMission(bool withManager = true, bool withControl = true) {
         inventory = Make({{"name", "WeaponManager"}, {"components", {{{"type", "WeaponManager"}}}}})
                         ->GetComponent<game::WeaponManager>();
-        player = Make({{"name", "Player"},
-                       {"tag", "Player"},
-                       {"components", {{{"type", "PlayerEventHub"}}, {{"type", "PlayerDamageHandler"}}}}});
+        auto playerTemplate = engine.resources().Load<platform::Template>("Kit/Player/Player");
+        ASSERT_TRUE(playerTemplate);
+        player = engine.InstantiateOrThrow(*playerTemplate);
         hub = player->GetComponent<platform::PlayerEventHub>();
         damage = player->GetComponent<platform::PlayerDamageHandler>();
-        hub->addItem.SetHandler([this](int itemType, int amount) {
-            added.push_back(ItemName(itemType) + ":" + std::to_string(amount));
-            return true;
-        });
-        hub->wieldWeapon.SetHandler([this](const std::string& name) {
-            wielded = name;
-            return true;
+        kitInventory = player->GetComponent<platform::Inventory>();
+        handler = player->GetComponent<platform::WeaponHandler>();
+        ASSERT_TRUE(hub && damage && kitInventory && handler);
+        hub->addItem.SetHandler([this](const platform::ItemDefinition* item, int amount) {
+            added.push_back((item ? item->displayName : std::string("?")) + ":" + std::to_string(amount));
+            return kitInventory->AddItem(item, amount);
         });
         if (withManager) {
             manager = Make({{"name", "GameManager"}, {"components", {{{"type", "GameManager"}}}}})
@@ -86,26 +87,23 @@ protected:
         if (withControl) {
             control = Make({{"name", "WeaponHandleControl"}, {"components", {{{"type", "WeaponHandleControl"}}}}})
                           ->GetComponent<game::WeaponHandleControl>();
-            control->kit.itemType = [this](const std::string& name) { return ItemType(name); };
-            control->kit.currentWeaponName = [this] { return wielded; };
-            control->kit.currentClipCount = [this] { return clip; };
-            control->kit.addUnits = [this](const std::string& ammo, int units) {
-                addedUnits.push_back(ammo + ":" + std::to_string(units));
-                return true;
-            };
         }
     }
 
-    // Kit item ids for the recorded attempts: the position of the name in `itemNames`.
-    int ItemType(const std::string& name) {
-        for (std::size_t i = 0; i < itemNames.size(); ++i) {
-            if (itemNames[i] == name) return static_cast<int>(i);
+    // Destroys what BuildMission made (and `extra`), so that each case of a table can start from
+    // a fresh mission.
+    void TearDownMission(const std::vector<platform::GameObject*>& extra = {}) {
+        for (platform::Component* c : std::vector<platform::Component*>{inventory, manager, control}) {
+            if (c) engine.Destroy(&c->gameObject());
         }
-        itemNames.push_back(name);
-        return static_cast<int>(itemNames.size() - 1);
-    }
-    std::string ItemName(int id) const {
-        return id >= 0 && id < static_cast<int>(itemNames.size()) ? itemNames[static_cast<std::size_t>(id)] : "?";
+        if (player) engine.Destroy(player);
+        for (platform::GameObject* o : extra) engine.Destroy(o);
+        Step();
+        inventory = nullptr;
+        manager = nullptr;
+        control = nullptr;
+        player = nullptr;
+        added.clear();
     }
 
     game::WeaponItem* Record(const std::string& name) {
@@ -114,6 +112,16 @@ protected:
         }
         ADD_FAILURE() << "no weapon record " << name;
         return nullptr;
+    }
+    const platform::ItemDefinition& KitItem(const std::string& name) {
+        return engine.Get<platform::ItemDefinitions>().Get(name);
+    }
+    // The weapon the kit wields now ("" for none).
+    std::string Wielded() const { return hub->currentWeaponName.Get(); }
+    // Wields a weapon through the kit and waits until it is drawn.
+    void WieldNow(const std::string& name) {
+        EXPECT_TRUE(hub->WieldByName(name)) << name;
+        StepSeconds(1.0);
     }
 
     void Step(int frames = 1) { testing_support::StepFrames(engine, frames); }
@@ -128,14 +136,12 @@ protected:
     platform::GameObject* player = nullptr;
     platform::PlayerEventHub* hub = nullptr;
     platform::PlayerDamageHandler* damage = nullptr;
+    platform::Inventory* kitInventory = nullptr;
+    platform::WeaponHandler* handler = nullptr;
     game::GameManager* manager = nullptr;
     game::WeaponHandleControl* control = nullptr;
 
-    std::vector<std::string> itemNames;
-    std::vector<std::string> added;      // "AK47:1" per add-item attempt, in order
-    std::vector<std::string> addedUnits; // "AK47Ammo:30" per ammunition grant
-    std::string wielded;                 // the weapon the kit wields
-    int clip = 0;                        // its spare ammunition
+    std::vector<std::string> added; // "AK47:1" per add-item attempt, in order
 };
 
 } // namespace mission_test

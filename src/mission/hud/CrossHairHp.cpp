@@ -54,6 +54,25 @@ void CrossHairHp::Start() {
     if (platform::GameObject* player = engine().FindWithTag("Player")) {
         Player = player->GetComponentInChildren<platform::PlayerEventHub>(true);
     }
+    // A crosshair above this one tells it directly; one elsewhere (on the player's camera) is
+    // listened to.
+    platform::Crosshair* crosshair = gameObject().GetComponentInParent<platform::Crosshair>();
+    if (!crosshair) crosshair = engine().FindObjectOfType<platform::Crosshair>();
+    if (crosshair && !gameObject().GetComponentInParent<platform::Crosshair>()) {
+        crosshair_ = crosshair;
+        crosshairHook_ = crosshair->onTrackedEnemyChanged.Add([self = platform::Ref<CrossHairHp>(this)](platform::Transform* e) {
+            if (CrossHairHp* hp = self.get()) hp->OnTrackedEnemyChanged(e);
+        });
+        OnTrackedEnemyChanged(crosshair->trackedEnemy());
+    }
+}
+
+void CrossHairHp::OnDestroy() {
+    if (platform::Crosshair* crosshair = crosshair_.get()) crosshair->onTrackedEnemyChanged.Remove(crosshairHook_);
+}
+
+void CrossHairHp::OnTrackedEnemyChanged(platform::Transform* enemy) {
+    m_CurrentTrackedEnemy = enemy ? &enemy->gameObject() : nullptr;
 }
 
 std::string CrossHairHp::FormatHp(float percent) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/kits/fps/Crosshair.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
 
@@ -12,12 +13,12 @@ class Text;
 namespace game {
 
 // The health of the enemy under the crosshair, as "HP: 57%". The first-person kit's crosshair
-// tells it which enemy collider is under the crosshair (SetTrackedEnemy); with none the label is
-// hidden.
+// tells it which enemy collider is under the crosshair (as a listener below the crosshair, or
+// through the crosshair's callbacks when it sits elsewhere); with none the label is hidden.
 //
 // Data: "nameLable" (object path of the text; default the text on its own object), "enemyMask"
 // (layer mask, default layer 25 only), "AssistedTargetingRadius" (1).
-class CrossHairHp : public platform::Component {
+class CrossHairHp : public platform::Component, public platform::ICrosshairListener {
 public:
     static constexpr int kEnemyLayer = 25;
 
@@ -31,6 +32,7 @@ public:
 
     // Called by the crosshair's enemy check (nullptr: nothing under the crosshair).
     void SetTrackedEnemy(platform::GameObject* enemy) { m_CurrentTrackedEnemy = enemy; }
+    void OnTrackedEnemyChanged(platform::Transform* enemy) override;
     // "HP: {0:##}%" of a percentage: rounded, no decimals, and no digits at all for 0.
     static std::string FormatHp(float percent);
 
@@ -38,6 +40,11 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
+
+private:
+    platform::Ref<platform::Crosshair> crosshair_; // the kit's crosshair this listens to
+    unsigned long long crosshairHook_ = 0;
 };
 
 } // namespace game

@@ -16,6 +16,7 @@
 #include "mission/weapons/WeaponChooseInGame.h"
 #include "mission/weapons/WeaponHandleControl.h"
 #include "platform/engine/Engine.h"
+#include "platform/kits/fps/Crosshair.h"
 #include "platform/kits/fps/PlayerDamageHandler.h"
 #include "platform/log/Log.h"
 #include "platform/tween/TweenAnimation.h"
@@ -101,7 +102,10 @@ void GamePlane::OnDisable() {
     Events().RemoveEventListener(EventStringEnum::OnGrenadeNumChanged, this, &GamePlane::GrenadeNumUpdate);
 }
 
-void GamePlane::Start() { HookPlayer(); }
+void GamePlane::Start() {
+    HookPlayer();
+    UpdateCrossHair(); // the player and its crosshair may have come after the window
+}
 
 void GamePlane::OnDestroy() {
     if (platform::PlayerDamageHandler* player = hookedPlayer_.get()) {
@@ -295,7 +299,12 @@ void GamePlane::OnClickPause() {
 }
 
 void GamePlane::UpdateCrossHair() {
-    SetShown(_crossHairImg.get(), ArchiveData::GetInstance().GetIsNeedCrossHair());
+    const bool isNeed = ArchiveData::GetInstance().GetIsNeedCrossHair();
+    SetShown(_crossHairImg.get(), isNeed);
+    // The same setting switches the kit crosshair's assisted targeting.
+    for (platform::Crosshair* crosshair : engine().FindObjectsOfType<platform::Crosshair>(true)) {
+        crosshair->assistedTargeting = isNeed;
+    }
 }
 
 void GamePlane::OnClickCrossHair() {

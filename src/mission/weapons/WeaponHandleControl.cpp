@@ -5,8 +5,20 @@
 #include "core/save/ArchiveData.h"
 #include "menus/inventory/WeaponItem.h"
 #include "menus/inventory/WeaponManager.h"
+#include "mission/AIPlayer.h"
+#include "mission/GameManager.h"
+#include "mission/zoom/WeaponZoomSelected.h"
 #include "platform/engine/Engine.h"
+#include "platform/kits/ai/SoldierAnimation.h"
+#include "platform/kits/fps/CameraShake.h"
+#include "platform/kits/fps/Explosion.h"
+#include "platform/kits/fps/Inventory.h"
+#include "platform/kits/fps/PlayerDamageHandler.h"
+#include "platform/kits/fps/ItemDefinition.h"
+#include "platform/kits/fps/ItemDefinitions.h"
 #include "platform/kits/fps/PlayerEventHub.h"
+#include "platform/kits/fps/WeaponHandler.h"
+#include "platform/object/DataError.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Sprite.h"
 
@@ -22,12 +34,6 @@ constexpr const char* kNoTrialWeapon = "null";
 
 void WeaponHandleControl::Awake() {
     Instance = this;
-    // Until the kit's own item catalogue answers, a weapon item is known by its name alone.
-    kit.itemType = [](const std::string&) { return -1; };
-    kit.hasIcon = [](const std::string&) { return true; };
-    kit.currentWeaponName = [] { return std::string(); };
-    kit.currentClipCount = [] { return 0; };
-    kit.addUnits = [](const std::string&, int) { return false; };
     WeaponManager::onWeaponOwnedInMission = [ref = platform::Ref<WeaponHandleControl>(this)](WeaponItem& item) {
         if (WeaponHandleControl* self = ref.get()) self->UpdateWeaponItemState(item);
     };
@@ -36,18 +42,42 @@ void WeaponHandleControl::Awake() {
 void WeaponHandleControl::Start() { InitWeapon(); }
 
 void WeaponHandleControl::OnDestroy() {
+    if (platform::WeaponHandler* handler = _weaponHandle.get()) handler->explosionDamage = nullptr;
     if (Instance.get() != this) return;
     Instance.reset();
     WeaponManager::onWeaponOwnedInMission = nullptr;
+}
+
+void WeaponHandleControl::GrenadeExplosionDamage(platform::GameObject& root, const platform::Explosion& explosion) {
+    if (const auto* animation = root.GetComponent<platform::SoldierAnimation>()) {
+        platform::GameObject* model = animation->animator.get();
+        if (AIPlayer* soldier = model ? model->GetComponent<AIPlayer>() : nullptr) soldier->ApplyDamageGrenade(explosion.forward);
+        return;
+    }
+    if (root.GetComponent<platform::PlayerDamageHandler>()) {
+        if (auto* shake = root.GetComponentInChildren<platform::CameraShake>()) shake->Shake(kGrenadePlayerShake);
+        if (GameManager* manager = GameManager::Instance.get()) {
+            manager->DamagePlayerHealth(kGrenadePlayerDamage);
+        } else if (auto* damage = root.GetComponent<platform::PlayerDamageHandler>()) {
+            damage->Damage(kGrenadePlayerDamage);
+        }
+    }
 }
 
 // --- lookups
 
 platform::PlayerEventHub* WeaponHandleControl::PlayerEventHandle() {
     if (m_Player) return m_Player.get();
-    platform::PlayerEventHub* hub = engine().FindObjectOfType<platform::PlayerEventHub>();
+    platform::WeaponHandler* handler = engine().FindObjectOfType<platform::WeaponHandler>();
+    platform::PlayerEventHub* hub = handler ? handler->GetComponent<platform::PlayerEventHub>() : nullptr;
     if (!hub) return nullptr;
+    _weaponHandle = handler;
     m_Player = hub;
+    handler->explosionDamage = &WeaponHandleControl::GrenadeExplosionDamage;
+    // Scoped weapons announce themselves to the zoom button when wielded.
+    handler->onWeaponBuilt.Add([](platform::GameObject& weapon, const platform::ItemDefinition& item) {
+        if (item.hasScope() && !weapon.GetComponent<WeaponZoomSelected>()) weapon.AddComponent<WeaponZoomSelected>();
+    });
     hub->zoom.onStart.Add([] {
         EventDispatcher::GetInstance().GetEventManagerInstance().TriggerEvent<bool>(EventStringEnum::OnAWMZoomSelected,
                                                                                      true);
@@ -56,15 +86,26 @@ platform::PlayerEventHub* WeaponHandleControl::PlayerEventHandle() {
         EventDispatcher::GetInstance().GetEventManagerInstance().TriggerEvent<bool>(EventStringEnum::OnAWMZoomSelected,
                                                                                      false);
     });
-    // A thrown grenade holds the next attack back for a while.
-    hub->attack.AddStartCondition([ref = platform::Ref<WeaponHandleControl>(this)] {
-        const WeaponHandleControl* self = ref.get();
-        return !self || self->engine().time().time >= self->attackBlockedUntil_;
-    });
     return hub;
 }
 
 const std::string& WeaponHandleControl::DisplayName(const WeaponItem& item) { return item.TypeName(); }
+
+const platform::ItemDefinition* WeaponHandleControl::KitItemNamed(const std::string& name) {
+    if (name.empty()) return nullptr;
+    auto& items = engine().Get<platform::ItemDefinitions>();
+    try {
+        if (const platform::ItemDefinition* item = items.Find(name)) return item;
+        return items.FindByDisplayName(name);
+    } catch (const platform::DataError& e) {
+        Log::Error(std::string("WeaponHandleControl: the kit item \"") + name + "\" is unreadable: " + e.what());
+        return nullptr;
+    }
+}
+
+const platform::ItemDefinition* WeaponHandleControl::KitItem(const WeaponItem& item) {
+    return KitItemNamed(item.TypeName());
+}
 
 WeaponItem* WeaponHandleControl::GrenadeWeaponItem() {
     if (!grenadeWeaponItem) {
@@ -92,7 +133,16 @@ WeaponItem* WeaponHandleControl::GetWeaponItemByName(const std::string& weaponNa
 void WeaponHandleControl::AddItem(const WeaponItem& item, int amount) {
     platform::PlayerEventHub* hub = PlayerEventHandle();
     if (!hub) return;
-    hub->addItem.Try(kit.itemType(item.TypeName()), amount);
+    const platform::ItemDefinition* kitItem = KitItem(item);
+    if (!kitItem) {
+        Log::Error("WeaponHandleControl: the first-person kit has no item \"" + item.TypeName() + "\" (" + item.path() + ")");
+        return;
+    }
+    // Every weapon comes once (the trial or last used weapon is not given again with the roster):
+    // a second unit of an owned weapon would be a magazine, or a grenade, the store does not hold.
+    const platform::Inventory* inventory = _weaponHandle ? _weaponHandle->inventory() : nullptr;
+    if (amount > 0 && inventory && inventory->Owns(*kitItem)) return;
+    hub->AddItem(kitItem, amount);
 }
 
 void WeaponHandleControl::GiveWeaponByName(const std::string& weaponName) {
@@ -156,9 +206,15 @@ void WeaponHandleControl::DealGrenadeState() {
 
 void WeaponHandleControl::AddWeaponUnits(WeaponItem* item, int count) {
     if (!item || count <= 0) return;
-    // A weapon without an ammunition item of its own (the grenade) is its own ammunition.
-    const std::string& ammo = item->BulletTypeName().empty() ? item->TypeName() : item->BulletTypeName();
-    const bool added = kit.addUnits(ammo, count);
+    // A record without an ammunition item of its own (the grenade) uses its kit weapon's.
+    const platform::ItemDefinition* ammo = KitItemNamed(item->BulletTypeName());
+    if (!ammo) {
+        const platform::ItemDefinition* weapon = KitItem(*item);
+        ammo = weapon ? weapon->ammo : nullptr;
+    }
+    PlayerEventHandle();
+    platform::Inventory* inventory = _weaponHandle ? _weaponHandle->inventory() : nullptr;
+    const bool added = inventory && ammo && inventory->AddUnits(ammo, count);
     Log::Info(std::string("<color=green>Is add units success   ") + (added ? "True" : "False") + " </color>");
 }
 
@@ -171,8 +227,10 @@ void WeaponHandleControl::ReduceGrenadeNum() {
     ArchiveData& archive = ArchiveData::GetInstance();
     archive.SetGrenadeNum(archive.GetGrenadeNum() - 1);
     archive.SetLocalSavedVersion(archive.GetLocalSavedVersion() + 1);
-    attackBlockedUntil_ = engine().time().time + kGrenadeAttackBlock;
-    if (platform::PlayerEventHub* hub = PlayerEventHandle()) hub->attack.ForceStop();
+    if (platform::PlayerEventHub* hub = PlayerEventHandle()) {
+        hub->attack.ForceStop();
+        hub->attack.BlockStartFor(kGrenadeAttackBlock);
+    }
 }
 
 // --- wielding
@@ -185,7 +243,7 @@ bool WeaponHandleControl::IsPlayerDead() {
 bool WeaponHandleControl::SetWeaponByName(const std::string& weaponName) {
     platform::PlayerEventHub* hub = PlayerEventHandle();
     if (!hub || hub->dead.isActive()) return false;
-    return hub->wieldWeapon.Try(weaponName);
+    return hub->WieldByName(weaponName);
 }
 
 void WeaponHandleControl::UseGrenadeWeaponItem() {
@@ -206,13 +264,17 @@ void WeaponHandleControl::OnAWMZoom() {
 
 std::string WeaponHandleControl::GetCurrentWeaponName() {
     if (IsPlayerDead()) return "";
-    return kit.currentWeaponName();
+    const platform::PlayerEventHub* hub = PlayerEventHandle();
+    return hub ? hub->currentWeaponName.Get() : "";
 }
 
 std::shared_ptr<const platform::Sprite> WeaponHandleControl::GetWeaponItemSprite() {
-    const std::string name = kit.currentWeaponName();
+    const platform::PlayerEventHub* hub = PlayerEventHandle();
+    const std::string name = hub ? hub->currentWeaponName.Get() : "";
     if (name.empty() || name == _currentWeaponName) return _currentWeaponSprite;
-    if (WeaponItem* item = GetWeaponItemByName(name); item && kit.hasIcon(item->TypeName())) {
+    WeaponItem* item = GetWeaponItemByName(name);
+    const platform::ItemDefinition* kitItem = item ? KitItem(*item) : nullptr;
+    if (kitItem && kitItem->icon) {
         _currentWeaponName = name;
         _currentWeaponSprite = item->WhiteGunSprite(engine().resources());
     }
@@ -221,12 +283,13 @@ std::shared_ptr<const platform::Sprite> WeaponHandleControl::GetWeaponItemSprite
 
 int WeaponHandleControl::GetWeaponItemAmmoCount() {
     const platform::PlayerEventHub* hub = PlayerEventHandle();
-    return hub ? hub->currentWeaponAmmo.Get() : 0;
+    return hub ? hub->currentWeaponAmmoCount.Get() : 0;
 }
 
 int WeaponHandleControl::GetCurrentWeaponItemAmmoClipCount() {
     if (IsPlayerDead()) return 0;
-    return kit.currentClipCount();
+    const platform::PlayerEventHub* hub = PlayerEventHandle();
+    return hub ? hub->currentWeaponClipCount.Get() : 0;
 }
 
 } // namespace game

@@ -9,8 +9,12 @@
 #include "platform/object/Object.h"
 
 namespace platform {
+struct Explosion;
+class GameObject;
+class ItemDefinition;
 class PlayerEventHub;
 class Sprite;
+class WeaponHandler;
 } // namespace platform
 
 namespace game {
@@ -29,28 +33,25 @@ class WeaponHandleControl : public platform::Component {
 public:
     using WeaponRef = std::shared_ptr<WeaponItem>;
 
-    // What the controller needs of the first-person kit beyond the player's event hub. Each is
-    // filled from the kit when the controller wakes; a test may put its own in their place.
-    struct Kit {
-        std::function<int(const std::string& itemName)> itemType;             // the kit's id of an item; -1 unknown
-        std::function<bool(const std::string& itemName)> hasIcon;             // the kit item carries an icon
-        std::function<std::string()> currentWeaponName;                        // "" when none is wielded
-        std::function<int()> currentClipCount;                                 // spare ammunition of the current weapon
-        std::function<bool(const std::string& ammoItem, int units)> addUnits; // into the player's inventory
-    };
-
     static inline platform::Ref<WeaponHandleControl> Instance;
 
     // --- state
-    Kit kit;
-    platform::Ref<platform::PlayerEventHub> m_Player; // found on first use (PlayerEventHandle)
+    platform::Ref<platform::WeaponHandler> _weaponHandle; // the scene's first weapon handler, found on first use
+    platform::Ref<platform::PlayerEventHub> m_Player;     // the hub on its object (PlayerEventHandle)
     std::vector<WeaponRef> weaponItemList;            // the inventory's weapons, in its order
     std::string _currentWeaponName;                   // weapon name of the cached icon
     std::shared_ptr<const platform::Sprite> _currentWeaponSprite; // cached icon of the current weapon
     WeaponRef grenadeWeaponItem;                      // the grenade entry of the list
     bool _isAddOwned = false;                         // the grenade weapon's own grenade was set aside once
 
-    static constexpr float kGrenadeAttackBlock = 2.0f; // seconds no attack may start after a throw
+    static constexpr float kGrenadeAttackBlock = 2.0f;  // seconds no attack may start after a throw
+    static constexpr float kGrenadePlayerDamage = 7;    // a grenade's blast on the player, whatever the distance
+    static constexpr float kGrenadePlayerShake = 0.3f;  // and the shake of the player's camera
+
+    // The damage step of the player's grenades: a soldier in the blast takes the game's grenade
+    // damage (AIPlayer.ApplyDamageGrenade along the blast's forward), the player takes
+    // kGrenadePlayerDamage and a camera shake; there is no fall-off with distance.
+    static void GrenadeExplosionDamage(platform::GameObject& root, const platform::Explosion& explosion);
 
     // --- lookups
     // The player's event hub, found on first use; the zoom callbacks are attached then, once.
@@ -60,6 +61,8 @@ public:
     // The first entry of the list whose display name is `weaponName`.
     WeaponItem* GetWeaponItemByName(const std::string& weaponName);
     static const std::string& DisplayName(const WeaponItem& item);
+    // The kit's item of a record (nullptr when the kit has none of that name).
+    const platform::ItemDefinition* KitItem(const WeaponItem& item);
 
     // --- hand-over and ammunition
     void InitWeapon();
@@ -82,7 +85,7 @@ public:
     int GetCurrentWeaponItemAmmoClipCount();
 
     // --- lifecycle
-    void Awake() override;     // publishes Instance, fills `kit` from the first-person kit
+    void Awake() override;     // publishes Instance and answers the inventory's hook
     void Start() override;     // InitWeapon
     void OnDestroy() override; // forgets Instance and the inventory's hook
 
@@ -91,8 +94,7 @@ private:
     void AddItem(const WeaponItem& item, int amount);
     void GiveWeaponByName(const std::string& weaponName);
     bool IsPlayerDead();
-
-    double attackBlockedUntil_ = -1; // scaled time before which the kit's attack may not start
+    const platform::ItemDefinition* KitItemNamed(const std::string& name);
 };
 
 } // namespace game

@@ -105,13 +105,9 @@ TEST_F(GamePlaneTest, TheClockCountsDownFromTenMinutes) {
 TEST_F(GamePlaneTest, HealthAndWeapon) {
     Open();
     EXPECT_EQ(TextOf("Text_Health"), "100");
-    EXPECT_FALSE(Drawn("Image_Weapon")) << "no weapon wielded, no icon";
-    EXPECT_FALSE(Drawn("Text_Bullet"));
-    EXPECT_FALSE(Drawn("Text_WeaponName"));
+    EXPECT_FLOAT_EQ(plane->_hpSliderImg->fillAmount(), 1);
 
-    wielded = "AK47";
-    clip = 90;
-    hub->currentWeaponAmmo.Set(30);
+    WieldNow("AK47");
     damage->Damage(35.5f);
     Step();
     EXPECT_EQ(TextOf("Text_Health"), "64");
@@ -119,8 +115,9 @@ TEST_F(GamePlaneTest, HealthAndWeapon) {
     EXPECT_TRUE(Drawn("Image_Weapon"));
     EXPECT_TRUE(Drawn("Text_Bullet"));
     EXPECT_EQ(TextOf("Text_WeaponName"), "AK47");
-    EXPECT_EQ(TextOf("Text_Bullet"),
-              "<size=26><color=yellow>30</color></size><size=22><color=ffffff>/90</color></size>");
+    const int clip = kitInventory->ClipCount(KitItem("AK47"));
+    EXPECT_EQ(TextOf("Text_Bullet"), "<size=26><color=yellow>30</color></size><size=22><color=ffffff>/" +
+                                         std::to_string(clip) + "</color></size>");
     EXPECT_NE(plane->_weaponIconImg->sprite, nullptr);
 }
 
@@ -190,12 +187,7 @@ TEST_F(GamePlaneTest, TheRevivalButtonShowsTheVideo) {
         }
         Step(600);
         EXPECT_EQ(hub->dead.isActive(), !c.alive) << "the countdown stopped with the button";
-        engine.Destroy(window);
-        engine.Destroy(&inventory->gameObject());
-        engine.Destroy(player);
-        engine.Destroy(&manager->gameObject());
-        engine.Destroy(&control->gameObject());
-        Step();
+        TearDownMission({window});
     }
 }
 
@@ -244,21 +236,15 @@ TEST_F(GamePlaneTest, GrenadeCountAndButton) {
         bool countShown;
         std::string wieldedAfter;
     };
-    for (const Case& c : {Case{0, false, ""}, Case{2, true, "Grenade"}}) {
+    for (const Case& c : {Case{0, false, "Glock"}, Case{2, true, "Grenade"}}) {
         Open(c.grenades);
-        wielded = "";
         EXPECT_EQ(Drawn("Text_GrenadeNum"), c.countShown);
         if (c.countShown) {
             EXPECT_EQ(TextOf("Text_GrenadeNum"), std::to_string(c.grenades));
         }
         Press("Button_GrenadeBtn");
-        EXPECT_EQ(wielded, c.wieldedAfter);
-        engine.Destroy(window);
-        engine.Destroy(&inventory->gameObject());
-        engine.Destroy(player);
-        engine.Destroy(&manager->gameObject());
-        engine.Destroy(&control->gameObject());
-        Step();
+        EXPECT_EQ(Wielded(), c.wieldedAfter);
+        TearDownMission({window});
     }
 }
 

@@ -35,6 +35,12 @@ protected:
         item = pickUp->GetComponent<PickUpWeaponItem>();
     }
     bool Gone() const { return !pickUpRef || pickUpRef->isDestroying(); }
+    // Empties the pistol and starts the kit's reload.
+    void StartReload() {
+        WieldNow("Glock");
+        kitInventory->SetLoaded(KitItem("Glock"), 0);
+        ASSERT_TRUE(hub->reload.TryStart());
+    }
 
     platform::Collider* body = nullptr;
     platform::Collider* stranger = nullptr;
@@ -48,7 +54,7 @@ TEST_F(PickUpWeaponItemTest, ThePlayerTakesItUnlessReloading) {
     pickUpRef = pickUp;
     item->OnTriggerEnter(*stranger);
     EXPECT_TRUE(picked.empty()) << "only the player picks up";
-    hub->reload.ForceStart();
+    StartReload();
     item->OnTriggerEnter(*body);
     EXPECT_TRUE(picked.empty()) << "refused while reloading";
     hub->reload.ForceStop();
@@ -59,8 +65,10 @@ TEST_F(PickUpWeaponItemTest, ThePlayerTakesItUnlessReloading) {
 }
 
 TEST_F(PickUpWeaponItemTest, AnUntouchedPickUpGoesAfterThreeToFiveSeconds) {
+    StartReload();
+    pickUp->SetActive(false); // taken from the pool now
+    pickUp->SetActive(true);
     pickUpRef = pickUp;
-    hub->reload.ForceStart();
     item->OnTriggerEnter(*body);
     StepSeconds(2.9);
     EXPECT_FALSE(Gone());

@@ -109,13 +109,13 @@ TEST_F(WeaponChooseInGameTest, ChoosingWieldsAndRemembersOnlyGuns) {
     archive.SetPlayerLastUsedWeaponName("Glock");
     Open();
     View("Grenade")->_equipBtn->Press();
-    EXPECT_EQ(wielded, "Grenade");
+    EXPECT_EQ(Wielded(), "Grenade");
     EXPECT_EQ(archive.GetPlayerLastUsedWeaponName(), "Glock") << "the grenade is not remembered";
     EXPECT_FALSE(panelObject->activeSelf()) << "a choice hides the panel";
 
     Open();
     View("AK47")->_equipBtn->Press();
-    EXPECT_EQ(wielded, "AK47");
+    EXPECT_EQ(Wielded(), "AK47");
     EXPECT_EQ(archive.GetPlayerLastUsedWeaponName(), "AK47");
 }
 
@@ -126,8 +126,9 @@ TEST_F(WeaponChooseInGameTest, UnusableWeaponsCannotBeChosen) {
     WeaponChooseItemInGame* grenade = View("Grenade");
     EXPECT_FALSE(grenade->_isOwnedWeapon);
     EXPECT_EQ(grenade->_weaponIconImg->color, grenade->_unOwnedColor);
+    const std::string before = Wielded();
     grenade->_equipBtn->Press();
-    EXPECT_EQ(wielded, "");
+    EXPECT_EQ(Wielded(), before);
     EXPECT_TRUE(panelObject->activeSelf());
 }
 
@@ -142,7 +143,7 @@ TEST_F(WeaponChooseInGameTest, TheTrialWeaponIsListedWithTheOthersButUsable) {
     EXPECT_EQ(awm->_weaponIconImg->color, platform::Color::white());
     EXPECT_EQ(awm->_weaponNameTxt->color, platform::Color::white());
     awm->_equipBtn->Press();
-    EXPECT_EQ(wielded, "AWM");
+    EXPECT_EQ(Wielded(), "AWM");
     EXPECT_EQ(ArchiveData::GetInstance().GetPlayerLastUsedWeaponName(), "") << "a trial weapon is not owned";
 }
 

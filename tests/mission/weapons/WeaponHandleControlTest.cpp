@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,10 @@
 #include "mission/MissionHudFixture.h"
 #include "mission/weapons/GrenadeNumDeal.h"
 #include "mission/weapons/WeaponHandleControl.h"
+#include "mission/weapons/ZoomReload.h"
+#include "platform/kits/ai/SoldierHealth.h"
+#include "platform/kits/fps/CameraShake.h"
+#include "platform/kits/fps/Explosion.h"
 #include "platform/resources/Sprite.h"
 
 using namespace game;
@@ -17,96 +22,81 @@ using Names = std::vector<std::string>;
 
 namespace {
 
-// Every record after the hand-over's first gifts, in inventory order, as the kit receives them
-// when all are owned and `grenade` says how the grenade weapon comes.
-Names Roster(const std::string& grenade) {
-    return {"Glock:1", "Deagle:1", "AK47:1", "M4A1:1", "SCAR:1", "Shotgun:1", "M249:1",
-            "MG42:1",  "AWM:1",    "Barrett:1", "Knife:1", grenade};
-}
-
-Names Concat(Names a, const Names& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
+// The records in inventory order as the kit receives them when all are owned, less those given
+// before them (a weapon comes once), with the grenade weapon added as `grenade`.
+Names Roster(const std::string& grenade, const Names& givenBefore = {}) {
+    Names out = givenBefore;
+    for (const char* w : {"Glock", "Deagle", "AK47", "M4A1", "SCAR", "Shotgun", "M249", "MG42", "AWM", "Barrett", "Knife"}) {
+        if (std::find(givenBefore.begin(), givenBefore.end(), std::string(w) + ":1") == givenBefore.end()) {
+            out.push_back(std::string(w) + ":1");
+        }
+    }
+    if (std::find(givenBefore.begin(), givenBefore.end(), grenade) == givenBefore.end()) out.push_back(grenade);
+    return out;
 }
 
 class WeaponHandleControlTest : public MissionHudFixture {
 protected:
-    // Runs the hand-over again from a clean state with the given stored values.
-    void HandOver(const std::string& trial, const std::string& lastUsed, int grenades) {
-        ArchiveData& archive = ArchiveData::GetInstance();
-        archive.SetPlayerTryWeaponName(trial);
-        archive.SetPlayerLastUsedWeaponName(lastUsed);
-        archive.SetGrenadeNum(grenades);
-        control->_isAddOwned = false;
-        added.clear();
-        addedUnits.clear();
-        control->InitWeapon();
+    int GrenadesHeld() {
+        const platform::ItemDefinition& grenade = KitItem("Grenade");
+        return kitInventory->LoadedCount(grenade) + kitInventory->ClipCount(grenade);
     }
 };
 
-TEST_F(WeaponHandleControlTest, TheFirstFrameHandsEveryOwnedWeaponToTheKit) {
-    ArchiveData::GetInstance().SetGrenadeNum(3);
-    BuildMission();
-    Step();
-    EXPECT_EQ(added, Roster("Grenade:1"));
-    EXPECT_EQ(addedUnits, (Names{"Grenade:2"}));
-}
-
-TEST_F(WeaponHandleControlTest, HandOverOrderFromTheStoredWeapons) {
-    BuildMission();
-    Step();
+TEST_F(WeaponHandleControlTest, HandOverFromTheStoredWeapons) {
     struct Case {
         std::string trial, lastUsed;
         int grenades;
-        Names first;          // what comes before the roster
-        std::string grenade;  // how the grenade weapon is added
-        Names units;          // spare grenades given
-        std::string storedAfter; // the stored trial name after the hand-over
+        Names given;            // add-item attempts, in order
+        int grenadesHeld;       // what the kit lets the player throw
+        std::string storedTrial; // the stored trial name after the hand-over
+        std::string wielded;    // the kit wields the first weapon it owns
     };
     const std::vector<Case> cases = {
-        {"AK47", "", 0, {"AK47:1"}, "Grenade:0", {}, ""}, // a trial lasts one mission
-        {"null", "", 0, {}, "Grenade:0", {}, "null"},     // "null" is no trial
-        {"", "", 0, {}, "Grenade:0", {}, ""},
-        {"NoSuchGun", "", 0, {}, "Grenade:0", {}, ""}, // an unknown name gives nothing and is consumed
-        {"", "Grenade", 0, {}, "Grenade:0", {}, ""},   // the grenade last used, but none left
-        {"", "Grenade", 2, {"Grenade:1"}, "Grenade:1", {"Grenade:1"}, ""},
-        {"AWM", "SCAR", 3, {"AWM:1", "SCAR:1"}, "Grenade:1", {"Grenade:2"}, ""},
-        {"", "", 1, {}, "Grenade:1", {}, ""}, // the one grenade is the weapon itself
+        {"AK47", "", 0, Roster("Grenade:0", {"AK47:1"}), 0, "", "AK47"}, // a trial lasts one mission
+        {"null", "", 0, Roster("Grenade:0"), 0, "null", "Glock"},       // "null" is no trial
+        {"", "", 0, Roster("Grenade:0"), 0, "", "Glock"},
+        {"NoSuchGun", "", 0, Roster("Grenade:0"), 0, "", "Glock"}, // an unknown name gives nothing, and is consumed
+        {"", "Grenade", 0, Roster("Grenade:0"), 0, "", "Glock"},   // the grenade last used, but none left
+        {"", "Grenade", 2, Roster("Grenade:1", {"Grenade:1"}), 2, "", "Grenade"},
+        {"AWM", "SCAR", 3, Roster("Grenade:1", {"AWM:1", "SCAR:1"}), 3, "", "AWM"},
+        {"", "", 1, Roster("Grenade:1"), 1, "", "Glock"}, // the one grenade is the weapon itself
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.trial + " / " + c.lastUsed + " / " + std::to_string(c.grenades));
-        HandOver(c.trial, c.lastUsed, c.grenades);
-        EXPECT_EQ(added, Concat(c.first, Roster(c.grenade)));
-        EXPECT_EQ(addedUnits, c.units);
+        ArchiveData& archive = ArchiveData::GetInstance();
+        archive.SetPlayerTryWeaponName(c.trial);
+        archive.SetPlayerLastUsedWeaponName(c.lastUsed);
+        archive.SetGrenadeNum(c.grenades);
+        BuildMission();
+        Step();
+        EXPECT_EQ(added, c.given);
+        EXPECT_EQ(GrenadesHeld(), c.grenadesHeld);
         EXPECT_EQ(inventory->TryWeaponName(), c.trial);
-        EXPECT_EQ(ArchiveData::GetInstance().GetPlayerTryWeaponName(), c.storedAfter);
+        EXPECT_EQ(archive.GetPlayerTryWeaponName(), c.storedTrial);
+        EXPECT_EQ(Wielded(), c.wielded);
+        TearDownMission();
     }
 }
 
-TEST_F(WeaponHandleControlTest, UnownedWeaponsComeWithNoUnit) {
+TEST_F(WeaponHandleControlTest, UnownedWeaponsAreKnownWithoutAUnit) {
+    ArchiveData::GetInstance().SetGrenadeNum(0);
     BuildMission();
-    Step();
-    Record("AWM")->owned = false;
-    Record("Knife")->owned = false;
-    HandOver("null", "", 0);
+    // Before the inventory's first frame marks every record owned.
+    for (const auto& w : inventory->weapons) w->owned = w->TypeName() != "AWM" && w->TypeName() != "Knife";
+    control->InitWeapon();
     Names expected = Roster("Grenade:0");
     expected[8] = "AWM:0";
     expected[10] = "Knife:0";
     EXPECT_EQ(added, expected);
-}
-
-TEST_F(WeaponHandleControlTest, TheGrenadeSetAsideOnlyOnce) {
-    BuildMission();
-    ArchiveData::GetInstance().SetGrenadeNum(3);
-    Step();
-    addedUnits.clear();
-    control->DealGrenadeState(); // a second call in the same mission gives every stored grenade
-    EXPECT_EQ(addedUnits, (Names{"Grenade:3"}));
+    EXPECT_TRUE(kitInventory->Knows(KitItem("AWM")));
+    EXPECT_FALSE(kitInventory->Owns(KitItem("AWM")));
 }
 
 TEST_F(WeaponHandleControlTest, ThrowingAGrenadeTakesOneAndHoldsTheNextAttack) {
     BuildMission();
     Step();
+    WieldNow("Glock");
     struct Case {
         int before, after;
     };
@@ -124,6 +114,7 @@ TEST_F(WeaponHandleControlTest, ThrowingAGrenadeTakesOneAndHoldsTheNextAttack) {
         StepSeconds(0.15);
         EXPECT_TRUE(hub->attack.TryStart());
         hub->attack.ForceStop();
+        StepSeconds(0.5);
     }
 }
 
@@ -131,39 +122,63 @@ TEST_F(WeaponHandleControlTest, AThrownGrenadeObjectCountsItselfOff) {
     BuildMission();
     Step();
     ArchiveData::GetInstance().SetGrenadeNum(2);
-    Make({{"name", "Grenade"}, {"components", {{{"type", "GrenadeNumDeal"}}}}});
+    Make({{"name", "ThrownGrenade"}, {"components", {{{"type", "GrenadeNumDeal"}}}}});
     EXPECT_EQ(ArchiveData::GetInstance().GetGrenadeNum(), 1);
+}
+
+TEST_F(WeaponHandleControlTest, GrenadeBlastsHitSoldiersAndThePlayerAlike) {
+    GameConst::GetInstance().currentMapLevel = 5;
+    BuildMission();
+    Step();
+    ASSERT_TRUE(handler->explosionDamage) << "the player's grenades use the game's damage step";
+
+    platform::Explosion far;
+    far.position = player->transform().position() + platform::Vector3{0, 0, 5.9f}; // at the edge: no fall-off
+    far.forward = {0, 0, 1};
+    far.radius = 6;
+    far.damage = 100;
+    handler->explosionDamage(*player, far);
+    EXPECT_FLOAT_EQ(damage->currentHealth(), 93);
+    auto* shake = player->GetComponentInChildren<platform::CameraShake>();
+    ASSERT_TRUE(shake);
+    EXPECT_GT(shake->strength(), 0.0f);
+
+    auto soldierTemplate = engine.resources().Load<platform::Template>("Game/Enemy/Rifleman");
+    ASSERT_TRUE(soldierTemplate);
+    platform::GameObject* soldier = engine.InstantiateOrThrow(*soldierTemplate);
+    auto* ai = soldier->GetComponentInChildren<AIPlayer>(true);
+    ASSERT_TRUE(ai);
+    ai->SetAIPlayerHp(150);
+    handler->explosionDamage(*soldier, far);
+    EXPECT_FLOAT_EQ(soldier->GetComponent<platform::SoldierHealth>()->health, 50);
 }
 
 TEST_F(WeaponHandleControlTest, TheDeadPlayerHasNoWeapon) {
     BuildMission();
     Step();
-    wielded = "AK47";
-    clip = 90;
-    hub->currentWeaponAmmo.Set(30);
+    WieldNow("AK47");
     EXPECT_EQ(control->GetCurrentWeaponName(), "AK47");
-    EXPECT_EQ(control->GetCurrentWeaponItemAmmoClipCount(), 90);
-    EXPECT_EQ(control->GetWeaponItemAmmoCount(), 30);
-    EXPECT_TRUE(control->SetWeaponByName("AWM"));
-    hub->dead.ForceStart();
+    EXPECT_EQ(control->GetWeaponItemAmmoCount(), KitItem("AK47").magazineSize);
+    EXPECT_EQ(control->GetCurrentWeaponItemAmmoClipCount(), kitInventory->ClipCount(KitItem("AK47")));
+    EXPECT_GT(control->GetCurrentWeaponItemAmmoClipCount(), 0);
+    damage->Die();
     EXPECT_EQ(control->GetCurrentWeaponName(), "");
     EXPECT_EQ(control->GetCurrentWeaponItemAmmoClipCount(), 0);
-    EXPECT_FALSE(control->SetWeaponByName("AK47"));
-    EXPECT_EQ(wielded, "AWM");
+    EXPECT_FALSE(control->SetWeaponByName("AWM"));
 }
 
 TEST_F(WeaponHandleControlTest, TheIconFollowsTheWieldedWeapon) {
     BuildMission();
     Step();
-    EXPECT_EQ(control->GetWeaponItemSprite(), nullptr);
-    wielded = "AK47";
+    WieldNow("AK47");
     auto ak = control->GetWeaponItemSprite();
     ASSERT_NE(ak, nullptr);
     EXPECT_EQ(control->_currentWeaponName, "AK47");
-    wielded = "NoSuchGun"; // no record: the last icon stays
     EXPECT_EQ(control->GetWeaponItemSprite(), ak);
-    wielded = "AWM";
-    EXPECT_NE(control->GetWeaponItemSprite(), ak);
+    WieldNow("AWM");
+    auto awm = control->GetWeaponItemSprite();
+    EXPECT_NE(awm, nullptr);
+    EXPECT_NE(awm, ak);
 }
 
 TEST_F(WeaponHandleControlTest, TheZoomToggleAndItsEvents) {
@@ -172,18 +187,72 @@ TEST_F(WeaponHandleControlTest, TheZoomToggleAndItsEvents) {
     std::vector<bool> zooms;
     EventDispatcher::GetInstance().GetEventManagerInstance().AddEventListener(
         EventStringEnum::OnAWMZoomSelected, Listener(this, "zoom", [&](bool on) { zooms.push_back(on); }));
+    WieldNow("AWM");
     control->OnAWMZoom();
     EXPECT_TRUE(hub->zoom.isActive());
     control->OnAWMZoom();
+    EXPECT_FALSE(hub->zoom.isActive());
+    WieldNow("Glock");
+    control->OnAWMZoom(); // the kit refuses: no scope
     EXPECT_FALSE(hub->zoom.isActive());
     EXPECT_EQ(zooms, (std::vector<bool>{true, false}));
 }
 
 TEST_F(WeaponHandleControlTest, TheGrenadeButtonWieldsTheGrenade) {
+    ArchiveData::GetInstance().SetGrenadeNum(2);
     BuildMission();
     Step();
     control->UseGrenadeWeaponItem();
-    EXPECT_EQ(wielded, "Grenade");
+    EXPECT_EQ(Wielded(), "Grenade");
+}
+
+TEST_F(WeaponHandleControlTest, AWeaponOwnedDuringTheMissionComesOnce) {
+    BuildMission();
+    Step();
+    Record("AWM")->owned = false;
+    added.clear();
+    ASSERT_TRUE(WeaponManager::onWeaponOwnedInMission);
+    WeaponManager::onWeaponOwnedInMission(*Record("AWM"));
+    EXPECT_TRUE(added.empty()) << "the player already holds it";
+    TearDownMission();
+}
+
+TEST_F(WeaponHandleControlTest, EmptyMagazineReloadWaits) {
+    struct Case {
+        bool sniper, zoom;
+        float delay;
+    };
+    for (const Case c : {Case{false, false, 0.3f}, Case{true, false, 1.3f}, Case{true, true, 2.3f}}) {
+        EXPECT_FLOAT_EQ(ZoomReload::EmptyReloadDelay(c.sniper, c.zoom), c.delay);
+    }
+    // On a player whose inventory is the game's: a dry pull on an empty sniper magazine.
+    auto kitPlayer = engine.resources().Load<platform::Template>("Kit/Player/Player");
+    nlohmann::json data = *kitPlayer->data();
+    for (auto& comp : data["components"]) {
+        if (comp["type"] == "Inventory") comp["type"] = "ZoomReload";
+    }
+    platform::GameObject* gamePlayer = engine.InstantiateOrThrow(*platform::Template::FromJson(data, "Test/GamePlayer"));
+    auto* reload = gamePlayer->GetComponent<ZoomReload>();
+    ASSERT_TRUE(reload);
+    Make({{"name", "GameManager"}, {"components", {{{"type", "GameManager"}}}}});
+    Step();
+    std::vector<double> tries;
+    gamePlayer->GetComponent<platform::PlayerEventHub>()->autoReload.SetHandler([&] {
+        tries.push_back(engine.time().time);
+        return true;
+    });
+    reload->onLoadedEmpty = [](const platform::ItemDefinition&) {}; // the manager's reload rule is not under test
+    const platform::ItemDefinition& awm = KitItem("AWM");
+    reload->AddItem(&awm, 1);
+    reload->SetLoaded(awm, 0);
+    GameManager::Instance->SetIsSniper(true);
+    const double start = engine.time().time;
+    reload->RemoveLoaded(awm, 1);
+    StepSeconds(1.2);
+    EXPECT_TRUE(tries.empty());
+    StepSeconds(0.2);
+    ASSERT_FALSE(tries.empty());
+    EXPECT_NEAR(tries.front() - start, 1.3, 0.02);
 }
 
 } // namespace

@@ -101,14 +101,17 @@ TEST_F(WeaponZoomTest, TheAttentionPulseStopsAfterTwiceItsDuration) {
     EXPECT_FALSE(button->_doScale->IsPlaying());
 }
 
-TEST_F(WeaponZoomTest, PressingTogglesTheZoomOnlyWithAScopedWeapon) {
+TEST_F(WeaponZoomTest, WieldingAScopedWeaponShowsTheButtonThatZooms) {
     platform::Button* press = button->_zoomBtn.get();
     ASSERT_TRUE(press);
+    WieldNow("Glock");
     press->Press();
     EXPECT_FALSE(hub->zoom.isActive()) << "no scoped weapon wielded";
+    EXPECT_FALSE(button->_isCanZoom);
 
-    Scoped("AWM")->SetActive(true);
-    StepSeconds(0.1);
+    WieldNow("AWM");
+    EXPECT_TRUE(button->_isCanZoom);
+    EXPECT_EQ(button->_usedName, "AWM");
     press->Press();
     EXPECT_TRUE(hub->zoom.isActive());
     EXPECT_TRUE(OverlayShown());
@@ -117,6 +120,15 @@ TEST_F(WeaponZoomTest, PressingTogglesTheZoomOnlyWithAScopedWeapon) {
     EXPECT_FALSE(hub->zoom.isActive());
     EXPECT_FALSE(OverlayShown());
     EXPECT_FALSE(manager->IsSniperZoom());
+
+    press->Press();
+    WieldNow("Barrett"); // straight to the other scope: the kit leaves the zoom, the button stays
+    EXPECT_FALSE(OverlayShown());
+    EXPECT_TRUE(button->_isCanZoom);
+    EXPECT_EQ(button->_usedName, "Barrett");
+    WieldNow("Glock");
+    EXPECT_FALSE(button->_isCanZoom);
+    EXPECT_FALSE(manager->IsSniper());
 }
 
 TEST_F(WeaponZoomTest, TheOverlayIsTwiceAsWideAsTheScreenIsHigh) {
