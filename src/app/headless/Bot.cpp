@@ -6,11 +6,13 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/kits/ai/SoldierHealth.h"
+#include "platform/kits/fps/FpsLayers.h"
 #include "platform/kits/ragdoll/BodyCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
 namespace headless {
@@ -18,9 +20,18 @@ namespace {
 constexpr float kRadToDeg = 57.2957795f;
 constexpr float kMaxDragPerFrame = 60;   // pixels a finger slides in one frame
 constexpr int kTapFrames = 2;            // frames down, then up, per shot
-constexpr float kSearchTurn = 1.5f;      // degrees a frame while looking for soldiers
+constexpr float kSearchTurn = 0.6f;      // degrees a frame while looking for soldiers
 constexpr float kMissOffset = 1.5f;      // metres wide of the head for "miss"
 constexpr float kWalkPush = 0.8f;        // of the joystick's half size
+constexpr float kScopeDistance = 15;     // metres beyond which the scope is used
+constexpr float kScopeAimed = 4;         // degrees from the target within which to zoom in
+constexpr int kTapCooldown = 20;         // frames between two taps on the scope button
+
+bool ImageShown(platform::Engine& engine, const char* name) {
+    const platform::GameObject* go = engine.Find(name);
+    const auto* image = go ? go->GetComponent<platform::Image>() : nullptr;
+    return image && image->enabled();
+}
 
 float Wrap(float degrees) {
     while (degrees > 180) degrees -= 360;
@@ -75,7 +86,7 @@ void Bot::Start(Aim aim) {
 }
 
 void Bot::Stop() {
-    for (Finger* f : {&look_, &fire_, &walk_}) Lift(*f);
+    for (Finger* f : {&look_, &fire_, &walk_, &tap_}) Lift(*f);
     active_ = false;
 }
 
@@ -124,12 +135,15 @@ bool Bot::Visible(const platform::Camera& camera, const platform::SoldierHealth&
     float travelled = 0;
     for (int i = 0; i < 4; ++i) {
         platform::RaycastHit hit;
-        if (!platform::Physics::Raycast(engine_, origin, dir, hit, distance - travelled + 0.5f)) return true;
+        if (!platform::Physics::Raycast(engine_, origin, dir, hit, distance - travelled + 0.5f,
+                                        platform::FpsLayers::kShotMask)) {
+            return true;
+        }
         const platform::Transform* struck = hit.collider ? &hit.collider->transform() : hit.transform;
         if (IsUnder(struck, soldier.transform())) return true;
         if (!IsPlayers(struck)) return false;
         // The player's own body: look on from just beyond it.
-        const float step = std::max(hit.distance, 0.0f) + 0.05f;
+        const float step = std::max(hit.distance, 0.0f) + 0.5f;
         origin = origin + dir * step;
         travelled += step;
     }
@@ -228,12 +242,22 @@ void Bot::Walk(bool walking) {
     MoveBy(walk_, wanted - walk_.position);
 }
 
+void Bot::Scope(bool wanted) {
+    if (tap_.down || tapCooldown_ > 0) return;
+    if (!ImageShown(engine_, "Button_Zoom")) return; // no scoped weapon in hand
+    if (ImageShown(engine_, "ScopeOverlay") == wanted) return;
+    Press(tap_, "Button_Zoom");
+    tapCooldown_ = kTapCooldown;
+}
+
 void Bot::BeforeFrame() {
     if (!active_) return;
     // The fingers' controls went away (the mission ended, the scene changed): lift them.
-    for (Finger* f : {&look_, &fire_, &walk_}) {
+    for (Finger* f : {&look_, &fire_, &walk_, &tap_}) {
         if (f->down && (!f->control || !f->control->activeInHierarchy())) Lift(*f);
     }
+    if (tap_.down) Lift(tap_); // a tap lasts one frame
+    if (tapCooldown_ > 0) --tapCooldown_;
     const platform::Camera* camera = platform::Camera::main();
     if (!camera || !engine_.Find("LookPad")) {
         Fire(false);
@@ -265,6 +289,7 @@ void Bot::BeforeFrame() {
     const std::optional<Target> target = FindTarget(*camera);
     if (!target) {
         Fire(false);
+        Scope(false);
         ++searchFrames_;
         Walk(true);
         // Sweep round, bringing the view back to level.
@@ -274,6 +299,8 @@ void Bot::BeforeFrame() {
     searchFrames_ = 0;
     Walk(false);
     const platform::Vector2 error = AngleTo(*camera, target->point);
+    const float distance = platform::Vector3::Distance(camera->transform().position(), target->point);
+    Scope(distance > kScopeDistance && std::fabs(error.x) < kScopeAimed && std::fabs(error.y) < kScopeAimed);
     Look(*camera, error);
     Fire(std::fabs(error.x) <= target->tolerance && std::fabs(error.y) <= target->tolerance);
 }

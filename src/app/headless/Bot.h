@@ -18,9 +18,10 @@ namespace headless {
 // A built-in player for the driver's `bot on`. It plays only through the on-screen touch
 // controls, as fingers would: before every frame it queues pointer events through the engine's
 // Input onto the look pad ("LookPad"), the fire button ("Attack") and the joystick
-// ("WalkController"). It turns the view towards the nearest soldier it can see (its head, its
-// body, or deliberately wide of it), fires in taps once on target, and walks forward while
-// sweeping the view when no soldier is in sight.
+// ("WalkController"), and taps the scope button when the wielded weapon shows one. It turns the
+// view towards the nearest soldier it can see (its head, its body, or deliberately wide of it),
+// looks through the scope at soldiers far away, fires in taps once on target, and walks forward
+// while sweeping the view when no soldier is in sight.
 //
 // It reads the scene only to see: the camera, the soldiers and what stands in the way. How far a
 // drag turns the view is measured as it plays, not read from the game.
@@ -66,6 +67,9 @@ private:
     void Look(const platform::Camera& camera, platform::Vector2 degrees);
     void Fire(bool onTarget);
     void Walk(bool walking);
+    // Taps the scope's button to zoom in (wanted) or out, when the button is there and the
+    // scope is not already as wanted; a tap takes two frames.
+    void Scope(bool wanted);
 
     platform::Engine& engine_;
     bool active_ = false;
@@ -73,6 +77,8 @@ private:
     Finger look_{101}; // pointer ids well above the driver's own fingers
     Finger fire_{102};
     Finger walk_{103};
+    Finger tap_{104};                 // quick taps on buttons (the scope)
+    int tapCooldown_ = 0;             // frames before the next tap
     int fireFrames_ = 0;              // frames the fire finger has been down or up in this tap
     platform::Vector2 degreesPerPixel_{0.2f, 0.2f}; // measured turn of a drag
     platform::Vector2 lastDrag_;      // pixels dragged in the last frame
