@@ -11,6 +11,7 @@
 #include "app/desktop/FramePacer.h"
 #include "app/desktop/MixerAudioBackend.h"
 #include "app/desktop/Screenshot.h"
+#include "app/desktop/StandInComponent.h"
 #include "platform/audio/Audio.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Screen.h"
@@ -42,6 +43,12 @@ DesktopApp::DesktopApp(DesktopOptions options)
       input_(host_.engine().Get<platform::Input>()) {
     if (!options_.events.empty()) events_ = EventScript::Load(options_.events);
     platform::Engine& engine = host_.engine();
+    if (options_.standIns) {
+        std::string names;
+        for (const std::string& type : StandInComponent::RegisterMissing(engine, options_.host.data, options_.host.scene))
+            names += (names.empty() ? "" : ", ") + type;
+        if (!names.empty()) std::fprintf(stderr, "longshot: stand-ins for %s\n", names.c_str());
+    }
     engine.time().targetFrameRate = 60;
     if (audio_.isOpen()) {
         auto mixer = std::make_unique<MixerAudioBackend>();

@@ -40,7 +40,7 @@ std::string DesktopOptions::Usage() {
            "                [--clock YYYY-MM-DDTHH:MM:SS] [--backend URL|embedded|offline]\n"
            "                [--scene NAME [--map NAME --level N]] [--width N] [--height N] [--fullscreen]\n"
            "                [--font FILE] [--screenshot FILE [--after SECONDS]] [--frames N] [--report FILE]\n"
-           "                [--events FILE] [--bot head|body|miss]\n"
+           "                [--events FILE] [--stand-ins] [--bot head|body|miss]\n"
            "  without --scene the game boots from the splash to the start menu\n"
            "  --data DIR           the resource folder\n"
            "  --home DIR           where the player's progress is kept (default: the user's data folder)\n"
@@ -54,6 +54,8 @@ std::string DesktopOptions::Usage() {
            "  --frames N           quit after N frames, drawn as fast as they can be\n"
            "  --report FILE        write each frame's time in milliseconds there\n"
            "  --events FILE        play window events from a file (for tests)\n"
+           "  --stand-ins          open a scene whose component types are not all built yet, with\n"
+           "                       do-nothing stand-ins for the missing ones (to look at a map)\n"
            "  --bot MODE           the built-in player: not available yet\n"
            "keys: mouse or touch for the menus, Escape = back\n";
 }
@@ -93,6 +95,8 @@ std::optional<DesktopOptions> DesktopOptions::Parse(const std::vector<std::strin
         } else if (a == "--events") {
             o.events = value();
             if (o.events.empty()) throw std::runtime_error("--events needs a file name");
+        } else if (a == "--stand-ins") {
+            o.standIns = true;
         } else if (a == "--bot") {
             const std::string mode = value();
             if (mode != "head" && mode != "body" && mode != "miss") {
@@ -112,6 +116,7 @@ std::optional<DesktopOptions> DesktopOptions::Parse(const std::vector<std::strin
     const auto parsed = headless::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), error);
     if (!parsed) throw std::runtime_error(error);
     o.host = parsed->host;
+    if (o.standIns && o.host.scene.empty()) throw std::runtime_error("--stand-ins goes with --scene NAME");
     if (afterGiven && o.screenshot.empty()) throw std::runtime_error("--after goes with --screenshot FILE");
     std::error_code ec;
     if (!std::filesystem::is_directory(o.host.data, ec)) {

@@ -23,6 +23,7 @@ struct DesktopOptions {
     int frames = 0;                   // when above 0: quit after that many frames, unpaced
     std::filesystem::path report;     // when set: write the frame times there
     std::filesystem::path events;     // when set: window events to play (EventScript)
+    bool standIns = false;            // stand-ins for component types still to come (StandInComponent)
 
     // The options, or a message saying what is wrong (std::runtime_error). `--help` gives
     // nothing: the caller prints Usage() and stops.

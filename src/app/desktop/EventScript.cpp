@@ -49,8 +49,14 @@ EventScript EventScript::Load(const std::filesystem::path& file) {
             if (e.text.empty() || e.text.size() >= sizeof(SDL_TextInputEvent::text)) {
                 throw fail("text needs 1 to " + std::to_string(sizeof(SDL_TextInputEvent::text) - 1) + " bytes");
             }
+        } else if (kind == "resize") {
+            e.kind = Kind::Resize;
+            if (!(words >> e.width >> e.height) || e.width < 16 || e.height < 16 || e.width > 16384 ||
+                e.height > 16384) {
+                throw fail("resize needs a width and a height in points from 16 to 16384");
+            }
         } else {
-            throw fail("unknown event \"" + kind + "\" (click, touch, key or text)");
+            throw fail("unknown event \"" + kind + "\" (click, touch, key, text or resize)");
         }
         script.events_.push_back(e);
     }
@@ -114,6 +120,9 @@ void EventScript::Push(const Event& e, SDL_Window* window) const {
             ev.key.keysym.scancode = SDL_GetScancodeFromKey(e.key);
             SDL_PushEvent(&ev);
         }
+        break;
+    case Kind::Resize:
+        SDL_SetWindowSize(window, e.width, e.height);
         break;
     case Kind::Text:
         SDL_zero(ev);

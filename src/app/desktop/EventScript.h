@@ -15,6 +15,7 @@ namespace desktop {
 //   SECONDS touch X Y      a finger tapping there
 //   SECONDS key NAME       a key pressed and let go, by SDL's key name (Escape, W, Left, Space)
 //   SECONDS text WORDS     text typed
+//   SECONDS resize W H     the window resized to W × H points
 // Blank lines and lines starting with '#' are skipped.
 class EventScript {
 public:
@@ -27,12 +28,13 @@ public:
     void PushDue(double seconds, SDL_Window* window);
 
 private:
-    enum class Kind { Click, Touch, Key, Text };
+    enum class Kind { Click, Touch, Key, Text, Resize };
     struct Event {
         double at = 0;
         Kind kind = Kind::Click;
         float x = 0, y = 0;
         int key = 0; // SDL_Keycode
+        int width = 0, height = 0;
         std::string text;
     };
     void Push(const Event& e, SDL_Window* window) const;

@@ -286,8 +286,8 @@ void UiRenderer::DrawInputMarks(const platform::InputField& field, const platfor
     const float width = std::max(1.5f / pixels, 0.06f * caret.size);
     Color c = label.color;
     c.a = 1;
-    box(caret.x, caret.baseline - TextPlacement::kDescent * caret.size, caret.x + width, caret.baseline + caret.size,
-        Multiply(c, tint));
+    box(caret.x - width * 0.5f, caret.baseline - TextPlacement::kDescent * caret.size, caret.x + width * 0.5f,
+        caret.baseline + caret.size, Multiply(c, tint));
 }
 
 // --- vertices
