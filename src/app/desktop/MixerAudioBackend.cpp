@@ -15,10 +15,9 @@ namespace desktop {
 namespace {
 constexpr int kFirstChannels = 32;
 
-int MixerVolume(float volume) {
-    const float v = volume >= 0 ? std::min(volume, 1.0f) : 0.0f; // NaN reads as 0
-    return static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
-}
+float Clamp01(float v) { return v >= 0 ? std::min(v, 1.0f) : 0.0f; } // NaN reads as 0
+
+int MixerVolume(float volume) { return static_cast<int>(std::lround(Clamp01(volume) * MIX_MAX_VOLUME)); }
 } // namespace
 
 MixerAudioBackend::Sound::~Sound() {
@@ -171,7 +170,7 @@ int MixerAudioBackend::playingChannels() const {
 void MixerAudioBackend::Play(platform::AudioSourceId id, const std::shared_ptr<const platform::AudioClip>& clip,
                              float volume, bool loop) {
     Source& s = sources_[id];
-    s.volume = volume;
+    s.volume = Clamp01(volume);
     s.loop = loop;
     s.restartLooping = false;
     if (s.voice >= 0) Halt(s.voice);
@@ -181,7 +180,7 @@ void MixerAudioBackend::Play(platform::AudioSourceId id, const std::shared_ptr<c
 void MixerAudioBackend::PlayOneShot(platform::AudioSourceId id, const std::shared_ptr<const platform::AudioClip>& clip,
                                     float sourceVolume, float volumeScale) {
     Source& s = sources_[id];
-    s.volume = sourceVolume;
+    s.volume = Clamp01(sourceVolume);
     Start(s, id, clip, false, true, volumeScale);
 }
 
@@ -217,7 +216,7 @@ void MixerAudioBackend::SetPaused(platform::AudioSourceId id, bool paused) {
 
 void MixerAudioBackend::SetVolume(platform::AudioSourceId id, float volume) {
     Source& s = sources_[id];
-    s.volume = volume;
+    s.volume = Clamp01(volume);
     for (std::size_t i = 0; i < channels_.size(); ++i) {
         if (channels_[i].owner == id) ApplyVolume(static_cast<int>(i), s);
     }
