@@ -309,6 +309,12 @@ def case_widgets(r, c):
     for name, box in (("Japanese text", on.canvas_box(200, 70, 600, 70)),
                       ("centred text", on.canvas_box(200, 150, 600, 80))):
         c.text_in_box(on, name, box, None, 40)
+    # A wrapped paragraph is drawn on the engine's lines: three bands of ink, one a line.
+    wrapped = on.canvas_box(350, -45, 500, 90)
+    inked = [any(luminance(on.at(xx, yy)) > 120 for xx in range(wrapped[0], wrapped[2]))
+             for yy in range(wrapped[1], wrapped[3])]
+    bands = sum(1 for i, row in enumerate(inked) if row and (i == 0 or not inked[i - 1]))
+    c.expect(bands == 3, f"the wrapped text shows {bands} lines, not the engine's 3")
     # The placeholder goes once something is typed, and the typed word shows instead.
     field = on.canvas_box(250, -150, 400, 60)
     c.expect(differing(on, background, field) > 200, "typing into the text input changed nothing")

@@ -2,12 +2,17 @@
 
 #include <charconv>
 #include <cmath>
+#include <set>
 #include <stdexcept>
 
 #include "app/headless/CommandLine.h"
 
 namespace desktop {
 namespace {
+
+// The game's options, each with a value, read by the driver's parser.
+const std::set<std::string> kGameOptions = {"--data", "--home", "--lang",  "--os",  "--seed",
+                                            "--clock", "--backend", "--scene", "--map", "--level"};
 
 int ParseWhole(const std::string& option, const std::string& text, int low, int high, const char* unit) {
     int value = 0;
@@ -105,8 +110,11 @@ std::optional<DesktopOptions> DesktopOptions::Parse(const std::vector<std::strin
             throw std::runtime_error("--bot " + mode + ": the built-in player is not available yet");
         } else if (a == "--script") {
             throw std::runtime_error("--script is for longshot-headless; the window is played by hand");
-        } else {
+        } else if (kGameOptions.contains(a)) {
             game.push_back(a);
+            game.push_back(value());
+        } else {
+            throw std::runtime_error("unknown option \"" + a + "\"");
         }
     }
     std::vector<char*> argv;

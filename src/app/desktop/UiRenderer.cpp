@@ -228,10 +228,9 @@ void UiRenderer::DrawText(platform::Text& text, const Affine2& toCanvas, const M
         const float x1 = x0 + static_cast<float>(glyph.width) * k * p.squeeze;
         const float y1 = baseline + static_cast<float>(glyph.top) * k;
         const float y0 = y1 - static_cast<float>(glyph.height) * k;
-        // Whole pixels for the bitmap's corner keep the glyph as sharp as it was drawn.
+        // Whole pixels of the target for the bitmap's corner keep the glyph as sharp as it was drawn.
         const Vector2 onScreen = toCanvas.Apply({x0, y1});
-        const Vector2 snapped{std::round(onScreen.x * m.pixelsPerUnit) / m.pixelsPerUnit,
-                              std::round(onScreen.y * m.pixelsPerUnit) / m.pixelsPerUnit};
+        const Vector2 snapped = m.SnapToPixel(onScreen);
         Affine2 inverse;
         Vector2 shift{0, 0};
         if (toCanvas.Invert(inverse)) shift = inverse.ApplyVector(snapped - onScreen);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <vector>
@@ -61,6 +62,11 @@ private:
         int width = 0, height = 0; // target pixels
         platform::Vector2 ToClip(platform::Vector2 p) const {
             return {(p.x - canvas.x) / canvas.width * 2 - 1, (p.y - canvas.y) / canvas.height * 2 - 1};
+        }
+        // The nearest point on a pixel corner of the target.
+        platform::Vector2 SnapToPixel(platform::Vector2 p) const {
+            const float sx = static_cast<float>(width) / canvas.width, sy = static_cast<float>(height) / canvas.height;
+            return {std::round((p.x - canvas.x) * sx) / sx + canvas.x, std::round((p.y - canvas.y) * sy) / sy + canvas.y};
         }
     };
     // A corner of a quad before it is mapped: a point in the widget's units.
