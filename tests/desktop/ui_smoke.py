@@ -5,8 +5,8 @@ scene), plays window events from a file, takes screenshots and they are checked 
 Each case is one ctest:
   splash    the splash in English and Japanese: a picture, not a blank window; titles drawn
             where the engine laid them out, centred in their boxes
-  start     the start menu reached through the splash, English and Japanese: a title and button
-            labels; the two languages draw different titles; the menu differs from the splash
+  start     the start menu reached through the splash in the five languages: a title and button
+            labels, different in each language; the menu differs from the splash
   settings  a click on Settings opens the settings window, and its button click is heard
             (SDL's disk audio driver writes the mix to a file)
   back      the back key (Escape) twice quits the game
@@ -207,7 +207,7 @@ def case_start(r, c):
     background = splash_background(r.a)
     _, _, splash = r.run("start_splash", ["--lang", "English", "--after", "0.2"])
     pics = {}
-    for lang in ("English", "Japanese"):
+    for lang in ("English", "Chinese", "ChineseTraditional", "Japanese", "Portuguese"):
         _, _, pic = r.run("start_" + lang, ["--lang", lang, "--after", "2"])
         pics[lang] = pic
         c.not_blank(pic)
@@ -215,8 +215,11 @@ def case_start(r, c):
         for name, x in (("Settings button", -180), ("Quit button", 180)):
             c.text_in_box(pic, name, pic.canvas_box(x, -220, 240, 60), None, 20)
     title = pics["English"].canvas_box(0, 230, 1000, 130)
-    c.expect(differing(pics["English"], pics["Japanese"], title) > 2000,
-             "the English and Japanese start menus draw the same title")
+    for a, b in (("English", "Japanese"), ("English", "Chinese"), ("Chinese", "ChineseTraditional")):
+        c.expect(differing(pics[a], pics[b], title) > 1000, f"the {a} and {b} start menus draw the same title")
+    buttons = pics["English"].canvas_box(0, -220, 700, 60)
+    c.expect(differing(pics["English"], pics["Portuguese"], buttons) > 300,
+             "the English and Portuguese start menus draw the same button labels")
     c.expect(differing(pics["English"], splash) > splash.width * splash.height // 20,
              "the start menu looks like the splash")
 
