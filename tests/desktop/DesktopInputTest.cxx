@@ -123,16 +123,15 @@ TEST_F(DesktopInputTest, FingersArePointersOfTheirOwnAndTheMouseSdlMakesOfThemIs
 }
 
 TEST_F(DesktopInputTest, KeysGoByTheEnginesNames) {
+    // clang-format off
     const std::pair<SDL_Keycode, const char*> cases[] = {
-        {SDLK_w, "w"},          {SDLK_a, "a"},         {SDLK_s, "s"},          {SDLK_d, "d"},
-        {SDLK_UP, "up"},        {SDLK_DOWN, "down"},   {SDLK_LEFT, "left"},    {SDLK_RIGHT, "right"},
-        {SDLK_1, "1"},          {SDLK_9, "9"},         {SDLK_0, "0"},          {SDLK_g, "g"},
-        {SDLK_z, "z"},          {SDLK_SPACE, "space"}, {SDLK_ESCAPE, "escape"}, {SDLK_AC_BACK, "escape"},
-        {SDLK_RETURN, "return"}, {SDLK_KP_ENTER, "return"}, {SDLK_BACKSPACE, "backspace"},
-        {SDLK_DELETE, "delete"}, {SDLK_TAB, "tab"},    {SDLK_HOME, "home"},    {SDLK_END, "end"},
-        {SDLK_LSHIFT, "left shift"}, {SDLK_LCTRL, "left ctrl"}, {SDLK_F1, "f1"}, {SDLK_F12, "f12"},
-        {SDLK_UNKNOWN, ""},
-    };
+        {SDLK_w, "w"}, {SDLK_a, "a"}, {SDLK_s, "s"}, {SDLK_d, "d"}, {SDLK_UP, "up"}, {SDLK_DOWN, "down"},
+        {SDLK_LEFT, "left"}, {SDLK_RIGHT, "right"}, {SDLK_1, "1"}, {SDLK_9, "9"}, {SDLK_0, "0"}, {SDLK_g, "g"},
+        {SDLK_z, "z"}, {SDLK_SPACE, "space"}, {SDLK_ESCAPE, "escape"}, {SDLK_AC_BACK, "escape"},
+        {SDLK_RETURN, "return"}, {SDLK_KP_ENTER, "return"}, {SDLK_BACKSPACE, "backspace"}, {SDLK_DELETE, "delete"},
+        {SDLK_TAB, "tab"}, {SDLK_HOME, "home"}, {SDLK_END, "end"}, {SDLK_LSHIFT, "left shift"},
+        {SDLK_LCTRL, "left ctrl"}, {SDLK_F1, "f1"}, {SDLK_F12, "f12"}, {SDLK_UNKNOWN, ""}};
+    // clang-format on
     for (const auto& [key, name] : cases)
         EXPECT_EQ(DesktopInput::KeyName(key), name) << SDL_GetKeyName(key);
 

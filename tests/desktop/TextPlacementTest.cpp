@@ -137,18 +137,17 @@ TEST_F(TextPlacementTest, TheCaretStandsBetweenTheDrawnCharacters) {
         float x;
     };
     const Case cases[] = {
-        {"ab cd", TextAnchor::MiddleLeft, 0, -200},   // before the first glyph
-        {"ab cd", TextAnchor::MiddleLeft, 1, -190},   // between two letters
-        {"ab cd", TextAnchor::MiddleLeft, 2, -180},   // after b, before the space
-        {"ab cd", TextAnchor::MiddleLeft, 3, -175},   // after the space: right before c
-        {"ab cd", TextAnchor::MiddleLeft, 5, -155},   // at the end
-        {"ab cd", TextAnchor::MiddleLeft, 99, -155},  // past the end: at the end
-        {"ab cd", TextAnchor::MiddleLeft, -4, -200},  // before the start: at the start
-        {"ab ", TextAnchor::MiddleLeft, 3, -175},     // after a space at the end
-        {"  ab", TextAnchor::MiddleLeft, 1, -183},    // among leading spaces: back from a
-        {"", TextAnchor::MiddleCenter, 0, 0},         // an empty text: where its line would be
-        {"", TextAnchor::MiddleLeft, 0, -200},
-        {"ab cd", TextAnchor::MiddleCenter, 5, 22.5f},
+        {"ab cd", TextAnchor::MiddleLeft, 0, -200},  // before the first glyph
+        {"ab cd", TextAnchor::MiddleLeft, 1, -190},  // between two letters
+        {"ab cd", TextAnchor::MiddleLeft, 2, -180},  // after b, before the space
+        {"ab cd", TextAnchor::MiddleLeft, 3, -175},  // after the space: right before c
+        {"ab cd", TextAnchor::MiddleLeft, 5, -155},  // at the end
+        {"ab cd", TextAnchor::MiddleLeft, 99, -155}, // past the end: at the end
+        {"ab cd", TextAnchor::MiddleLeft, -4, -200}, // before the start: at the start
+        {"ab ", TextAnchor::MiddleLeft, 3, -175},    // after a space at the end
+        {"  ab", TextAnchor::MiddleLeft, 1, -183},   // among leading spaces: back from a
+        {"", TextAnchor::MiddleCenter, 0, 0},        // an empty text: where its line would be
+        {"", TextAnchor::MiddleLeft, 0, -200},       {"ab cd", TextAnchor::MiddleCenter, 5, 22.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text + " @" + std::to_string(c.index));

@@ -45,7 +45,8 @@ DesktopApp::DesktopApp(DesktopOptions options)
     platform::Engine& engine = host_.engine();
     if (options_.standIns) {
         std::string names;
-        for (const std::string& type : StandInComponent::RegisterMissing(engine, options_.host.data, options_.host.scene))
+        for (const std::string& type :
+             StandInComponent::RegisterMissing(engine, options_.host.data, options_.host.scene))
             names += (names.empty() ? "" : ", ") + type;
         if (!names.empty()) std::fprintf(stderr, "longshot: stand-ins for %s\n", names.c_str());
     }
@@ -111,8 +112,8 @@ bool DesktopApp::WriteReport() const {
     }
     int width = 0, height = 0;
     window_.DrawableSize(width, height);
-    out << "# longshot frame times in milliseconds: " << frameTimes_.size() << " frames at " << width << " x "
-        << height << ", first scene " << (options_.host.scene.empty() ? "Splash" : options_.host.scene) << "\n";
+    out << "# longshot frame times in milliseconds: " << frameTimes_.size() << " frames at " << width << " x " << height
+        << ", first scene " << (options_.host.scene.empty() ? "Splash" : options_.host.scene) << "\n";
     for (const double ms : frameTimes_)
         out << ms << "\n";
     return static_cast<bool>(out);
@@ -166,7 +167,9 @@ int DesktopApp::Run() {
     host_.Quit(); // the player's store is flushed however the run ends
     if (reporting && !WriteReport()) exitCode = 1;
     std::printf("longshot: %d frames, %s\n", frame,
-                gameQuit ? "the game quit" : closed_ ? "the window was closed" : "done");
+                gameQuit  ? "the game quit"
+                : closed_ ? "the window was closed"
+                          : "done");
     return exitCode;
 }
 

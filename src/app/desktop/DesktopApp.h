@@ -43,7 +43,7 @@ private:
     DesktopOptions options_;
     SdlRuntime sdl_;
     DesktopWindow window_;
-    DesktopAudio audio_;     // before the game: sounds stop while the engine goes
+    DesktopAudio audio_; // before the game: sounds stop while the engine goes
     headless::GameHost host_;
     DesktopRenderer renderer_; // after the game's engine, gone before it and before the GL context
     GlyphAtlas glyphs_;

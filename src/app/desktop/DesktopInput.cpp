@@ -60,8 +60,8 @@ std::string DesktopInput::KeyName(SDL_Keycode key) {
 }
 
 bool DesktopInput::RepeatsWhileHeld(const std::string& key) {
-    return key == "backspace" || key == "delete" || key == "left" || key == "right" || key == "up" ||
-           key == "down" || key == "home" || key == "end";
+    return key == "backspace" || key == "delete" || key == "left" || key == "right" || key == "up" || key == "down" ||
+           key == "home" || key == "end";
 }
 
 int DesktopInput::FingerPointer(SDL_FingerID finger, bool down) {
@@ -97,8 +97,10 @@ bool DesktopInput::Handle(const SDL_Event& e, const Geometry& g) {
         const bool down = e.type == SDL_MOUSEBUTTONDOWN;
         if (e.button.button == SDL_BUTTON_LEFT) {
             // The engine makes the key "mouse 0" from the pointer itself.
-            if (down) input_.QueuePointerDown(mouse, mouseAt(e.button.x, e.button.y));
-            else input_.QueuePointerUp(mouse, mouseAt(e.button.x, e.button.y));
+            if (down)
+                input_.QueuePointerDown(mouse, mouseAt(e.button.x, e.button.y));
+            else
+                input_.QueuePointerUp(mouse, mouseAt(e.button.x, e.button.y));
             mouseDown_ = down;
         } else if (e.button.button == SDL_BUTTON_RIGHT || e.button.button == SDL_BUTTON_MIDDLE) {
             const std::string key = e.button.button == SDL_BUTTON_RIGHT ? "mouse 1" : "mouse 2";

@@ -11,15 +11,15 @@ namespace desktop {
 namespace {
 
 // The game's options, each with a value, read by the driver's parser.
-const std::set<std::string> kGameOptions = {"--data", "--home", "--lang",  "--os",  "--seed",
+const std::set<std::string> kGameOptions = {"--data",  "--home",    "--lang",  "--os",  "--seed",
                                             "--clock", "--backend", "--scene", "--map", "--level"};
 
 int ParseWhole(const std::string& option, const std::string& text, int low, int high, const char* unit) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
-        throw std::runtime_error(option + " needs a whole number of " + unit + " from " + std::to_string(low) +
-                                 " to " + std::to_string(high) + ", not \"" + text + "\"");
+        throw std::runtime_error(option + " needs a whole number of " + unit + " from " + std::to_string(low) + " to " +
+                                 std::to_string(high) + ", not \"" + text + "\"");
     }
     return value;
 }

@@ -13,8 +13,8 @@ namespace desktop {
 // (--data, --home, --lang, --os, --seed, --clock, --backend, --scene, --map, --level), and the
 // window's own.
 struct DesktopOptions {
-    headless::HostOptions host;       // the game: folders, device, seed, first scene
-    int width = 1334;                 // window size in screen points
+    headless::HostOptions host; // the game: folders, device, seed, first scene
+    int width = 1334;           // window size in screen points
     int height = 750;
     bool fullscreen = false;
     std::filesystem::path font;       // empty: $LONGSHOT_FONT, else the known font folders

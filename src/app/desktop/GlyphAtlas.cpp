@@ -10,7 +10,7 @@
 namespace desktop {
 namespace {
 
-constexpr int kPadding = 1;     // empty pixels around each bitmap, so filtering never bleeds
+constexpr int kPadding = 1; // empty pixels around each bitmap, so filtering never bleeds
 constexpr std::size_t kMaxPages = 8;
 
 // CJK-capable fonts from Debian's archive, best first.
@@ -104,7 +104,8 @@ GlyphAtlas::Glyph GlyphAtlas::Draw(char32_t c, int pixelSize, int style) {
     if (!surface) return g;
     SDL_LockSurface(surface);
     auto alphaAt = [&](int x, int y) {
-        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+        const auto* row =
+            static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
         return static_cast<std::uint8_t>(reinterpret_cast<const std::uint32_t*>(row)[x] >> 24);
     };
     // The inked part of the surface.

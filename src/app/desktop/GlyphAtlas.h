@@ -20,7 +20,7 @@ class GlyphAtlas {
 public:
     // A drawn glyph. Bitmap offsets and the advance are in pixels of its size.
     struct Glyph {
-        GLuint texture = 0; // 0: nothing to draw (a blank)
+        GLuint texture = 0;                   // 0: nothing to draw (a blank)
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0; // the bitmap in its texture, v0 at its top
         int width = 0, height = 0;            // bitmap pixels
         int left = 0;                         // from the pen to the bitmap's left edge

@@ -55,8 +55,8 @@ private:
         bool oneShot = false;
         bool looping = false; // started to loop
         float volumeScale = 1;
-        std::uint64_t startedAt = 0;  // ms on SDL's clock, moved on by pauses
-        std::uint64_t pausedAt = 0;   // when paused, else 0
+        std::uint64_t startedAt = 0; // ms on SDL's clock, moved on by pauses
+        std::uint64_t pausedAt = 0;  // when paused, else 0
     };
     struct Source {
         float volume = 1;

@@ -53,15 +53,16 @@ public:
     // are runs of glyphs on one baseline; the gaps between glyphs are the spaces the engine
     // left, drawn as wide as the font's spaces. A line never passes [minX, maxX] (use
     // infinities for text that may overflow).
-    static std::vector<GlyphPlacement> Place(const std::vector<platform::TextGlyph>& glyphs, platform::TextAnchor alignment,
-                                             float minX, float maxX, const AdvanceOf& advanceOf,
-                                             const SpaceOf& spaceOf) {
+    static std::vector<GlyphPlacement> Place(const std::vector<platform::TextGlyph>& glyphs,
+                                             platform::TextAnchor alignment, float minX, float maxX,
+                                             const AdvanceOf& advanceOf, const SpaceOf& spaceOf) {
         std::vector<GlyphPlacement> out(glyphs.size());
         const float align = HorizontalAlign(alignment);
         size_t first = 0;
         while (first < glyphs.size()) {
             size_t end = first + 1;
-            while (end < glyphs.size() && SameLine(glyphs[end - 1], glyphs[end])) ++end;
+            while (end < glyphs.size() && SameLine(glyphs[end - 1], glyphs[end]))
+                ++end;
             PlaceLine(glyphs, first, end, align, minX, maxX, advanceOf, spaceOf, out);
             first = end;
         }
@@ -72,8 +73,8 @@ public:
     // without markup) is drawn. `placed` is Place()'s answer for `glyphs`; `rect` the widget's
     // rectangle; `space` the font's space advance at `fontSize`; `lineSpacing` the widget's.
     static CaretSpot Caret(const std::u32string& shown, int index, const std::vector<platform::TextGlyph>& glyphs,
-                           const std::vector<GlyphPlacement>& placed, platform::Rect rect, platform::TextAnchor alignment,
-                           float fontSize, float lineSpacing, float space) {
+                           const std::vector<GlyphPlacement>& placed, platform::Rect rect,
+                           platform::TextAnchor alignment, float fontSize, float lineSpacing, float space) {
         index = std::clamp(index, 0, static_cast<int>(shown.size()));
         // Glyphs before the caret, and the blanks between the last of them and the caret.
         size_t before = 0;
@@ -127,7 +128,8 @@ private:
     // The blanks the text starts with.
     static int LeadingBlanks(const std::u32string& shown) {
         int n = 0;
-        while (static_cast<size_t>(n) < shown.size() && IsBlank(shown[static_cast<size_t>(n)])) ++n;
+        while (static_cast<size_t>(n) < shown.size() && IsBlank(shown[static_cast<size_t>(n)]))
+            ++n;
         return n;
     }
 
@@ -160,7 +162,8 @@ private:
             // Room on each side of the anchor before the line passes an edge.
             const float roomLeft = anchor - minX, roomRight = maxX - anchor;
             if (align > 0 && width * align > roomLeft) squeeze = std::min(squeeze, roomLeft / (width * align));
-            if (align < 1 && width * (1 - align) > roomRight) squeeze = std::min(squeeze, roomRight / (width * (1 - align)));
+            if (align < 1 && width * (1 - align) > roomRight)
+                squeeze = std::min(squeeze, roomRight / (width * (1 - align)));
             // A line the engine itself ran past the edge keeps at least its engine width.
             squeeze = std::clamp(squeeze, std::min(1.0f, (right - left) / width), 1.0f);
         }

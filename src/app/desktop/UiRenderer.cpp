@@ -197,8 +197,8 @@ void UiRenderer::DrawText(platform::Text& text, const Affine2& toCanvas, const M
     };
     const bool wraps = text.horizontalOverflow == platform::Text::HorizontalWrapMode::Wrap;
     const float inf = std::numeric_limits<float>::infinity();
-    const std::vector<GlyphPlacement> placed = TextPlacement::Place(
-        glyphs, text.alignment, wraps ? rect.xMin() : -inf, wraps ? rect.xMax() : inf, advanceOf, spaceOf);
+    const std::vector<GlyphPlacement> placed = TextPlacement::Place(glyphs, text.alignment, wraps ? rect.xMin() : -inf,
+                                                                    wraps ? rect.xMax() : inf, advanceOf, spaceOf);
 
     const platform::InputField* field = nullptr;
     if (auto it = focusedLabels_.find(&text); it != focusedLabels_.end()) field = it->second;
@@ -264,8 +264,8 @@ void UiRenderer::DrawInputMarks(const platform::InputField& field, const platfor
     const GLuint white = textures_.white();
     const Vector2 noUv{0, 0};
     auto box = [&](float xMin, float yMin, float xMax, float yMax, Color c) {
-        const Corner corners[4] = {{{xMin, yMax}, c, noUv}, {{xMax, yMax}, c, noUv}, {{xMax, yMin}, c, noUv},
-                                   {{xMin, yMin}, c, noUv}};
+        const Corner corners[4] = {
+            {{xMin, yMax}, c, noUv}, {{xMax, yMax}, c, noUv}, {{xMax, yMin}, c, noUv}, {{xMin, yMin}, c, noUv}};
         AddQuad(corners, toCanvas, m, white, Mode::Picture);
     };
     const CaretSpot caret = spot(field.caretPosition());

@@ -66,7 +66,8 @@ private:
         // The nearest point on a pixel corner of the target.
         platform::Vector2 SnapToPixel(platform::Vector2 p) const {
             const float sx = static_cast<float>(width) / canvas.width, sy = static_cast<float>(height) / canvas.height;
-            return {std::round((p.x - canvas.x) * sx) / sx + canvas.x, std::round((p.y - canvas.y) * sy) / sy + canvas.y};
+            return {std::round((p.x - canvas.x) * sx) / sx + canvas.x,
+                    std::round((p.y - canvas.y) * sy) / sy + canvas.y};
         }
     };
     // A corner of a quad before it is mapped: a point in the widget's units.
@@ -100,7 +101,7 @@ private:
     ShaderProgram shader_;
     GLuint vao_ = 0, vbo_ = 0;
 
-    std::vector<platform::Canvas::DrawLayer> layers_;                        // this frame's
+    std::vector<platform::Canvas::DrawLayer> layers_;                            // this frame's
     std::map<const platform::Text*, const platform::InputField*> focusedLabels_; // texts of focused inputs
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
