@@ -175,11 +175,10 @@ int DesktopApp::Run() {
     const bool gameQuit = host_.quitRequested();
     host_.Quit(); // the player's store is flushed however the run ends
     if (reporting && !WriteReport()) exitCode = 1;
-    std::printf("longshot: %d frames, %s\n", frame,
-                gameQuit  ? "the game quit"
-                : closed_ ? "the window was closed"
-                          : "done");
-    return exitCode;
+    if (exitCode != 0) return exitCode;
+    const char* end = gameQuit ? "the game quit" : closed_ ? "the window was closed" : "done";
+    std::printf("longshot: %d frames, %s\n", frame, end);
+    return 0;
 }
 
 } // namespace desktop
