@@ -12,6 +12,7 @@
 #include "mission/MissionHudFixture.h"
 #include "mission/hud/GamePlane.h"
 #include "mission/hud/KillRewardItem.h"
+#include "mission/hud/UIGameController.h"
 #include "mission/weapons/WeaponChooseInGame.h"
 #include "platform/resources/Resources.h"
 #include "platform/tween/TweenAnimation.h"
@@ -266,6 +267,18 @@ TEST_F(GamePlaneTest, TheCrosshairSwitch) {
     EXPECT_TRUE(ArchiveData::GetInstance().GetIsNeedCrossHair());
     Press("Button_CrossHairBtn");
     EXPECT_FALSE(Drawn("Image_CrossHair"));
+}
+
+TEST_F(GamePlaneTest, PauseOpensTheSettingsOverTheRunningMission) {
+    Make({{"name", "UIGame"},
+          {"components", {{{"type", "UIGameController"}}}},
+          {"children", {{{"name", "UIRootMain"}, {"components", {{{"type", "GameUIRoot"}}}}}}}});
+    Open();
+    Press("Button_Pause");
+    ASSERT_TRUE(UIGameController::GetInstance());
+    EXPECT_EQ(UIGameController::GetInstance()->windowStack, (std::vector<UIType>{UIType::Setting}));
+    StepSeconds(2);
+    EXPECT_EQ(TextOf("Text_Time"), "09:58") << "nothing in the mission pauses";
 }
 
 TEST_F(GamePlaneTest, BothWeaponButtonsOpenTheChoice) {

@@ -131,6 +131,27 @@ TEST_F(WeaponZoomTest, WieldingAScopedWeaponShowsTheButtonThatZooms) {
     EXPECT_FALSE(manager->IsSniper());
 }
 
+TEST_F(WeaponZoomTest, AnEmptySniperLeavesTheScopeThenReloads) {
+    WieldNow("AWM");
+    button->_zoomBtn->Press();
+    ASSERT_TRUE(OverlayShown());
+    StepSeconds(1.1); // past the check an empty scope makes 1 s after zooming in
+    std::vector<double> reloads;
+    hub->reload.onStart.Add([&] { reloads.push_back(engine.time().time); });
+    kitInventory->SetLoaded(KitItem("AWM"), 0);
+    const double emptied = engine.time().time;
+    manager->TryReload(); // the magazine ran dry
+    StepSeconds(0.75);
+    EXPECT_TRUE(OverlayShown());
+    StepSeconds(0.1);
+    EXPECT_FALSE(OverlayShown()) << "out of the scope 0.8 s after the last shot";
+    EXPECT_FALSE(manager->IsSniperZoom());
+    EXPECT_TRUE(reloads.empty());
+    StepSeconds(0.8);
+    ASSERT_EQ(reloads.size(), 1u);
+    EXPECT_NEAR(reloads.front() - emptied, 1.6, 0.02);
+}
+
 TEST_F(WeaponZoomTest, TheOverlayIsTwiceAsWideAsTheScreenIsHigh) {
     const platform::Vector2 size = overlay->GetComponent<platform::RectTransform>()->sizeDelta();
     EXPECT_FLOAT_EQ(size.y, 750);
