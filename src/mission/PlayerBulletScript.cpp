@@ -102,13 +102,15 @@ void PlayerBulletScript::Awake() {
 void PlayerBulletScript::DoTryHit() {
     m_Transform = &transform();
     _startPosition = m_Transform->position();
-    StartCoroutine(ReturnAfter(_lifeTime));
+    // The return is a delayed call, not a routine: it deactivates the bullet, which must not
+    // happen from inside one of the bullet's own routines. It belongs to this use only.
+    const unsigned use = ++uses_;
+    Invoke([this, use] { ReturnToPool(use); }, _lifeTime);
     StartCoroutine(HitAtEndOfFrame());
 }
 
-platform::Routine PlayerBulletScript::ReturnAfter(float seconds) {
-    co_await platform::WaitForSeconds(seconds);
-    if (!gameObject().activeInHierarchy()) co_return;
+void PlayerBulletScript::ReturnToPool(unsigned use) {
+    if (use != uses_ || !gameObject().activeInHierarchy()) return;
     if (GameManager* manager = GameManager::Instance.get()) {
         manager->DespawnToPool(&gameObject());
     } else {

@@ -92,13 +92,15 @@ public:
     void Awake() override; // takes its audio source and the impact effects
 
 private:
-    platform::Routine ReturnAfter(float seconds);
+    void ReturnToPool(unsigned use);
     platform::Routine HitAtEndOfFrame();
     void DrawTracer();
     void HitBodyPart(platform::GameObject& part);
     void HitSurface(platform::GameObject& surface);
     void SpawnObj(const platform::TemplateRef& effect, bool faceSurface);
     void PlayClip(const std::shared_ptr<const platform::AudioClip>& clip);
+
+    unsigned uses_ = 0; // uses of this pooled bullet so far
 };
 
 } // namespace game

@@ -14,11 +14,14 @@ void ShootEffectScript::Load(platform::Fields& f) {
 void ShootEffectScript::DesSpawn(float seconds) {
     if (seconds == 0) seconds = hitParticleDuration;
     hitParticleDuration = seconds;
-    StartCoroutine(DespawnAfter(seconds));
+    // A delayed call, not a routine: returning deactivates the effect, which must not happen from
+    // inside one of its own routines. It belongs to this use only.
+    const unsigned use = ++uses_;
+    Invoke([this, use] { ReturnToPool(use); }, seconds);
 }
 
-platform::Routine ShootEffectScript::DespawnAfter(float seconds) {
-    co_await platform::WaitForSeconds(seconds);
+void ShootEffectScript::ReturnToPool(unsigned use) {
+    if (use != uses_ || !gameObject().activeInHierarchy()) return;
     if (GameManager* manager = GameManager::Instance.get()) {
         manager->DespawnToPool(&gameObject());
     } else {

@@ -18,7 +18,9 @@ public:
     void Load(platform::Fields& fields) override;
 
 private:
-    platform::Routine DespawnAfter(float seconds);
+    void ReturnToPool(unsigned use);
+
+    unsigned uses_ = 0; // uses of this pooled effect so far
 };
 
 } // namespace game
