@@ -1063,8 +1063,9 @@ PLAYER_TEMPLATE = "Game/Player/Player"
 UI_TEMPLATE = "Game/UI/UIGame"
 TRACER_TEMPLATE = "Game/Effect/BulletTrack"
 IMPACT_CLIPS = {"_woodClip": "Sounds/Impact_Wood", "_ironClip": "Sounds/Impact_Iron", "_wallClip": "Sounds/Impact_Wall"}
-# The player's chest above its origin (the origin is 1 m over the floor): where soldiers aim.
-PLAYER_CHEST = 0.3
+# Where soldiers aim, above the player's origin (which is 1 m over the floor): the head, the part
+# that shows over the parapets and rails the player's start points stand behind.
+PLAYER_AIM = 0.55
 
 # Kinds of soldier: build (height and width factors), colours, headgear, how they move and fight.
 SOLDIERS = {
@@ -1236,7 +1237,7 @@ def soldier_template(kind):
             behaviour,
             {"type": "NavMeshAgent", "speed": behaviour["moveSpeed"], "radius": AGENT_RADIUS, "height": AGENT_HEIGHT},
             {"type": "SoldierHealth", "health": 10},
-            {"type": "SoldierAiming", "targetOffset": [0, PLAYER_CHEST, 0]},
+            {"type": "SoldierAiming", "targetOffset": [0, PLAYER_AIM, 0]},
             gun_fields,
             {"type": "SoldierAnimation", "animator": "Model", "weapon": "Model/Hips/Chest/RightUpperArm/RightLowerArm/Gun"},
             {"type": "AudioSource", "playOnAwake": False},

@@ -22,8 +22,7 @@ EventManager& Bus() { return EventDispatcher::GetInstance().GetEventManagerInsta
 constexpr float kGrenadeDamage = 100;
 constexpr float kGrenadeForce = 15;
 
-template <class T>
-T* OnObjectOrBelow(platform::GameObject* object) {
+template <class T> T* OnObjectOrBelow(platform::GameObject* object) {
     if (!object) return nullptr;
     if (T* t = object->GetComponent<T>()) return t;
     return object->GetComponentInChildren<T>(true);
@@ -158,7 +157,8 @@ void AIPlayer::DeathSequence() {
 platform::Routine AIPlayer::DropWeaponAfter(float seconds) {
     co_await platform::WaitForSeconds(seconds);
     deathPosition = transform().position();
-    if (GameManager* manager = GameManager::Instance.get()) manager->CreatePickUpWeaponItem(deathPosition, usedWeaponName);
+    if (GameManager* manager = GameManager::Instance.get())
+        manager->CreatePickUpWeaponItem(deathPosition, usedWeaponName);
 }
 
 void AIPlayer::OnGameEnd() {

@@ -16,7 +16,8 @@ void BombHealth::Load(platform::Fields& f) {
 void BombHealth::Awake() {
     _bombExplosion = GetComponent<BombExplosion>();
     meshRender = GetComponent<platform::MeshRenderer>();
-    if (!_bombExplosion) platform::Log::Error(gameObject().path() + ": BombHealth without a BombExplosion; it can never explode");
+    if (!_bombExplosion)
+        platform::Log::Error(gameObject().path() + ": BombHealth without a BombExplosion; it can never explode");
 }
 
 void BombHealth::Damage(platform::Vector3 force, int damage) {

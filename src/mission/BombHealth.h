@@ -19,15 +19,15 @@ class BombExplosion;
 //
 // Data: "maxHealth" (4), "isAddForce" (true).
 class BombHealth : public platform::Component {
-public:
+  public:
     static constexpr int kLongFuseDamage = 4; // hits above this burn the long fuse
     static constexpr float kLongFuse = 0.8f;
     static constexpr float kShortFuse = 0.2f;
 
-    platform::Ref<BombExplosion> _bombExplosion;         // on the same object
-    int maxHealth = 4;                                   // health left; counts down
-    platform::Ref<platform::MeshRenderer> meshRender;    // the barrel's drum
-    bool isBling = false;                                // it has been hit
+    platform::Ref<BombExplosion> _bombExplosion;      // on the same object
+    int maxHealth = 4;                                // health left; counts down
+    platform::Ref<platform::MeshRenderer> meshRender; // the barrel's drum
+    bool isBling = false;                             // it has been hit
     bool isAddBlingBum = false;
     bool isAddForce = true; // hits push the barrel
     float middleNum = 255;  // colour channel of the hit flash

@@ -30,8 +30,8 @@ void BulletTrack::DoMove(platform::Vector3 start, platform::Vector3 end) {
 
 void BulletTrack::Update() {
     if (!isCanDoMove) return;
-    const platform::Vector3 now = platform::Vector3::MoveTowards(transform().position(), _endPosition,
-                                                                 moveSpeed * engine().time().deltaTime);
+    const platform::Vector3 now =
+        platform::Vector3::MoveTowards(transform().position(), _endPosition, moveSpeed * engine().time().deltaTime);
     transform().SetPosition(now);
     if (platform::Vector3::Distance(now, _endPosition) < kArrivalDistance) {
         isCanDoMove = false;

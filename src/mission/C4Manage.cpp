@@ -26,7 +26,8 @@ void C4Manage::Load(platform::Fields& f) {
 
 void C4Manage::Awake() {
     _listParent.clear();
-    for (platform::GameObject* point : engine().FindGameObjectsWithTag(c4PointTag)) _listParent.emplace_back(point);
+    for (platform::GameObject* point : engine().FindGameObjectsWithTag(c4PointTag))
+        _listParent.emplace_back(point);
     _c4ExplosionPrefab = ResourceManager::GetInstance().GetC4Explosion();
 }
 
@@ -77,8 +78,8 @@ platform::GameObject* C4Manage::NearestPointToPlayer() const {
         platform::GameObject* point = ref.get();
         if (!point) continue;
         if (!player) return point;
-        const float d = platform::Vector3::Distance(point->transform().position(),
-                                                    player->transform().root().position());
+        const float d =
+            platform::Vector3::Distance(point->transform().position(), player->transform().root().position());
         if (d < bestDistance) {
             bestDistance = d;
             best = point;

@@ -15,9 +15,9 @@
 
 namespace game {
 namespace {
-constexpr float kCoverRayExtra = 1;  // cover rays run this far past the radius
-constexpr int kMaxOwnTreeHits = 8;   // parts of the explosive itself a cover ray may pass through
-constexpr float kStepPast = 1e-3f;   // metres a ray restarts beyond a part it left
+constexpr float kCoverRayExtra = 1; // cover rays run this far past the radius
+constexpr int kMaxOwnTreeHits = 8;  // parts of the explosive itself a cover ray may pass through
+constexpr float kStepPast = 1e-3f;  // metres a ray restarts beyond a part it left
 } // namespace
 
 void ExplosionSequence::Load(platform::Fields& f) {
@@ -45,7 +45,8 @@ void ExplosionSequence::DoExplode() {
     m_RootTransformsHitByThisExplosion.clear();
     const platform::GameObject* ownRoot = &transform().root().gameObject();
     std::vector<platform::Ref<platform::Collider>> found;
-    for (platform::Collider* c : platform::Physics::OverlapSphere(engine(), position, Radius)) found.emplace_back(c);
+    for (platform::Collider* c : platform::Physics::OverlapSphere(engine(), position, Radius))
+        found.emplace_back(c);
     for (const platform::Ref<platform::Collider>& ref : found) {
         platform::Collider* collider = ref.get();
         if (!collider || !collider->isActiveAndEnabled()) continue;

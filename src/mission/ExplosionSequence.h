@@ -24,13 +24,13 @@ namespace game {
 //
 // Data: "Radius" (15), "FXPrefabs" (effect templates), "AllowCover" (false), "AllowMultiDamage" (false).
 class ExplosionSequence : public platform::Component {
-public:
+  public:
     platform::Transform* m_Transform = nullptr; // own transform
     float Radius = 15;
     bool m_HaveExploded = false;
     std::vector<platform::TemplateRef> FXPrefabs;
-    Ray m_Ray;                                         // the last cover ray
-    platform::RaycastHit m_RaycastHit;                 // and what it met
+    Ray m_Ray;                                          // the last cover ray
+    platform::RaycastHit m_RaycastHit;                  // and what it met
     platform::Ref<platform::Collider> m_TargetCollider; // the target being looked at
     platform::Transform* m_TargetTransform = nullptr;   // its transform (during DoExplode only)
     platform::Ref<platform::Rigidbody> m_TargetRigidbody;
@@ -48,7 +48,7 @@ public:
     void Load(platform::Fields& fields) override;
     void Awake() override;
 
-protected:
+  protected:
     // The player's object tree was reached.
     virtual void DamagePlayer(platform::GameObject& playerRoot) = 0;
     // Damages the player through the mission manager (directly when the scene has none), and
@@ -56,7 +56,7 @@ protected:
     static void HurtPlayer(platform::GameObject& playerRoot, float damage);
     static void ShakePlayerCamera(platform::GameObject& playerRoot, float strength);
 
-private:
+  private:
     void DamageTarget(platform::GameObject& root);
     bool FirstHitOutsideOwnTree(platform::Vector3 origin, platform::Vector3 direction, float length,
                                 platform::RaycastHit& hit);

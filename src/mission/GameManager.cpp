@@ -58,14 +58,18 @@ void GameManager::Awake() {
         _playerEvents = player->GetComponentInChildren<platform::PlayerEventHub>(true);
         _playerDamage = player->GetComponentInChildren<platform::PlayerDamageHandler>(true);
     }
-    if (!_spawnPool) platform::Log::Warning("scene \"" + SceneName() + "\": no \"Spawn Pool\"; shots are made and destroyed one by one");
-    if (!_playerInput) platform::Log::Error("scene \"" + SceneName() + "\": no \"Player\" object; the mission has no player");
+    if (!_spawnPool)
+        platform::Log::Warning("scene \"" + SceneName() +
+                               "\": no \"Spawn Pool\"; shots are made and destroyed one by one");
+    if (!_playerInput)
+        platform::Log::Error("scene \"" + SceneName() + "\": no \"Player\" object; the mission has no player");
 
     // Every enemy shot comes through the mission while it lives.
-    platform::SoldierGun::SetShotHook(e, [](const platform::Template& bullet, platform::Vector3 p, platform::Quaternion q) {
-        GameManager* gm = Instance.get();
-        return gm ? gm->CreateShootBullet(bullet, p, q) : nullptr;
-    });
+    platform::SoldierGun::SetShotHook(
+        e, [](const platform::Template& bullet, platform::Vector3 p, platform::Quaternion q) {
+            GameManager* gm = Instance.get();
+            return gm ? gm->CreateShootBullet(bullet, p, q) : nullptr;
+        });
 }
 
 void GameManager::OnDestroy() {
@@ -80,12 +84,14 @@ void GameManager::OnEnable() {
     Bus().AddEventListener(EventStringEnum::OnPickUpWeaponItem, this, &GameManager::PickUpWeapon);
     Bus().AddEventListener(EventStringEnum::OnSensitivityValueChanged, this, &GameManager::OnSensitivityValueChanged);
     Bus().TriggerEvent(EventStringEnum::OnVolumeChanged);
-    Bus().TriggerEvent<float>(EventStringEnum::OnSensitivityValueChanged, ArchiveData::GetInstance().GetSensivityValue());
+    Bus().TriggerEvent<float>(EventStringEnum::OnSensitivityValueChanged,
+                              ArchiveData::GetInstance().GetSensivityValue());
 }
 
 void GameManager::OnDisable() {
     Bus().RemoveEventListener(EventStringEnum::OnPickUpWeaponItem, this, &GameManager::PickUpWeapon);
-    Bus().RemoveEventListener(EventStringEnum::OnSensitivityValueChanged, this, &GameManager::OnSensitivityValueChanged);
+    Bus().RemoveEventListener(EventStringEnum::OnSensitivityValueChanged, this,
+                              &GameManager::OnSensitivityValueChanged);
 }
 
 void GameManager::Start() {
@@ -152,14 +158,17 @@ void GameManager::LoadAIRoleInstantiateInfos() {
         }
     }
     if (enemiesObjects.empty()) {
-        platform::Log::Error("scene \"" + scene + "\": no usable soldier template under \"Game/Enemy/\"; no enemy will appear");
+        platform::Log::Error("scene \"" + scene +
+                             "\": no usable soldier template under \"Game/Enemy/\"; no enemy will appear");
     }
     std::erase_if(enemiesSpwanPosition, [](const platform::Ref<platform::GameObject>& p) { return !p; });
     if (enemiesSpwanPosition.empty()) {
-        for (platform::GameObject* spawn : engine().FindGameObjectsWithTag("Spawn")) enemiesSpwanPosition.emplace_back(spawn);
+        for (platform::GameObject* spawn : engine().FindGameObjectsWithTag("Spawn"))
+            enemiesSpwanPosition.emplace_back(spawn);
     }
     if (enemiesSpwanPosition.empty()) {
-        platform::Log::Error("scene \"" + scene + "\": no spawn point (no object tagged \"Spawn\"); no enemy will appear");
+        platform::Log::Error("scene \"" + scene +
+                             "\": no spawn point (no object tagged \"Spawn\"); no enemy will appear");
     }
 }
 
@@ -195,7 +204,8 @@ bool GameManager::SpawnOneEnemy() {
     const int pick = engine().random().Range(0, static_cast<int>(enemiesSpwanPosition.size()));
     const platform::Ref<platform::GameObject> point = enemiesSpwanPosition[pick];
     enemiesSpwanPosition.erase(enemiesSpwanPosition.begin() + pick);
-    if (std::find(enemiesSpwanPosition_Used.begin(), enemiesSpwanPosition_Used.end(), point) == enemiesSpwanPosition_Used.end()) {
+    if (std::find(enemiesSpwanPosition_Used.begin(), enemiesSpwanPosition_Used.end(), point) ==
+        enemiesSpwanPosition_Used.end()) {
         enemiesSpwanPosition_Used.push_back(point);
     }
 
@@ -204,7 +214,8 @@ bool GameManager::SpawnOneEnemy() {
     ++_lastSpawnIndex;
     platform::GameObject* enemy = engine().Instantiate(tmpl);
     if (!enemy) {
-        platform::Log::Error("scene \"" + SceneName() + "\": soldier template \"" + tmpl.path() + "\" could not be instanced");
+        platform::Log::Error("scene \"" + SceneName() + "\": soldier template \"" + tmpl.path() +
+                             "\" could not be instanced");
         return false;
     }
     enemy->transform().SetPosition(point->transform().position());
@@ -288,8 +299,8 @@ void GameManager::DespawnToPool(platform::GameObject* instance) {
     engine().Destroy(instance);
 }
 
-platform::GameObject* GameManager::CreateShootBullet(const platform::Template& bulletTemplate, platform::Vector3 position,
-                                                     platform::Quaternion rotation) {
+platform::GameObject* GameManager::CreateShootBullet(const platform::Template& bulletTemplate,
+                                                     platform::Vector3 position, platform::Quaternion rotation) {
     platform::GameObject* bullet = SpawnFromPool(bulletTemplate);
     if (!bullet) return nullptr;
     bullet->transform().SetPositionAndRotation(position, rotation);

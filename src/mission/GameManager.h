@@ -33,7 +33,7 @@ namespace game {
 // Data: "MaxPlayerHealth" (100), "enemiesSpwanPosition" (object paths; default: the objects
 // tagged "Spawn").
 class GameManager : public platform::Component {
-public:
+  public:
     static inline platform::Ref<GameManager> Instance;
 
     // --- scene objects found at creation
@@ -57,26 +57,26 @@ public:
     int headshotNum = 0;  // of them, by a headshot
 
     // --- enemies
-    std::vector<platform::TemplateRef> enemiesObjects;                     // the soldier templates
-    std::vector<platform::Ref<platform::GameObject>> enemiesSpwanPosition; // spawn points not yet used this cycle
+    std::vector<platform::TemplateRef> enemiesObjects;                          // the soldier templates
+    std::vector<platform::Ref<platform::GameObject>> enemiesSpwanPosition;      // spawn points not yet used this cycle
     std::vector<platform::Ref<platform::GameObject>> enemiesSpwanPosition_Used; // used this cycle
-    int _enemiesCount = 8;          // enemies of the mission (recomputed at start)
-    int _enemyDeathCount = 0;       // dead so far
-    int _enemyLiveCount = 0;        // spawned and alive
+    int _enemiesCount = 8;           // enemies of the mission (recomputed at start)
+    int _enemyDeathCount = 0;        // dead so far
+    int _enemyLiveCount = 0;         // spawned and alive
     int _alreadySpawnEnemyCount = 0; // spawned so far
-    int _eachPerEnemy = 5;          // batch size: alive at once at most
-    int level = 11;                 // the mission's level (recomputed at start)
-    float enemyHealth = 5;          // health of each spawned enemy (recomputed at start)
-    int _lastSpawnIndex = 0;        // next template (templates are used in turn)
+    int _eachPerEnemy = 5;           // batch size: alive at once at most
+    int level = 11;                  // the mission's level (recomputed at start)
+    float enemyHealth = 5;           // health of each spawned enemy (recomputed at start)
+    int _lastSpawnIndex = 0;         // next template (templates are used in turn)
 
     // --- state and clock
     GameState _currentGameState = GameState::Gaming;
-    bool isGameEnd = false;          // the end sequence has started (it runs once)
+    bool isGameEnd = false;                   // the end sequence has started (it runs once)
     GameResult _gameResult = GameResult::Win; // the last result set
-    int _timeLeft = 600;             // seconds left on the mission clock
-    float _timeTicket = 0;           // fraction of the current second
-    int _totalGameTime = 600;        // the mission length in seconds
-    int MaxPlayerHealth = 100;       // the player's full health (the HUD's health bar)
+    int _timeLeft = 600;                      // seconds left on the mission clock
+    float _timeTicket = 0;                    // fraction of the current second
+    int _totalGameTime = 600;                 // the mission length in seconds
+    int MaxPlayerHealth = 100;                // the player's full health (the HUD's health bar)
 
     // --- properties
     bool IsSniper() const { return _isSniper; }
@@ -148,7 +148,7 @@ public:
     void Update() override;    // while Gaming: the clock, then the win and fail tests
     void OnDestroy() override;
 
-private:
+  private:
     void GameTimeCounter();
     void CheckGameState();
     platform::Routine EndSequence();

@@ -12,10 +12,14 @@ enum class GameState : std::int32_t { GameStart = 0, Gaming = 1, Pause = 2, Game
 // The value's name ("Gaming"); the number for a value outside the table.
 inline std::string GameStateName(GameState state) {
     switch (state) {
-    case GameState::GameStart: return "GameStart";
-    case GameState::Gaming: return "Gaming";
-    case GameState::Pause: return "Pause";
-    case GameState::GameEnd: return "GameEnd";
+    case GameState::GameStart:
+        return "GameStart";
+    case GameState::Gaming:
+        return "Gaming";
+    case GameState::Pause:
+        return "Pause";
+    case GameState::GameEnd:
+        return "GameEnd";
     }
     return std::to_string(static_cast<std::int32_t>(state));
 }

@@ -30,7 +30,8 @@ void Collect(platform::Engine& engine, const nlohmann::json& node, const std::st
         }
     }
     if (auto ch = node.find("children"); ch != node.end() && ch->is_array()) {
-        for (const auto& child : *ch) Collect(engine, child, type, depth + 1, out);
+        for (const auto& child : *ch)
+            Collect(engine, child, type, depth + 1, out);
     }
 }
 
@@ -48,7 +49,8 @@ std::vector<std::string> MissionTemplates::BulletProblems(platform::Engine& engi
     return {"has no PlayerBulletScript (the shot resolver)"};
 }
 
-std::vector<std::string> MissionTemplates::SoldierProblems(platform::Engine& engine, const platform::Template& soldier) {
+std::vector<std::string> MissionTemplates::SoldierProblems(platform::Engine& engine,
+                                                           const platform::Template& soldier) {
     std::vector<std::string> problems;
     const auto soldiers = ComponentsOfType(engine, soldier, "AIPlayer");
     if (soldiers.empty()) {

@@ -127,7 +127,8 @@ void PlayerBulletScript::TryHit() {
     if (!m_Transform) m_Transform = &transform();
     m_Ray = {m_Transform->position(), m_Transform->forward()};
     LayerMask = isFromEnemy ? _enemyBulletMask : _playerBulletMask;
-    if (platform::Physics::Raycast(engine(), m_Ray.origin, m_Ray.direction, m_Hit, Range, LayerMask) && m_Hit.collider) {
+    if (platform::Physics::Raycast(engine(), m_Ray.origin, m_Ray.direction, m_Hit, Range, LayerMask) &&
+        m_Hit.collider) {
         TrySpawnFX();
         return;
     }
@@ -166,7 +167,8 @@ void PlayerBulletScript::TrySpawnFX() {
 
 void PlayerBulletScript::HitBodyPart(platform::GameObject& partObject) {
     platform::BodyCollider& part = *partObject.GetComponent<platform::BodyCollider>();
-    const float hitDamage = part.isHead() ? kHeadDamage : part.damageMultiplier * damage * static_cast<float>(damageSpace);
+    const float hitDamage =
+        part.isHead() ? kHeadDamage : part.damageMultiplier * damage * static_cast<float>(damageSpace);
     platform::Log::Info(partObject.name() + "      " + FormatDamage(hitDamage));
     const std::vector<int> parts{part.index};
 
@@ -248,7 +250,8 @@ void PlayerBulletScript::DrawTracer() {
 
 void PlayerBulletScript::PlayClip(const std::shared_ptr<const platform::AudioClip>& clip) {
     if (!clip) return;
-    if (platform::AudioSource* source = _audioSource.get(); source && source->isActiveAndEnabled()) source->PlayOneShot(clip);
+    if (platform::AudioSource* source = _audioSource.get(); source && source->isActiveAndEnabled())
+        source->PlayOneShot(clip);
 }
 
 } // namespace game

@@ -30,7 +30,7 @@ namespace game {
 // "_wallClip" (clips), "_enemyBulletMask", "_playerBulletMask" (layer masks as numbers or "0x"
 // hex text; the defaults below), "_woodTag", "_ironTag", "_iceWallTag", "_barrelTag".
 class PlayerBulletScript : public platform::Component {
-public:
+  public:
     // Layers the class names.
     static constexpr int ColliderLayer = 10;         // the soldiers' body-part colliders
     static constexpr int ColliderInactiveLayer = 11; // body-part colliders switched off
@@ -39,9 +39,9 @@ public:
     static constexpr int kPlayerBulletMask = static_cast<int>(0x953fffebu);
     // Every layer but 2, 4, 10, 11, 24, 25, 26, 27 and 29: never the soldiers, but the player.
     static constexpr int kEnemyBulletMask = static_cast<int>(0xd0fff3ebu);
-    static constexpr float kHeadDamage = 100;           // a head hit, whatever the weapon
-    static constexpr float kMissTracerLength = 1000;    // metres a missed shot's tracer runs toward
-    static constexpr float kPlayerShake = 0.01f;        // camera shake of a hit on the player
+    static constexpr float kHeadDamage = 100;        // a head hit, whatever the weapon
+    static constexpr float kMissTracerLength = 1000; // metres a missed shot's tracer runs toward
+    static constexpr float kPlayerShake = 0.01f;     // camera shake of a hit on the player
 
     // --- sounds
     platform::Ref<platform::AudioSource> _audioSource;
@@ -91,7 +91,7 @@ public:
     void Load(platform::Fields& fields) override;
     void Awake() override; // takes its audio source and the impact effects
 
-private:
+  private:
     void ReturnToPool(unsigned use);
     platform::Routine HitAtEndOfFrame();
     void DrawTracer();

@@ -27,16 +27,18 @@ namespace {
 EventManager& Bus() { return EventDispatcher::GetInstance().GetEventManagerInstance(); }
 
 class AIPlayerTest : public ::testing::Test {
-protected:
+  protected:
     AIPlayerTest() {
         w.data.Write("Sounds/Hurt.wav", testing_support::SilentWav(0.3));
         w.data.Write("Sounds/Death.wav", testing_support::SilentWav(0.5));
         w.WriteSoldier("SoldierA", {{"_hurtClip", "Sounds/Hurt"}, {"_deathClip", "Sounds/Death"}});
         AIPlayer::onKillReward = [this](int coins) { rewards.push_back(coins); };
-        Bus().AddEventListener(EventStringEnum::OnHeadshotEnemy, Listener(this, "headshot", [this] { ++headshotEvents; }));
+        Bus().AddEventListener(EventStringEnum::OnHeadshotEnemy,
+                               Listener(this, "headshot", [this] { ++headshotEvents; }));
     }
     ~AIPlayerTest() override {
-        Bus().RemoveEventListener(EventStringEnum::OnHeadshotEnemy, Listener(this, "headshot", [this] { ++headshotEvents; }));
+        Bus().RemoveEventListener(EventStringEnum::OnHeadshotEnemy,
+                                  Listener(this, "headshot", [this] { ++headshotEvents; }));
     }
 
     // A mission of `level` whose soldiers have appeared (2 s after the start).
@@ -159,7 +161,8 @@ TEST_F(AIPlayerTest, TheDeadDropTheirWeapon495SecondsLater) {
 TEST_F(AIPlayerTest, TheLastSoldierOfAWonMissionDropsNothing) {
     Start(1); // 2 soldiers
     const auto gun = w.Template("Game/PickUpWeapons/TestGun");
-    for (AIPlayer* s : w.Soldiers()) s->SetIsAIDead(true);
+    for (AIPlayer* s : w.Soldiers())
+        s->SetIsAIDead(true);
     w.Step();
     ASSERT_EQ(w.manager()._gameResult, GameResult::Win);
     w.StepSeconds(6); // past the 4.95 s of the drops

@@ -25,7 +25,8 @@ namespace {
 
 json BarrelObject(const std::string& name, Vector3 at, const json& explosion = json::object(), int health = 4) {
     json boom = {{"type", "BombExplosion"}};
-    for (const auto& [k, v] : explosion.items()) boom[k] = v;
+    for (const auto& [k, v] : explosion.items())
+        boom[k] = v;
     return {{"name", name},
             {"tag", "Barrel"},
             {"position", {at.x, at.y, at.z}},
@@ -43,7 +44,7 @@ json Wall(Vector3 at, Vector3 size) {
 }
 
 class ExplosivesTest : public ::testing::Test {
-protected:
+  protected:
     ExplosivesTest() {
         w.WriteSoldier("SoldierA");
         w.WriteTemplate("Game/Effect/Blast", {{"name", "Blast"}});
@@ -77,9 +78,7 @@ protected:
         platform::Physics::SyncTransforms(*w.engine);
         return soldier;
     }
-    BombHealth& Barrel(const std::string& name = "Barrel") {
-        return *w.engine->Find(name)->GetComponent<BombHealth>();
-    }
+    BombHealth& Barrel(const std::string& name = "Barrel") { return *w.engine->Find(name)->GetComponent<BombHealth>(); }
     bool Exists(const std::string& name) const { return w.engine->Find(name) != nullptr; }
 
     MissionWorld w;
@@ -176,8 +175,8 @@ TEST_F(ExplosivesTest, ASoldierIsDamagedOncePerExplosionUnlessMultiDamageIsAllow
 
 TEST_F(ExplosivesTest, CoverHidesASoldierWhenTheExplosionAllowsIt) {
     for (bool cover : {false, true}) {
-        Load(json::array({BarrelObject("Barrel", {0, 0.5f, 20}, {{"AllowCover", cover}}),
-                          Wall({0, 1.5f, 23}, {6, 3, 0.5f})}));
+        Load(json::array(
+            {BarrelObject("Barrel", {0, 0.5f, 20}, {{"AllowCover", cover}}), Wall({0, 1.5f, 23}, {6, 3, 0.5f})}));
         AIPlayer* hidden = PlaceSoldier({0, 0, 26}, 50);
         AIPlayer* open = PlaceSoldier({6, 0, 18}, 50);
         Barrel().Damage({0, 0, 1}, 4);

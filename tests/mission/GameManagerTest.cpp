@@ -9,9 +9,9 @@
 #include "core/events/EventStringEnum.h"
 #include "core/events/Listener.h"
 #include "mission/GameManager.h"
+#include "mission/MissionWorld.h"
 #include "mission/PlayerBulletScript.h"
 #include "mission/hud/UIGameController.h"
-#include "mission/MissionWorld.h"
 #include "platform/kits/ai/SoldierGun.h"
 
 using namespace game;
@@ -23,16 +23,18 @@ EventManager& Bus() { return EventDispatcher::GetInstance().GetEventManagerInsta
 
 // Counts the triggers of a no-argument event while alive.
 class EventCounter {
-public:
+  public:
     explicit EventCounter(const char* name) : name_(name) {
         Bus().AddEventListener(name_, Listener(this, "count", [this] { ++count; }));
     }
-    ~EventCounter() { Bus().RemoveEventListener(name_, Listener(this, "count", [this] { ++count; })); }
+    ~EventCounter() {
+        Bus().RemoveEventListener(name_, Listener(this, "count", [this] { ++count; }));
+    }
     EventCounter(const EventCounter&) = delete;
     EventCounter& operator=(const EventCounter&) = delete;
     int count = 0;
 
-private:
+  private:
     const char* name_;
 };
 
@@ -52,7 +54,9 @@ struct LevelCase {
     int batch;
 };
 
-void PrintTo(const LevelCase& c, std::ostream* os) { *os << "level " << c.level << ", IsLowEnemyNum " << c.isLowEnemyNum; }
+void PrintTo(const LevelCase& c, std::ostream* os) {
+    *os << "level " << c.level << ", IsLowEnemyNum " << c.isLowEnemyNum;
+}
 
 class GameManagerLevelTest : public ::testing::TestWithParam<LevelCase> {};
 
@@ -79,12 +83,13 @@ TEST_P(GameManagerLevelTest, EnemyCountHealthAndBatchFollowTheLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, GameManagerLevelTest,
-                         ::testing::Values(LevelCase{1, 0, 2, 6, 3}, LevelCase{1, 1, 2, 6, 3}, LevelCase{5, 0, 7, 14, 3},
-                                           LevelCase{9, 0, 11, 22, 3}, LevelCase{9, 1, 11, 22, 3},
-                                           LevelCase{10, 0, 12, 12, 5}, LevelCase{10, 1, 12, 12, 3},
-                                           LevelCase{12, 0, 12, 16, 5}, LevelCase{12, 1, 12, 16, 3},
-                                           LevelCase{19, 0, 12, 30, 5}, LevelCase{20, 0, 12, 20, 5},
-                                           LevelCase{40, 0, 12, 36, 5}, LevelCase{40, 1, 12, 36, 3}));
+                         ::testing::Values(LevelCase{1, 0, 2, 6, 3}, LevelCase{1, 1, 2, 6, 3},
+                                           LevelCase{5, 0, 7, 14, 3}, LevelCase{9, 0, 11, 22, 3},
+                                           LevelCase{9, 1, 11, 22, 3}, LevelCase{10, 0, 12, 12, 5},
+                                           LevelCase{10, 1, 12, 12, 3}, LevelCase{12, 0, 12, 16, 5},
+                                           LevelCase{12, 1, 12, 16, 3}, LevelCase{19, 0, 12, 30, 5},
+                                           LevelCase{20, 0, 12, 20, 5}, LevelCase{40, 0, 12, 36, 5},
+                                           LevelCase{40, 1, 12, 36, 3}));
 
 TEST(GameManagerTest, ASmallerEnemyMaximumCapsTheCount) {
     MissionWorld w;
@@ -151,7 +156,8 @@ TEST(GameManagerTest, EachSpawnPointIsUsedOncePerCycle) {
     EXPECT_EQ(firstCycle.size(), 4u) << "the first four soldiers use the four points";
     const std::set<float> secondCycle(xs.begin() + 4, xs.end());
     EXPECT_EQ(secondCycle.size(), 3u) << "the next cycle starts over and uses each point once";
-    for (float x : xs) EXPECT_TRUE(x == -10 || x == 0 || x == 10 || x == 20) << x;
+    for (float x : xs)
+        EXPECT_TRUE(x == -10 || x == 0 || x == 10 || x == 20) << x;
 }
 
 TEST(GameManagerTest, TemplatesAreUsedInTurn) {
@@ -190,7 +196,8 @@ TEST(GameManagerTest, SpawnPointsGivenByTheSceneAreUsedAsTheyAre) {
     w.StepSeconds(2.05);
     const auto soldiers = w.Soldiers();
     ASSERT_EQ(soldiers.size(), 2u);
-    for (AIPlayer* s : soldiers) EXPECT_FLOAT_EQ(s->transform().position().z, 40);
+    for (AIPlayer* s : soldiers)
+        EXPECT_FLOAT_EQ(s->transform().position().z, 40);
 }
 
 // --- the clock and the end
@@ -499,7 +506,8 @@ TEST(GameManagerTest, PickUpsAreDroppedWhileEnemiesRemainAndNotAfterAWin) {
     m.CreatePickUpWeaponItem({3, 0, 4}, "NoSuchGun");
     EXPECT_TRUE(w.HasError("Game/PickUpWeapons/NoSuchGun"));
     // Touching it (no weapon inventory yet) returns it to the pool.
-    Bus().TriggerEvent<platform::GameObject*, std::string, int>(EventStringEnum::OnPickUpWeaponItem, item, "TestGun", 0);
+    Bus().TriggerEvent<platform::GameObject*, std::string, int>(EventStringEnum::OnPickUpWeaponItem, item, "TestGun",
+                                                                0);
     EXPECT_EQ(w.pool().SpawnedCount(*gun), 0);
     // After the win: no drop.
     KillOne(w);
@@ -555,11 +563,14 @@ TEST(GameManagerTest, ASoldierTemplateMissingWhatItNeedsIsLeftOutByName) {
     w.data.Write("Game/Enemy/Broken.json", "{ not json");
     ASSERT_TRUE(w.Load(5));
     w.StepSeconds(2.05);
-    EXPECT_TRUE(w.HasError("scene \"TestMission\": soldier template \"Game/Enemy/NoAIPlayer\" left out: has no AIPlayer"));
-    EXPECT_TRUE(w.HasError("soldier template \"Game/Enemy/BadGun\" left out: its bullet template \"Game/Bullet/Unresolved\" has no PlayerBulletScript"));
+    EXPECT_TRUE(
+        w.HasError("scene \"TestMission\": soldier template \"Game/Enemy/NoAIPlayer\" left out: has no AIPlayer"));
+    EXPECT_TRUE(w.HasError("soldier template \"Game/Enemy/BadGun\" left out: its bullet template "
+                           "\"Game/Bullet/Unresolved\" has no PlayerBulletScript"));
     EXPECT_TRUE(w.HasError("Broken"));
     ASSERT_EQ(w.manager().enemiesObjects.size(), 1u);
-    for (AIPlayer* s : w.Soldiers()) EXPECT_EQ(s->transform().root().gameObject().tag(), "Good");
+    for (AIPlayer* s : w.Soldiers())
+        EXPECT_EQ(s->transform().root().gameObject().tag(), "Good");
     EXPECT_EQ(w.manager().EnemyLiveCount(), 3);
 }
 

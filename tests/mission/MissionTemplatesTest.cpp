@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <memory>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -35,13 +35,13 @@ using nlohmann::json;
 
 namespace {
 
-const std::vector<std::string> kRoster = {"Glock", "Deagle", "AK47", "M4A1", "SCAR",
-                                          "Shotgun", "M249", "MG42", "AWM", "Barrett"};
+const std::vector<std::string> kRoster = {"Glock",   "Deagle", "AK47", "M4A1", "SCAR",
+                                          "Shotgun", "M249",   "MG42", "AWM",  "Barrett"};
 const char* const kMissionScenes[] = {"Scene1", "Scene2", "Scene3", "Scene4", "MissionTest"};
 
 // A host on the shipped data with a fresh home, and the error lines logged while it lives.
 class Shipped {
-public:
+  public:
     explicit Shipped(std::string scene = "", int level = 1) {
         platform::Log::SetSink([this](platform::Log::Level level, std::string_view line) {
             if (level == platform::Log::Level::Error) errors.emplace_back(line);
@@ -70,7 +70,8 @@ public:
     }
     std::string Errors() const {
         std::string out;
-        for (const auto& e : errors) out += e + "\n";
+        for (const auto& e : errors)
+            out += e + "\n";
         return out;
     }
 
@@ -107,7 +108,8 @@ TEST(MissionTemplatesTest, EveryTemplateUnderGameBuildsWithoutAnError) {
     }
     s.host->Step();
     // Instanced alone, out of a mission, the player finds no start point; nothing else complains.
-    for (const auto& e : s.errors) EXPECT_NE(e.find("Player Random Position List is Null"), std::string::npos) << e;
+    for (const auto& e : s.errors)
+        EXPECT_NE(e.find("Player Random Position List is Null"), std::string::npos) << e;
 }
 
 TEST(MissionTemplatesTest, EachTemplateCarriesWhatItsRoleNeeds) {
@@ -206,7 +208,8 @@ TEST(MissionTemplatesTest, TheSoldiersLookMoveAndFireDifferentlyAndDropTheirOwnG
     EXPECT_EQ(builds.size(), kinds.size()) << "each kind has its own build";
     EXPECT_EQ(moves.size(), kinds.size()) << "each kind moves its own way";
     EXPECT_EQ(fire.size(), kinds.size()) << "each kind fires its own way";
-    for (const char* w : {"AK47", "Shotgun", "AWM"}) EXPECT_EQ(weapons.count(w), 1u) << w;
+    for (const char* w : {"AK47", "Shotgun", "AWM"})
+        EXPECT_EQ(weapons.count(w), 1u) << w;
 
     // The close-quarters kind scatters pellets at the shortest range; the marksman reaches farthest.
     auto byWeapon = [&](const std::string& w) -> const SoldierKind& {
@@ -270,7 +273,8 @@ class ShippedMissionTest : public ::testing::TestWithParam<const char*> {};
 TEST_P(ShippedMissionTest, LoadsAndPlaysItsFirstSecondsWithoutAnError) {
     Shipped s(GetParam(), 5);
     ASSERT_TRUE(s.host->Boot()) << s.Errors();
-    for (int i = 0; i < 60 * 4; ++i) s.host->Step();
+    for (int i = 0; i < 60 * 4; ++i)
+        s.host->Step();
     EXPECT_EQ(s.Errors(), "");
     GameManager* m = GameManager::Instance.get();
     ASSERT_NE(m, nullptr);

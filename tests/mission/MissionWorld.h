@@ -51,35 +51,39 @@ inline json Part(const std::string& name, const char* kind, float multiplier, js
 // and stand-in animation; its model holds the ragdoll and AIPlayer over a chest (multiplier 1),
 // a head and an arm (multiplier 0.5). `tag` marks the template on its root.
 inline json TestSoldier(const std::string& name, const json& aiPlayer = json::object()) {
-    json ai = {{"type", "AIPlayer"}, {"AI_Player", ""}, {"_grenadeHitbox", "Model/Chest"}, {"usedWeaponName", "TestGun"}};
-    for (const auto& [k, v] : aiPlayer.items()) ai[k] = v;
+    json ai = {
+        {"type", "AIPlayer"}, {"AI_Player", ""}, {"_grenadeHitbox", "Model/Chest"}, {"usedWeaponName", "TestGun"}};
+    for (const auto& [k, v] : aiPlayer.items())
+        ai[k] = v;
     const json box = {{"type", "BoxCollider"}, {"size", {0.4, 0.5, 0.3}}};
     const json head = {{"type", "SphereCollider"}, {"radius", 0.12}};
     const json arm = {{"type", "BoxCollider"}, {"size", {0.1, 0.4, 0.1}}};
-    return {{"name", name},
-            {"tag", name},
-            {"layer", 25},
-            {"components",
-             {{{"type", "SoldierHealth"}, {"health", 10}},
-              {{"type", "SoldierAiming"}},
-              {{"type", "SoldierAnimation"}, {"animator", "Model"}}}},
-            {"children",
-             {{{"name", "Model"},
-               {"components", {{{"type", "RagdollManager"}}, {{"type", "AudioSource"}, {"playOnAwake", false}}, ai}},
-               {"children",
-                {Part("Chest", "Chest", 1, {0, 1.2, 0}, box,
-                      {Part("Head", "Head", 4, {0, 0.45, 0}, head), Part("Arm", "UpperArm", 0.5, {0.35, 0, 0}, arm)})}}}}}};
+    return {
+        {"name", name},
+        {"tag", name},
+        {"layer", 25},
+        {"components",
+         {{{"type", "SoldierHealth"}, {"health", 10}},
+          {{"type", "SoldierAiming"}},
+          {{"type", "SoldierAnimation"}, {"animator", "Model"}}}},
+        {"children",
+         {{{"name", "Model"},
+           {"components", {{{"type", "RagdollManager"}}, {{"type", "AudioSource"}, {"playOnAwake", false}}, ai}},
+           {"children",
+            {Part("Chest", "Chest", 1, {0, 1.2, 0}, box,
+                  {Part("Head", "Head", 4, {0, 0.45, 0}, head), Part("Arm", "UpperArm", 0.5, {0.35, 0, 0}, arm)})}}}}}};
 }
 
 // A bullet template: the shot resolver with `fields`, and an audio source for its impact clips.
 inline json Bullet(const std::string& name, const json& fields = json::object()) {
     json script = {{"type", "PlayerBulletScript"}};
-    for (const auto& [k, v] : fields.items()) script[k] = v;
+    for (const auto& [k, v] : fields.items())
+        script[k] = v;
     return {{"name", name}, {"components", {script, {{"type", "AudioSource"}, {"playOnAwake", false}}}}};
 }
 
 class MissionWorld {
-public:
+  public:
     MissionWorld() {
         game::GameConst::ResetInstance();
         game::ResourceManager::ResetInstance();
@@ -93,8 +97,8 @@ public:
             WriteTemplate(std::string("Game/Effect/") + effect,
                           {{"name", effect}, {"components", {{{"type", "ShootEffectScript"}}}}});
         }
-        WriteTemplate("Game/Effect/BulletTrack", {{"name", "BulletTrack"},
-                                                  {"components", {{{"type", "BulletTrack"}, {"moveSpeed", 100}}}}});
+        WriteTemplate("Game/Effect/BulletTrack",
+                      {{"name", "BulletTrack"}, {"components", {{{"type", "BulletTrack"}, {"moveSpeed", 100}}}}});
         WriteTemplate("Game/PickUpWeapons/TestGun",
                       {{"name", "TestGun"},
                        {"layer", 26},
@@ -121,19 +125,18 @@ public:
     static json MissionObjects(const std::vector<Vector3>& spawns, const json& extra = json::array()) {
         json objects = json::array();
         objects.push_back({{"name", "Spawn Pool"}, {"components", {{{"type", "SpawnPool"}}}}});
-        objects.push_back(
-            {{"name", "Player"},
-             {"tag", "Player"},
-             {"layer", 30},
-             {"components",
-              {{{"type", "CapsuleCollider"}, {"center", {0, 0.9, 0}}, {"radius", 0.35}, {"height", 1.8}},
-               {{"type", "PlayerEventHub"}},
-               {{"type", "PlayerDamageHandler"}}}},
-             {"children",
-              {{{"name", "PlayerCamera"},
-                {"tag", "MainCamera"},
-                {"position", {0, 1.6, 0}},
-                {"components", {{{"type", "CameraShake"}}}}}}}});
+        objects.push_back({{"name", "Player"},
+                           {"tag", "Player"},
+                           {"layer", 30},
+                           {"components",
+                            {{{"type", "CapsuleCollider"}, {"center", {0, 0.9, 0}}, {"radius", 0.35}, {"height", 1.8}},
+                             {{"type", "PlayerEventHub"}},
+                             {{"type", "PlayerDamageHandler"}}}},
+                           {"children",
+                            {{{"name", "PlayerCamera"},
+                              {"tag", "MainCamera"},
+                              {"position", {0, 1.6, 0}},
+                              {"components", {{{"type", "CameraShake"}}}}}}}});
         objects.push_back({{"name", "GameManager"}, {"components", {{{"type", "GameManager"}}}}});
         objects.push_back({{"name", "UIGame"},
                            {"components", {{{"type", "UIGameController"}}}},
@@ -145,7 +148,8 @@ public:
                               {"position", {spawns[i].x, spawns[i].y, spawns[i].z}}});
         }
         objects.push_back({{"name", "SpawnPoints"}, {"children", points}});
-        for (const auto& o : extra) objects.push_back(o);
+        for (const auto& o : extra)
+            objects.push_back(o);
         return objects;
     }
 
@@ -200,7 +204,8 @@ public:
 
     testing_support::TempData data;
     platform::PreferenceStore store{data.root() / "home" / "prefs.db"};
-    std::unique_ptr<platform::Engine> engine = std::make_unique<platform::Engine>(platform::Engine::Options{data.root(), 1});
+    std::unique_ptr<platform::Engine> engine =
+        std::make_unique<platform::Engine>(platform::Engine::Options{data.root(), 1});
     std::vector<std::string> errors;
 };
 

@@ -53,10 +53,13 @@ TEST(PlayerBulletScriptMaskTest, TheMasksSkipExactlyTheirLayers) {
 // --- shots in a small mission
 
 class ShotTest : public ::testing::Test {
-protected:
+  protected:
     ShotTest() {
-        for (const char* clip : {"Wood", "Iron", "Wall"}) w.data.Write(std::string("Sounds/") + clip + ".wav", testing_support::SilentWav(0.2));
-        const json clips = {{"_woodClip", "Sounds/Wood"}, {"_ironClip", "Sounds/Iron"}, {"_wallClip", "Sounds/Wall"},
+        for (const char* clip : {"Wood", "Iron", "Wall"})
+            w.data.Write(std::string("Sounds/") + clip + ".wav", testing_support::SilentWav(0.2));
+        const json clips = {{"_woodClip", "Sounds/Wood"},
+                            {"_ironClip", "Sounds/Iron"},
+                            {"_wallClip", "Sounds/Wall"},
                             {"_bulletTrack", "Game/Effect/BulletTrack"}};
         json player = clips;
         player["damageSpace"] = 3;
@@ -99,9 +102,7 @@ protected:
         return b;
     }
 
-    int Spawned(const std::string& effect) const {
-        return w.pool().SpawnedCount(*w.Template("Game/Effect/" + effect));
-    }
+    int Spawned(const std::string& effect) const { return w.pool().SpawnedCount(*w.Template("Game/Effect/" + effect)); }
     std::vector<std::string> Played() { return w.engine->Get<platform::Audio>().TakePlayed(); }
 
     MissionWorld w;
@@ -122,7 +123,7 @@ struct BodyHitCase {
     float side;   // sideways offset of the aim
     const char* bullet;
     float health;
-    float left;   // health left (for a soldier that lives)
+    float left; // health left (for a soldier that lives)
     bool dies;
     bool headshot;
 };
@@ -148,12 +149,12 @@ TEST_P(BodyHitTest, TheHeadRuleAndTheBodyMultiplier) {
 
 INSTANTIATE_TEST_SUITE_P(
     Hits, BodyHitTest,
-    ::testing::Values(BodyHitCase{"head", 1.65f, 0, "Pistol", 22, 0, true, true},      // a head hit deals 100
-                      BodyHitCase{"head", 1.65f, 0, "Pistol", 100, 0, true, true},     // whatever the health up to 100
-                      BodyHitCase{"head", 1.65f, 0, "Rifle", 101, 1, false, false},    // 100, not more
-                      BodyHitCase{"chest", 1.2f, 0, "Pistol", 6, 5, false, false},     // multiplier 1 x damageSpace 1
-                      BodyHitCase{"chest", 1.2f, 0, "Rifle", 6, 3, false, false},      // 1 x 3
-                      BodyHitCase{"chest", 1.2f, 0, "Rifle", 3, 0, true, false},       // exactly 0 kills, not a headshot
+    ::testing::Values(BodyHitCase{"head", 1.65f, 0, "Pistol", 22, 0, true, true},   // a head hit deals 100
+                      BodyHitCase{"head", 1.65f, 0, "Pistol", 100, 0, true, true},  // whatever the health up to 100
+                      BodyHitCase{"head", 1.65f, 0, "Rifle", 101, 1, false, false}, // 100, not more
+                      BodyHitCase{"chest", 1.2f, 0, "Pistol", 6, 5, false, false},  // multiplier 1 x damageSpace 1
+                      BodyHitCase{"chest", 1.2f, 0, "Rifle", 6, 3, false, false},   // 1 x 3
+                      BodyHitCase{"chest", 1.2f, 0, "Rifle", 3, 0, true, false},    // exactly 0 kills, not a headshot
                       BodyHitCase{"arm", 1.2f, 0.35f, "Rifle", 6, 4.5f, false, false}), // 0.5 x 3
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
@@ -201,8 +202,8 @@ TEST_P(EnemyBulletLayerTest, SoldiersLayersNeverStopAnEnemyBullet) {
 
 INSTANTIATE_TEST_SUITE_P(Layers, EnemyBulletLayerTest,
                          ::testing::Values(EnemyLayerCase{10, true}, EnemyLayerCase{11, true}, EnemyLayerCase{25, true},
-                                           EnemyLayerCase{24, true}, EnemyLayerCase{26, true},
-                                           EnemyLayerCase{0, false}, EnemyLayerCase{30, false}),
+                                           EnemyLayerCase{24, true}, EnemyLayerCase{26, true}, EnemyLayerCase{0, false},
+                                           EnemyLayerCase{30, false}),
                          [](const auto& info) { return "Layer" + std::to_string(info.param.layer); });
 
 TEST_F(ShotTest, AnEnemyShotThroughASoldierHitsThePlayerWithoutHurtingTheSoldier) {
@@ -268,7 +269,8 @@ TEST_F(ShotTest, AShotAtABarrelWearsItDownAndPushesIt) {
     // An impulse of 3 to 5 along the shot on 20 kg.
     EXPECT_GE(speed, 3.0f / 20 - 1e-3);
     EXPECT_LE(speed, 5.0f / 20 + 1e-3);
-    for (const char* e : {"Effect_Wood", "Effect_Iron", "Effect_Ground"}) EXPECT_EQ(Spawned(e), 0) << e;
+    for (const char* e : {"Effect_Wood", "Effect_Iron", "Effect_Ground"})
+        EXPECT_EQ(Spawned(e), 0) << e;
 }
 
 TEST_F(ShotTest, ABarrelWithoutHealthOnlyRings) {
@@ -296,7 +298,8 @@ TEST_F(ShotTest, TheTracerRunsFromTheMuzzleToTheHitOrIntoTheDistance) {
     EXPECT_TRUE(tracers().empty());
 
     // A miss: toward where the player's camera looks, 1000 m away; no effect.
-    w.player().GetComponentInChildren<platform::CameraShake>()->transform().SetRotation(Quaternion::LookRotation({1, 0, 0}));
+    w.player().GetComponentInChildren<platform::CameraShake>()->transform().SetRotation(
+        Quaternion::LookRotation({1, 0, 0}));
     Shoot("Rifle", {0, 1, 0.5f}, {0, 1, 0});
     auto miss = tracers();
     ASSERT_EQ(miss.size(), 1u);
@@ -379,7 +382,8 @@ TEST_F(ShotTest, BadMaskDataIsReportedByKey) {
     } catch (const platform::DataError& e) {
         EXPECT_NE(std::string(e.what()).find("_enemyBulletMask"), std::string::npos) << e.what();
     }
-    const auto numeric = platform::Template::FromJson(Bullet("Numeric", {{"_playerBulletMask", 3506435051LL}}), "Test/Num");
+    const auto numeric =
+        platform::Template::FromJson(Bullet("Numeric", {{"_playerBulletMask", 3506435051LL}}), "Test/Num");
     GameObject* n = w.engine->InstantiateOrThrow(*numeric);
     EXPECT_EQ(static_cast<unsigned>(n->GetComponent<PlayerBulletScript>()->_playerBulletMask), 3506435051u);
 }

@@ -1,7 +1,6 @@
 #include "app/headless/Driver.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <iomanip>
 #include <istream>
@@ -63,10 +62,7 @@ nlohmann::json Number(double v) {
 // A float in the shortest form that reads back as the same float (0.3, not 0.30000001).
 nlohmann::json FloatNumber(float v) {
     if (!std::isfinite(v)) return nullptr;
-    char text[32];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, v);
-    if (ec != std::errc()) return Number(v);
-    return Number(std::strtod(std::string(text, end).c_str(), nullptr));
+    return nlohmann::json::parse(FormatFloat(v));
 }
 
 const char* const kStateNames[] = {"GameStart", "Gaming", "Pause", "GameEnd"};
