@@ -27,9 +27,9 @@ TEST(ShippedTemplatesTest, EveryTemplateInstances) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) {
         if (entry.path().extension() != ".json") continue;
         const std::string rel = std::filesystem::relative(entry.path(), data).replace_extension("").string();
-        // Scenes, text tables, settings and weapon records are not object templates.
+        // Scenes, text tables, settings, weapon records and kit items are not object templates.
         if (rel.rfind("Scenes/", 0) == 0 || rel.rfind("Tips/", 0) == 0 || rel.rfind("WeaponDescription/", 0) == 0 ||
-            rel.rfind("Config/", 0) == 0 || rel.rfind("Data/", 0) == 0) {
+            rel.rfind("Config/", 0) == 0 || rel.rfind("Data/", 0) == 0 || rel.rfind("Kit/Items/", 0) == 0) {
             continue;
         }
         auto tmpl = engine.resources().Load<platform::Template>(rel);

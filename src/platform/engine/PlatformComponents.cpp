@@ -6,9 +6,8 @@
 #include "platform/kits/ai/SoldierBehaviour.h"
 #include "platform/kits/ai/SoldierGun.h"
 #include "platform/kits/ai/SoldierHealth.h"
-#include "platform/kits/fps/CameraShake.h"
-#include "platform/kits/fps/PlayerDamageHandler.h"
-#include "platform/kits/fps/PlayerEventHub.h"
+#include "platform/input/InputComponents.h"
+#include "platform/kits/fps/FpsKitComponents.h"
 #include "platform/kits/pool/SpawnPool.h"
 #include "platform/kits/ragdoll/BodyCollider.h"
 #include "platform/kits/ragdoll/RagdollManager.h"
@@ -76,9 +75,8 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<ContentSizeFitter>("ContentSizeFitter");
     registry.Register<TweenAnimation>("TweenAnimation");
     registry.Register<SpawnPool>("SpawnPool");
-    registry.Register<PlayerEventHub>("PlayerEventHub");
-    registry.Register<PlayerDamageHandler>("PlayerDamageHandler");
-    registry.Register<CameraShake>("CameraShake");
+    RegisterFpsKitComponents(registry);
+    RegisterInputComponents(registry);
     registry.Register<BodyCollider>("BodyCollider");
     registry.Register<RagdollManager>("RagdollManager");
     registry.Register<SoldierBehaviour>("SoldierBehaviour");

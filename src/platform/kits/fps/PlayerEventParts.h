@@ -15,9 +15,8 @@ namespace platform {
 // stop, and attempts answered by whoever owns the behaviour.
 
 // A value others read and watch. Set calls onChanged (with the new value) only when it changes.
-template <class T>
-class Value {
-public:
+template <class T> class Value {
+  public:
     Value() = default;
     explicit Value(T initial) : value_(std::move(initial)) {}
 
@@ -30,21 +29,28 @@ public:
 
     CallbackList<const T&> onChanged;
 
-private:
+  private:
     T value_{};
 };
 
 // Something the player does for a while (attacking, reloading, being dead). It starts only when
-// it is not active and every start condition agrees; it stops only when it is active and every
-// stop condition agrees (ForceStop ignores them).
+// it is not active, the game time has reached its next allowed start time and every start
+// condition agrees; it stops only when it is active and every stop condition agrees (ForceStart
+// and ForceStop ignore all of that).
+//
+// Times are the running engine's scaled game time (Engine::time().time); with no engine running
+// the clock reads 0.
 class Activity {
-public:
+  public:
+    using ConditionId = unsigned long long;
+
     bool isActive() const { return active_; }
 
     bool TryStart() {
         if (active_) return false;
-        for (const auto& allowed : startConditions_) {
-            if (allowed && !allowed()) return false;
+        if (Now() < nextAllowedStartTime_) return false;
+        for (const auto& c : startConditions_) {
+            if (c.allowed && !c.allowed()) return false;
         }
         return ForceStart();
     }
@@ -57,8 +63,8 @@ public:
     }
     bool TryStop() {
         if (!active_) return false;
-        for (const auto& allowed : stopConditions_) {
-            if (allowed && !allowed()) return false;
+        for (const auto& c : stopConditions_) {
+            if (c.allowed && !c.allowed()) return false;
         }
         return ForceStop();
     }
@@ -69,30 +75,56 @@ public:
         return true;
     }
 
-    void AddStartCondition(std::function<bool()> condition) { startConditions_.push_back(std::move(condition)); }
-    void AddStopCondition(std::function<bool()> condition) { stopConditions_.push_back(std::move(condition)); }
+    // --- when it may start again
+    // TryStart refuses until the game time reaches this (0: at once).
+    double nextAllowedStartTime() const { return nextAllowedStartTime_; }
+    void SetNextAllowedStartTime(double time) { nextAllowedStartTime_ = time; }
+    // "May not start again for `seconds`" from now.
+    void BlockStartFor(float seconds) { nextAllowedStartTime_ = Now() + seconds; }
+
+    // --- conditions (each asked on every try; remove them when their owner goes)
+    ConditionId AddStartCondition(std::function<bool()> condition) {
+        startConditions_.push_back({++lastId_, std::move(condition)});
+        return lastId_;
+    }
+    ConditionId AddStopCondition(std::function<bool()> condition) {
+        stopConditions_.push_back({++lastId_, std::move(condition)});
+        return lastId_;
+    }
+    void RemoveCondition(ConditionId id) {
+        std::erase_if(startConditions_, [id](const Condition& c) { return c.id == id; });
+        std::erase_if(stopConditions_, [id](const Condition& c) { return c.id == id; });
+    }
 
     CallbackList<> onStart;
     CallbackList<> onStop;
 
-private:
+  private:
+    struct Condition {
+        ConditionId id;
+        std::function<bool()> allowed;
+    };
+    static double Now();
+
     bool active_ = false;
-    std::vector<std::function<bool()>> startConditions_;
-    std::vector<std::function<bool()>> stopConditions_;
+    double nextAllowedStartTime_ = 0;
+    std::vector<Condition> startConditions_;
+    std::vector<Condition> stopConditions_;
+    ConditionId lastId_ = 0;
 };
 
 // A request the owner of a behaviour answers (auto-reload, add an item, wield a weapon). Without
 // a handler every try fails.
-template <class... Args>
-class Attempt {
-public:
+template <class... Args> class Attempt {
+  public:
     using Handler = std::function<bool(Args...)>;
 
     void SetHandler(Handler handler) { handler_ = std::move(handler); }
+    void ClearHandler() { handler_ = nullptr; }
     bool hasHandler() const { return static_cast<bool>(handler_); }
     bool Try(Args... args) const { return handler_ ? handler_(args...) : false; }
 
-private:
+  private:
     Handler handler_;
 };
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/input/TouchControl.h"
+#include "platform/kits/CallbackList.h"
+
+namespace platform {
+
+// An on-screen button held by a finger ("Attack"): pressed from the moment a finger goes down
+// on it until that finger lifts (or slides out, unless trackOutside).
+class TouchButton : public TouchControl {
+  public:
+    bool pressed() const { return isLive() && isTracking(); }
+
+    CallbackList<> onPressed;
+    CallbackList<> onReleased;
+
+  protected:
+    void OnPress(Vector2 screen) override;
+    void OnRelease() override;
+};
+
+} // namespace platform
