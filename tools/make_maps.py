@@ -15,8 +15,8 @@ are planted) and barrels (instances of "Game/Barrel/Barrel").
 Surface tags name what a bullet strikes: "Wood", "Iron", "IceWall"; anything untagged counts as
 ground. The world is left-handed, Y up, +Z forward, in metres; rotations are [pitch, yaw, roll]
 in degrees. Every mission scene gets the same four objects: the mission manager "GameManager",
-the player (from "Game/Player/Player", which alone brings the names "Player", "LookPad",
-"WalkController" and "Attack" and the camera tagged "MainCamera"), the charge manager "C4Manage"
+the player (from "Game/Player/Player": the kit's first-person character, which alone brings the
+names "Player", "LookPad", "WalkController" and "Attack" and the camera tagged "MainCamera"), the charge manager "C4Manage"
 and the window root (from "Game/UI/UIGame"). Only templates use the soldiers' and the player's layers (10, 11, 25, 30).
 
 Randomness is seeded per map, so the output is the same on every run. After writing, each map is
@@ -904,7 +904,7 @@ def check(m, scene, data_dir=DATA):
         problems.append(f"{m.name}: {msg}")
 
     for n in g.nodes:
-        if n.name in RESERVED_NAMES and n.from_template != PLAYER_TEMPLATE:
+        if n.name in RESERVED_NAMES and not (n.path + "/").startswith("Player/"):
             fail(f"object {n.path} takes a name kept for the player's objects")
         if n.layer in RESERVED_LAYERS and n.from_template is None:
             fail(f"object {n.path} is on layer {n.layer}, kept for soldiers and the player")
@@ -1320,32 +1320,32 @@ def canvas(sorting):
 
 
 def player_template():
-    ui = lambda name, comps: {"name": name, "layer": UI_LAYER, "components": comps}  # noqa: E731
-    controls = ui("PlayerControls", canvas(5))
-    # Where the touch controls go: look by dragging on the right half, walk with the stick at the
-    # bottom left, fire at the bottom right. Empty until the control kit fills them.
-    controls["children"] = [
-        ui("LookPad", [rect((0.5, 0), (1, 1))]),
-        ui("WalkController", [rect((0, 0), (0, 0), (0, 0), (60, 60), (260, 260))]),
-        ui("Attack", [rect((1, 0), (1, 0), (1, 0), (-80, 90), (170, 170))]),
-    ]
+    """The first-person character of the kit, started at a random player position, with the
+    touch controls (the look pad, the walk stick and the fire button) over the view."""
+    camera = "PlayerCamera"
     return {
         "name": "Player", "tag": "Player", "layer": PLAYER_LAYER,
         "components": [
-            # The origin is 1 m above the floor; the body reaches from the floor to 1.8 m.
-            {"type": "CapsuleCollider", "center": [0, -0.1, 0], "radius": 0.35, "height": 1.8},
-            {"type": "PlayerEventHub"},
+            {"type": "PlayerEventHub", "firstPerson": True},
             {"type": "PlayerDamageHandler", "maxHealth": 100, "currentHealth": 100},
+            {"type": "Inventory", "autoReloadDelay": 0.3},
+            {"type": "WeaponHandler", "weaponParent": camera},
+            # The origin is 1 m above the floor; the body reaches from the floor to 2 m.
+            {"type": "PlayerController", "walkSpeed": 4.5, "radius": 0.4, "height": 2, "camera": camera},
+            {"type": "MobileInput", "lookSensitivity": [0.2, 0.2]},
+            {"type": "CapsuleCollider", "radius": 0.4, "height": 2},
             {"type": "RandomPlayerPosition"},
         ],
         "children": [
-            placement({"name": "PlayerCamera", "tag": "MainCamera", "layer": PLAYER_LAYER, "components": [
+            placement({"name": camera, "tag": "MainCamera", "layer": PLAYER_LAYER, "components": [
                 # Drawn over the map's sky camera, which clears to the map's own sky colour.
-                {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.1, "farClipPlane": 600, "depth": 0,
+                {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.05, "farClipPlane": 600, "depth": 0,
                  "clearFlags": "Depth", "cullingMask": ~(1 << UI_LAYER)},
                 {"type": "CameraShake"},
+                {"type": "Zoom", "zoomTime": 0.15},
+                {"type": "Crosshair", "camera": camera},
             ]}, (0, EYE_ABOVE_POSITION, 0)),
-            controls,
+            {"template": "Kit/Controls/TouchControls", "name": "PlayerControls"},
         ],
     }
 

@@ -70,7 +70,7 @@ platform::GameObject* C4Manage::PlantCharge() {
 
 platform::GameObject* C4Manage::NearestPointToPlayer() const {
     platform::GameObject* player = nullptr;
-    if (const GameManager* manager = GameManager::Instance.get()) player = manager->_playerInput.get();
+    if (const GameManager* manager = GameManager::Instance.get()) player = manager->player();
     if (!player) player = engine().FindWithTag("Player");
     platform::GameObject* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();

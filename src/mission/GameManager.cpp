@@ -10,18 +10,29 @@
 #include "core/resources/ResourceManager.h"
 #include "core/save/ArchiveData.h"
 #include "core/ui/UIType.h"
+#include "menus/inventory/WeaponManager.h"
 #include "mission/AIPlayer.h"
 #include "mission/MissionTemplates.h"
 #include "mission/PlayerBulletScript.h"
 #include "mission/hud/UIGameController.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/Joystick.h"
+#include "platform/input/TouchControls.h"
+#include "platform/input/TouchPad.h"
+#include "platform/kits/ai/SoldierAnimation.h"
 #include "platform/kits/ai/SoldierBehaviour.h"
 #include "platform/kits/ai/SoldierGun.h"
+#include "platform/kits/fps/Grenade.h"
+#include "platform/kits/fps/Inventory.h"
+#include "platform/kits/fps/ItemDefinitions.h"
+#include "platform/kits/fps/MobileInput.h"
 #include "platform/kits/fps/PlayerDamageHandler.h"
 #include "platform/kits/fps/PlayerEventHub.h"
+#include "platform/kits/fps/WeaponHandler.h"
 #include "platform/kits/pool/SpawnPool.h"
 #include "platform/log/Log.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/object/DataError.h"
 #include "platform/object/Fields.h"
 #include "platform/store/PreferenceStore.h"
 
@@ -49,20 +60,23 @@ void GameManager::Load(platform::Fields& f) {
 void GameManager::Awake() {
     Instance = this;
     platform::Engine& e = engine();
-    _lookTouchPad = e.Find("LookPad");
-    _walkController = e.Find("WalkController");
+    if (platform::GameObject* pad = e.Find("LookPad")) _lookTouchPad = pad->GetComponent<platform::TouchPad>();
+    if (platform::GameObject* stick = e.Find("WalkController"))
+        _walkController = stick->GetComponent<platform::Joystick>();
     if (platform::GameObject* pool = e.Find("Spawn Pool")) _spawnPool = pool->GetComponent<platform::SpawnPool>();
     if (platform::GameObject* player = e.Find("Player")) {
-        _playerInput = player;
-        _weaponHandler = player;
+        player_ = player;
+        _playerInput = player->GetComponentInChildren<platform::MobileInput>(true);
+        _weaponHandler = player->GetComponentInChildren<platform::WeaponHandler>(true);
         _playerEvents = player->GetComponentInChildren<platform::PlayerEventHub>(true);
         _playerDamage = player->GetComponentInChildren<platform::PlayerDamageHandler>(true);
     }
     if (!_spawnPool)
         platform::Log::Warning("scene \"" + SceneName() +
                                "\": no \"Spawn Pool\"; shots are made and destroyed one by one");
-    if (!_playerInput)
+    if (!player_)
         platform::Log::Error("scene \"" + SceneName() + "\": no \"Player\" object; the mission has no player");
+    HookPlayer();
 
     // Every enemy shot comes through the mission while it lives.
     platform::SoldierGun::SetShotHook(
@@ -76,6 +90,83 @@ void GameManager::OnDestroy() {
     if (Instance.get() != this) return;
     Instance.reset();
     platform::SoldierGun::SetShotHook(engine(), {});
+    UnhookPlayer();
+}
+
+void GameManager::HookPlayer() {
+    if (platform::WeaponHandler* handler = _weaponHandler.get()) {
+        handler->projectileSpawner = [](const platform::Template& projectile, platform::Vector3 p,
+                                        platform::Quaternion q) {
+            GameManager* gm = Instance.get();
+            return gm ? gm->CreateShootBullet(gm->PlayerBulletFor(projectile), p, q) : nullptr;
+        };
+        handler->spawnFromPool = [](const platform::Template& shell) {
+            GameManager* gm = Instance.get();
+            return gm ? gm->SpawnFromPool(shell) : nullptr;
+        };
+        handler->despawnToPool = [](platform::Transform& shell) {
+            if (GameManager* gm = Instance.get()) gm->DespawnToPool(&shell.gameObject());
+        };
+        // A thrown grenade: soldiers take the explosion as from a barrel; the player and the
+        // bodies around take the kit's own share of it.
+        handler->explosionDamage = [](platform::GameObject& root, const platform::Explosion& explosion) {
+            if (auto* animation = root.GetComponent<platform::SoldierAnimation>()) {
+                platform::GameObject* model = animation->animator.get();
+                AIPlayer* soldier = model ? model->GetComponent<AIPlayer>() : nullptr;
+                if (!soldier) soldier = root.GetComponentInChildren<AIPlayer>(true);
+                if (soldier) soldier->ApplyDamageGrenade(explosion.forward);
+            }
+            platform::Grenade::DefaultDamage(root, explosion);
+        };
+    }
+    if (platform::Inventory* inventory =
+            player_ ? player_->GetComponentInChildren<platform::Inventory>(true) : nullptr) {
+        platform::Ref<platform::Inventory> ref(inventory);
+        inventory->onLoadedEmpty = [ref](const platform::ItemDefinition&) {
+            if (GameManager* gm = Instance.get()) {
+                gm->TryReload();
+            } else if (platform::Inventory* inv = ref.get()) {
+                inv->ScheduleAutoReload(inv->autoReloadDelay);
+            }
+        };
+    }
+}
+
+void GameManager::UnhookPlayer() {
+    if (platform::WeaponHandler* handler = _weaponHandler.get()) {
+        handler->projectileSpawner = nullptr;
+        handler->spawnFromPool = nullptr;
+        handler->despawnToPool = nullptr;
+        handler->explosionDamage = nullptr;
+    }
+    if (platform::Inventory* inventory =
+            player_ ? player_->GetComponentInChildren<platform::Inventory>(true) : nullptr) {
+        inventory->onLoadedEmpty = nullptr;
+    }
+}
+
+const platform::Template& GameManager::PlayerBulletFor(const platform::Template& projectile) {
+    auto known = resolves_.find(projectile.path());
+    if (known == resolves_.end()) {
+        const bool resolves = !MissionTemplates::ComponentsOfType(engine(), projectile, "PlayerBulletScript").empty();
+        known = resolves_.emplace(projectile.path(), resolves).first;
+    }
+    if (known->second) return projectile;
+    const platform::PlayerEventHub* hub = _playerEvents.get();
+    if (!hub || hub->currentWeaponName.Get().empty()) return projectile;
+    const std::string& weapon = hub->currentWeaponName.Get();
+    auto bullet = weaponBullets_.find(weapon);
+    if (bullet == weaponBullets_.end()) {
+        platform::TemplateRef t;
+        try {
+            t = engine().resources().Load<platform::Template>("Game/Bullet/" + weapon);
+        } catch (const platform::DataError& e) {
+            platform::Log::Error(e.what());
+        }
+        if (t && !MissionTemplates::BulletProblems(engine(), *t).empty()) t = nullptr;
+        bullet = weaponBullets_.emplace(weapon, std::move(t)).first;
+    }
+    return bullet->second ? *bullet->second : projectile;
 }
 
 void GameManager::OnEnable() {
@@ -96,8 +187,9 @@ void GameManager::OnDisable() {
 
 void GameManager::Start() {
     if (platform::PlayerEventHub* hub = _playerEvents.get()) hub->firstPerson.Set(true);
-    KeepTrackingOutside(_lookTouchPad.get());
-    KeepTrackingOutside(engine().Find("Attack"));
+    auto& controls = engine().Get<platform::TouchControls>();
+    controls.SetTrackOutside("LookPad", true);
+    controls.SetTrackOutside("Attack", true);
     EnemyCountDeal();
     LoadAIRoleInstantiateInfos();
     engine().time().timeScale = 1;
@@ -326,11 +418,10 @@ void GameManager::CreatePickUpWeaponItem(platform::Vector3 position, const std::
 }
 
 void GameManager::PickUpWeapon(platform::GameObject* pickUpObject, const std::string& weaponName, int weaponIndex) {
-    int itemType = 0;
-    if (TryGetWeaponItemType(weaponIndex, itemType)) {
+    if (const platform::ItemDefinition* type = WeaponItemType(weaponIndex)) {
         if (platform::PlayerEventHub* hub = _playerEvents.get()) {
-            hub->addItem.Try(itemType, 1);
-            hub->wieldWeapon.Try(weaponName);
+            hub->AddItem(type, 1);
+            hub->WieldByName(weaponName);
         }
     }
     DespawnToPool(pickUpObject);
@@ -357,7 +448,7 @@ bool GameManager::IsPlayerReloadWeapon() const {
 }
 
 void GameManager::TryAutoReload() {
-    if (platform::PlayerEventHub* hub = _playerEvents.get()) hub->autoReload.Try();
+    if (platform::PlayerEventHub* hub = _playerEvents.get()) hub->AutoReload();
 }
 
 void GameManager::TryReload() {
@@ -388,30 +479,39 @@ void GameManager::SetIsSniperZoom(bool value) {
 
 platform::Routine GameManager::ZoomReloadCheck() {
     co_await platform::WaitForSeconds(kZoomReloadCheckDelay);
-    if (!_isSniper || !_playerInput) co_return;
+    if (!_isSniper || !player_) co_return;
     platform::PlayerEventHub* hub = _playerEvents.get();
     if (!hub || hub->dead.isActive()) co_return;
-    if (hub->currentWeaponAmmo.Get() <= 0) hub->autoReload.Try();
+    if (hub->currentWeaponAmmoCount.Get() <= 0) hub->AutoReload();
 }
 
 void GameManager::OnSensitivityValueChanged(float value) {
     platform::Log::Info("look sensitivity " + std::to_string(value));
-    SetPlayerLookSensitivity(value, value);
+    if (platform::MobileInput* input = _playerInput.get()) input->lookSensitivity = {value, value};
 }
 
 void GameManager::StopPlayerControl() {
-    SetPlayerGameplayInput(false);
+    if (platform::MobileInput* input = _playerInput.get()) input->SetGameplayInput(false);
     if (platform::PlayerEventHub* hub = _playerEvents.get()) hub->attack.ForceStop();
-    if (platform::GameObject* pad = _lookTouchPad.get()) pad->SetActive(false);
-    if (platform::GameObject* attack = engine().Find("Attack")) attack->SetActive(false);
+    auto& controls = engine().Get<platform::TouchControls>();
+    controls.SetActivated("LookPad", false);
+    controls.SetActivated("Attack", false);
 }
 
-// --- seams (see the header)
+const platform::ItemDefinition* GameManager::WeaponItemType(int weaponIndex) const {
+    const WeaponManager* inventory = WeaponManager::Instance.get();
+    if (!inventory || weaponIndex < 0 || weaponIndex >= static_cast<int>(inventory->weapons.size())) return nullptr;
+    const auto& record = inventory->weapons[weaponIndex];
+    if (!record) return nullptr;
+    try {
+        return engine().Get<platform::ItemDefinitions>().Find(record->TypeName());
+    } catch (const platform::DataError& e) {
+        platform::Log::Error(e.what());
+        return nullptr;
+    }
+}
 
-void GameManager::SetPlayerGameplayInput(bool /*enabled*/) {}
-void GameManager::SetPlayerLookSensitivity(float /*x*/, float /*y*/) {}
-void GameManager::KeepTrackingOutside(platform::GameObject* /*control*/) {}
-bool GameManager::TryGetWeaponItemType(int /*weaponIndex*/, int& /*itemType*/) const { return false; }
+// The result screen (the "Settlement" window) is still to come: its SetGameEndValue goes here.
 void GameManager::SetSettlementGameEndValue(bool /*isWin*/, int /*timeLeft*/) {}
 
 } // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,14 @@
 #include "platform/object/Template.h"
 
 namespace platform {
+class ItemDefinition;
+class Joystick;
+class MobileInput;
 class PlayerDamageHandler;
 class PlayerEventHub;
 class SpawnPool;
+class TouchPad;
+class WeaponHandler;
 } // namespace platform
 
 namespace game {
@@ -26,9 +32,10 @@ namespace game {
 // objects go through: the object pool (bullets, impact effects, pick-ups), the player's health,
 // reload and look sensitivity.
 //
-// Hooks: every enemy shot of the soldier kit's guns comes here through CreateShootBullet (set
-// while the manager lives); the first-person kit's shooter and inventory call CreateShootBullet
-// and TryReload on `Instance`.
+// Hooks (set while the manager lives): every enemy shot of the soldier kit's guns and every
+// projectile of the player's guns comes here through CreateShootBullet, the player's ejected
+// shells through the pool, an emptied magazine through TryReload, and the player's grenades
+// reach soldiers through AIPlayer.ApplyDamageGrenade and the player through DamagePlayerHealth.
 //
 // Data: "MaxPlayerHealth" (100), "enemiesSpwanPosition" (object paths; default: the objects
 // tagged "Spawn").
@@ -37,13 +44,12 @@ class GameManager : public platform::Component {
     static inline platform::Ref<GameManager> Instance;
 
     // --- scene objects found at creation
-    platform::Ref<platform::GameObject> _lookTouchPad;   // "LookPad"
-    platform::Ref<platform::GameObject> _walkController; // "WalkController"
-    platform::Ref<platform::SpawnPool> _spawnPool;       // the pool on "Spawn Pool"
-    platform::Ref<platform::GameObject> _playerInput;    // "Player": the first-person character
-    // The player's weapon handler (the design's `_WeaponHandler`, which C++ reserves); the
-    // character object until the first-person kit brings its weapon handler.
-    platform::Ref<platform::GameObject> _weaponHandler;
+    platform::Ref<platform::TouchPad> _lookTouchPad;   // "LookPad"
+    platform::Ref<platform::Joystick> _walkController; // "WalkController"
+    platform::Ref<platform::SpawnPool> _spawnPool;     // the pool on "Spawn Pool"
+    platform::Ref<platform::MobileInput> _playerInput; // the mobile input of "Player"
+    // The player's weapon handler (the design's `_WeaponHandler`, which C++ reserves).
+    platform::Ref<platform::WeaponHandler> _weaponHandler;
     platform::Ref<platform::PlayerEventHub> _playerEvents;      // values, activities, attempts
     platform::Ref<platform::PlayerDamageHandler> _playerDamage; // the player's health
 
@@ -129,6 +135,8 @@ class GameManager : public platform::Component {
     void PickUpWeapon(platform::GameObject* pickUpObject, const std::string& weaponName, int weaponIndex);
 
     // --- the player
+    // The "Player" object found at creation (nullptr when the scene has none or it has gone).
+    platform::GameObject* player() const { return player_.get(); }
     int GetPlayerHealth() const;
     void DamagePlayerHealth(float damage);
     void PlayerRevival();
@@ -161,18 +169,20 @@ class GameManager : public platform::Component {
     void TryAutoReload();
     std::string SceneName() const;
 
-    // Seams to the pieces still to come; each does nothing until its kit or screen exists.
-    // The first-person kit's mobile input: gameplay input on or off, and the look sensitivity.
-    void SetPlayerGameplayInput(bool enabled);
-    void SetPlayerLookSensitivity(float x, float y);
-    // The on-screen control kit: a control keeps tracking a finger that slides out of it.
-    void KeepTrackingOutside(platform::GameObject* control);
-    // The weapon inventory: the kit item type of the weapon at `weaponIndex`.
-    bool TryGetWeaponItemType(int weaponIndex, int& itemType) const;
-    // The result screen of the "Settlement" window.
+    void HookPlayer();
+    void UnhookPlayer();
+    // The bullet a player's gun fires: its own projectile when that carries the shot resolver,
+    // else the game's bullet of the wielded weapon ("Game/Bullet/" + its name) when there is one.
+    const platform::Template& PlayerBulletFor(const platform::Template& projectile);
+    // The kit item of the weapon record at `weaponIndex` of the weapon inventory, or nullptr.
+    const platform::ItemDefinition* WeaponItemType(int weaponIndex) const;
+    // The result screen of the "Settlement" window; nothing until that screen exists.
     void SetSettlementGameEndValue(bool isWin, int timeLeft);
 
+    platform::Ref<platform::GameObject> player_;
     bool spawnProblemLogged_ = false;
+    std::map<std::string, bool, std::less<>> resolves_;                       // template path: carries the resolver
+    std::map<std::string, platform::TemplateRef, std::less<>> weaponBullets_; // weapon name: its game bullet
 };
 
 } // namespace game

@@ -74,7 +74,13 @@ bool FromTemplate(const GameObject& go, const std::string& path = "") {
     const std::string tail = "/" + path + ".json";
     return file.size() >= tail.size() && file.compare(file.size() - tail.size(), tail.size(), tail) == 0;
 }
-bool FromPlayerTemplate(const GameObject& go) { return FromTemplate(go, kPlayerTemplate); }
+// Whether the object is the player (an instance of the player's template) or part of it.
+bool FromPlayerTemplate(const GameObject& go) {
+    for (const platform::Transform* t = &go.transform(); t; t = t->parent()) {
+        if (FromTemplate(t->gameObject(), kPlayerTemplate)) return true;
+    }
+    return false;
+}
 
 // --- the component types a scene's data names
 
@@ -238,9 +244,9 @@ void CheckMissionPlace(Engine& engine, const MapCase& map) {
     EXPECT_TRUE(cameraObject->transform().IsChildOf(player->transform()));
     EXPECT_GT(cameraObject->transform().position().y, player->transform().position().y);
     const Vector3 start = player->transform().position();
-    EXPECT_TRUE(std::any_of(players.begin(), players.end(), [&](GameObject* p) {
-        return Vector3::Distance(p->transform().position(), start) < 1e-3f;
-    })) << "the player starts at " << Where(*player);
+    EXPECT_TRUE(std::any_of(players.begin(), players.end(),
+                            [&](GameObject* p) { return Vector3::Distance(p->transform().position(), start) < 1e-3f; }))
+        << "the player starts at " << Where(*player);
 
     // The mission's own objects.
     GameObject* manager = engine.Find("GameManager");

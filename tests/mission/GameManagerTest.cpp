@@ -414,12 +414,12 @@ TEST(GameManagerTest, ZoomingInWithAnEmptySniperReloads) {
     GameManager& m = w.manager();
     ReloadCounter reloads(w.hub());
     m.SetIsSniper(true);
-    w.hub().currentWeaponAmmo.Set(3);
+    w.hub().currentWeaponAmmoCount.Set(3);
     m.SetIsSniperZoom(true);
     EXPECT_TRUE(m.IsSniperZoom());
     w.StepSeconds(1.1);
     EXPECT_TRUE(reloads.times.empty()) << "ammunition left";
-    w.hub().currentWeaponAmmo.Set(0);
+    w.hub().currentWeaponAmmoCount.Set(0);
     m.SetIsSniperZoom(true);
     w.StepSeconds(0.9);
     EXPECT_TRUE(reloads.times.empty());
@@ -430,16 +430,6 @@ TEST(GameManagerTest, ZoomingInWithAnEmptySniperReloads) {
     m.SetIsSniperZoom(true);
     w.StepSeconds(1.1);
     EXPECT_EQ(reloads.times.size(), 1u);
-}
-
-TEST(GameManagerTest, ReloadingIsReadFromTheKit) {
-    MissionWorld w;
-    w.WriteSoldier("SoldierA");
-    ASSERT_TRUE(w.Load(1));
-    w.Step();
-    EXPECT_FALSE(w.manager().IsPlayerReloadWeapon());
-    w.hub().reload.ForceStart();
-    EXPECT_TRUE(w.manager().IsPlayerReloadWeapon());
 }
 
 // --- the pool and the shots

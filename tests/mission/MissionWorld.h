@@ -1,9 +1,10 @@
 #pragma once
 
 // A small mission for the mission tests, in a data folder of its own: a pool, a player standing at
-// the origin looking along +Z (event hub, damage handler, capsule on layer 30, a shaking camera),
-// the mission manager, a window root, spawn points, and soldier, bullet, effect and pick-up
-// templates written by the test. The test soldiers have no brain and no gun, so nothing moves or
+// the origin looking along +Z (the kit's event hub, damage handler, inventory, weapon handler and
+// mobile input, a capsule on layer 30, a shaking camera), the look pad and fire button, the
+// mission manager, a window root, spawn points, and soldier, bullet, effect and pick-up templates
+// written by the test. The test soldiers have no brain and no gun, so nothing moves or
 // fires unless a test makes it.
 
 #include <functional>
@@ -131,12 +132,24 @@ class MissionWorld {
                            {"components",
                             {{{"type", "CapsuleCollider"}, {"center", {0, 0.9, 0}}, {"radius", 0.35}, {"height", 1.8}},
                              {{"type", "PlayerEventHub"}},
-                             {{"type", "PlayerDamageHandler"}}}},
+                             {{"type", "PlayerDamageHandler"}},
+                             {{"type", "Inventory"}},
+                             {{"type", "WeaponHandler"}, {"weaponParent", "Player/PlayerCamera"}},
+                             {{"type", "MobileInput"}, {"useKeyboard", false}}}},
                            {"children",
                             {{{"name", "PlayerCamera"},
                               {"tag", "MainCamera"},
                               {"position", {0, 1.6, 0}},
-                              {"components", {{{"type", "CameraShake"}}}}}}}});
+                              {"components", {{{"type", "Camera"}}, {{"type", "CameraShake"}}}}}}}});
+        // The two touch controls the mission switches: the look pad and the fire button.
+        const json rect = {{"type", "RectTransform"}, {"sizeDelta", {200, 200}}};
+        const json image = {{"type", "Image"}};
+        objects.push_back(
+            {{"name", "Controls"},
+             {"components", {{{"type", "RectTransform"}}, {{"type", "Canvas"}}, {{"type", "CanvasScaler"}}}},
+             {"children",
+              {{{"name", "LookPad"}, {"components", {rect, image, {{"type", "TouchPad"}}}}},
+               {{"name", "Attack"}, {"components", {rect, image, {{"type", "TouchButton"}}}}}}}});
         objects.push_back({{"name", "GameManager"}, {"components", {{{"type", "GameManager"}}}}});
         objects.push_back({{"name", "UIGame"},
                            {"components", {{{"type", "UIGameController"}}}},

@@ -13,6 +13,7 @@
 
 #include "core/ui/UIMainController.h"
 #include "mission/GameManager.h"
+#include "platform/kits/fps/PlayerEventHub.h"
 #include "core/ui/UIType.h"
 #include "mission/hud/UIGameController.h"
 #include "platform/audio/Audio.h"
@@ -546,7 +547,7 @@ void Driver::RegisterPrinters() {
             e = "no mission in scene \"" + host_.engine().scenes().activeSceneName() + "\" (it has no GameManager)";
             return std::nullopt;
         }
-        // The weapon, its loaded ammunition and its reserve come with the first-person weapon kit.
+        const platform::PlayerEventHub* hub = gm->_playerEvents.get();
         nlohmann::ordered_json j;
         j["state"] = game::GameStateName(gm->GetCurrentGameState());
         j["result"] = game::GameResultName(gm->_gameResult);
@@ -561,9 +562,10 @@ void Driver::RegisterPrinters() {
         j["headshots"] = gm->HeadShotEnemyNum();
         j["timeLeft"] = gm->GameTimeLeft();
         j["health"] = gm->GetPlayerHealth();
-        j["weapon"] = "";
-        j["ammo"] = 0;
-        j["clip"] = 0;
+        // The wielded weapon, its loaded ammunition and its reserve.
+        j["weapon"] = hub ? hub->currentWeaponName.Get() : std::string();
+        j["ammo"] = hub ? hub->currentWeaponAmmoCount.Get() : 0;
+        j["clip"] = hub ? hub->currentWeaponClipCount.Get() : 0;
         return j.dump();
     };
     printers_["notifications"] = [this, noArgs](const std::vector<Word>& a, std::string& e) -> std::optional<std::string> {
