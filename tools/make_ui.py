@@ -159,7 +159,9 @@ def setting_window():
     return obj("Setting", [rect((760, 620)), image("UI/Panel", color=[0.13, 0.16, 0.2, 0.96], imageType="Sliced"),
                            {"type": "Setting", "_onBgSprite": "UI/ButtonGreen", "_offBgSprite": "GraySprite"}], [
         label("Text_Title", T_SETTINGS, 44, pos=(0, 250), box=(500, 70)),
-        button("Button_Close", (330, 260), (72, 72), None, sprite="UI/WhiteSquare"),
+        obj("Button_Close", [rect((72, 72), (330, 260)), image("UI/ButtonBlue", imageType="Sliced"), {"type": "Button"}], [
+            obj("Text_Close", [rect((72, 72)), text("X", 40, raycastTarget=False)]),
+        ]),
         switch("Button_Music", "Checkmark_Music", (0, 150), T_MUSIC),
         switch("Button_Sound", "Checkmark_Sound", (0, 60), T_SOUND),
         obj("SensivityRow", [rect((600, 90), (0, -40))], [

@@ -106,6 +106,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--program", required=True)
     ap.add_argument("--data", required=True)
+    ap.add_argument("--home", help="the player's data folder for the run")
     ap.add_argument("--scene", required=True)
     ap.add_argument("--out", help="screenshot file to write and check")
     ap.add_argument("--width", type=int, default=640)
@@ -118,6 +119,8 @@ def main():
 
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
     cmd = [a.program, "--data", a.data, "--scene", a.scene, "--width", str(a.width), "--height", str(a.height)]
+    if a.home:
+        cmd += ["--home", a.home]
     if a.out:
         cmd += ["--screenshot", a.out, "--after", a.after]
         if os.path.exists(a.out):

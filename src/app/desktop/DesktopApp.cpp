@@ -1,85 +1,183 @@
 #include "app/desktop/DesktopApp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <stdexcept>
 
 #include <SDL.h>
 
 #include "app/desktop/FramePacer.h"
+#include "app/desktop/MixerAudioBackend.h"
 #include "app/desktop/Screenshot.h"
-#include "platform/log/Log.h"
+#include "app/desktop/StandInComponent.h"
+#include "platform/audio/Audio.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Screen.h"
 
 namespace desktop {
 namespace {
-constexpr float kFrameTime = 1.0f / 60.0f;
+constexpr float kFrame = headless::GameHost::kFrame;
+} // namespace
+
+headless::HostOptions DesktopApp::HostOptionsFor(const DesktopOptions& options, const DesktopWindow& window) {
+    headless::HostOptions host = options.host;
+    window.DrawableSize(host.screenWidth, host.screenHeight);
+    host.screenWidth = std::max(1, host.screenWidth);
+    host.screenHeight = std::max(1, host.screenHeight);
+    return host;
+}
+
+std::filesystem::path DesktopApp::FontFor(const DesktopOptions& options) {
+    std::string tried;
+    if (auto font = GlyphAtlas::FindFont(options.font, tried)) return *font;
+    throw std::runtime_error("no font for the game's texts (tried " + tried +
+                             "): install fonts-wqy-microhei (scripts/setup does) or give --font FILE");
 }
 
 DesktopApp::DesktopApp(DesktopOptions options)
     : options_(std::move(options)), window_("Longshot", options_.width, options_.height, options_.fullscreen),
-      engine_(platform::Engine::Options{options_.dataDir, 1}), renderer_(window_.gl(), engine_) {
-    engine_.time().targetFrameRate = 60;
-    engine_.SetRenderCallback([this] {
+      host_(HostOptionsFor(options_, window_)), renderer_(window_.gl(), host_.engine()),
+      glyphs_(window_.gl(), FontFor(options_)), ui_(window_.gl(), host_.engine(), renderer_.targets(), glyphs_),
+      input_(host_.engine().Get<platform::Input>()) {
+    // With no display SDL falls back on drawing offscreen: a window nobody sees and nobody can
+    // close. That is only wanted when asked for, or for a run that ends by itself.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && std::string(driver) == "offscreen" && !(asked && *asked) && options_.screenshot.empty() &&
+        options_.frames == 0) {
+        throw std::runtime_error("no display to open the window on: run it on a desktop, under xvfb-run -a, or "
+                                 "with --screenshot FILE or --frames N (SDL_VIDEODRIVER=offscreen draws unseen)");
+    }
+    if (!options_.events.empty()) events_ = EventScript::Load(options_.events);
+    platform::Engine& engine = host_.engine();
+    if (options_.standIns) {
+        std::string names;
+        for (const std::string& type :
+             StandInComponent::RegisterMissing(engine, options_.host.data, options_.host.scene))
+            names += (names.empty() ? "" : ", ") + type;
+        if (!names.empty()) std::fprintf(stderr, "longshot: stand-ins for %s\n", names.c_str());
+    }
+    engine.time().targetFrameRate = 60;
+    if (audio_.isOpen()) {
+        auto mixer = std::make_unique<MixerAudioBackend>();
+        mixer_ = mixer.get();
+        engine.Get<platform::Audio>().SetBackend(std::move(mixer));
+    }
+    renderer_.AddLayer(ui_);
+    engine.SetRenderCallback([this] {
         int width = 0, height = 0;
         window_.DrawableSize(width, height);
         renderer_.Render(width, height);
     });
 }
 
-DesktopApp::~DesktopApp() { engine_.SetRenderCallback({}); }
+DesktopApp::~DesktopApp() {
+    host_.engine().SetRenderCallback({});
+    renderer_.RemoveLayer(ui_);
+}
 
 void DesktopApp::PumpEvents() {
+    DesktopInput::Geometry g;
+    window_.WindowSize(g.windowWidth, g.windowHeight);
+    window_.DrawableSize(g.pixelWidth, g.pixelHeight);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (input_.Handle(e, g)) continue;
         switch (e.type) {
         case SDL_QUIT:
             closed_ = true;
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine_.SetApplicationPaused(true);
-            if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine_.SetApplicationPaused(false);
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) host_.engine().SetApplicationPaused(true);
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED) host_.engine().SetApplicationPaused(false);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.ReleaseAll();
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window_.DrawableSize(g.pixelWidth, g.pixelHeight);
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window_.WindowSize(g.windowWidth, g.windowHeight);
             break;
         default:
-            break; // input events join the engine's input here
+            break;
         }
     }
 }
 
+void DesktopApp::FollowWindowSize() {
+    int width = 0, height = 0;
+    window_.DrawableSize(width, height);
+    width = std::max(1, width);
+    height = std::max(1, height);
+    platform::Screen& screen = host_.engine().Get<platform::Screen>();
+    if (screen.width() == width && screen.height() == height) return;
+    screen.SetSize(width, height);
+    host_.device().SetScreenSize(width, height);
+}
+
+bool DesktopApp::WriteReport() const {
+    std::ofstream out(options_.report);
+    if (!out) {
+        std::fprintf(stderr, "longshot: cannot write the report %s\n", options_.report.string().c_str());
+        return false;
+    }
+    int width = 0, height = 0;
+    window_.DrawableSize(width, height);
+    out << "# longshot frame times in milliseconds: " << frameTimes_.size() << " frames at " << width << " x " << height
+        << ", first scene " << (options_.host.scene.empty() ? "Splash" : options_.host.scene) << "\n";
+    for (const double ms : frameTimes_)
+        out << ms << "\n";
+    return static_cast<bool>(out);
+}
+
 int DesktopApp::Run() {
-    if (!engine_.scenes().LoadScene(options_.scene)) return 1; // the scene manager said why
+    if (!host_.Boot()) {
+        const std::string scene = options_.host.scene.empty() ? headless::GameHost::kSplashScene : options_.host.scene;
+        std::fprintf(stderr, "longshot: the scene \"%s\" could not be loaded\n", scene.c_str());
+        return 1;
+    }
     const bool screenshot = !options_.screenshot.empty();
-    // The scene replaces the empty one at the end of the first frame and is drawn from the
-    // second; the screenshot is of the first frame at least `screenshotAfter` seconds of game
-    // time into it.
-    const int screenshotFrame = static_cast<int>(std::ceil(options_.screenshotAfter / kFrameTime - 1e-6));
-    bool shown = false;  // the scene has been activated
-    int framesShown = 0; // frames drawn with it
+    // The screenshot is of the first frame at least `screenshotAfter` seconds of game time in.
+    const int screenshotFrame = std::max(1, static_cast<int>(std::ceil(options_.screenshotAfter / kFrame - 1e-6)));
+    const bool reporting = !options_.report.empty();
+    const double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
     FramePacer pacer(60);
-    while (!closed_ && !engine_.quitRequested()) {
+    int frame = 0;
+    int exitCode = 0;
+    while (!closed_ && !host_.quitRequested()) {
+        const Uint64 start = SDL_GetPerformanceCounter();
+        events_.PushDue(frame * static_cast<double>(kFrame), window_.handle());
         PumpEvents();
-        const bool drawsScene = shown;
-        engine_.Step(kFrameTime);
-        if (!shown) {
-            // Checked once: later the game may well move on to other scenes.
-            if (engine_.scenes().activeSceneName() != options_.scene) {
-                std::fprintf(stderr, "longshot: the scene \"%s\" did not load\n", options_.scene.c_str());
-                return 1;
-            }
-            shown = true;
-        }
-        if (screenshot && drawsScene && framesShown++ >= screenshotFrame) {
+        FollowWindowSize();
+        host_.Step();
+        if (mixer_) mixer_->Update();
+        ++frame;
+        if (screenshot && frame >= screenshotFrame) {
             int width = 0, height = 0;
             window_.DrawableSize(width, height);
             try {
                 SaveScreenshot(window_.gl(), width, height, options_.screenshot);
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "longshot: %s\n", e.what());
-                return 1;
+                exitCode = 1;
             }
-            return 0;
+            break;
         }
         window_.Swap();
-        pacer.Wait();
+        if (reporting) {
+            window_.gl().Finish(); // the frame counts once the driver has drawn it
+            frameTimes_.push_back(static_cast<double>(SDL_GetPerformanceCounter() - start) / ticksPerMs);
+        }
+        if (options_.frames > 0) {
+            if (frame >= options_.frames) break;
+        } else {
+            pacer.Wait();
+        }
     }
+    const bool gameQuit = host_.quitRequested();
+    host_.Quit(); // the player's store is flushed however the run ends
+    if (reporting && !WriteReport()) exitCode = 1;
+    if (exitCode != 0) return exitCode;
+    const char* end = gameQuit ? "the game quit" : closed_ ? "the window was closed" : "done";
+    std::printf("longshot: %d frames, %s\n", frame, end);
     return 0;
 }
 

@@ -1,43 +1,57 @@
 #pragma once
 
+#include <vector>
+
 #include "app/desktop/DesktopAudio.h"
+#include "app/desktop/DesktopInput.h"
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/DesktopRenderer.h"
 #include "app/desktop/DesktopWindow.h"
-#include "platform/engine/Engine.h"
+#include "app/desktop/EventScript.h"
+#include "app/desktop/GlyphAtlas.h"
+#include "app/desktop/UiRenderer.h"
+#include "app/headless/GameHost.h"
 
 namespace desktop {
 
-// The desktop program: a window, the sound device and the engine, stepped at 60 frames a second
-// with a fixed 1/60 s each, drawing the scene in the engine's drawing slot.
-//
-// Where the pieces still to come plug in:
-//   - input: PumpEvents() turns SDL's mouse, keyboard and touch events into the engine's input
-//     events (platform/input) before each Step;
-//   - the UI: a UiRenderer (a RenderLayer drawing the canvases of platform/ui) is made after the
-//     renderer and added with renderer_.AddLayer();
-//   - audio: DesktopAudio holds the mixer the engine's real audio back end will play through.
+class MixerAudioBackend;
+
+// The desktop game: a window, the sound device and the game (a GameHost with the player's
+// store, device and clock), stepped at 60 frames a second with a fixed 1/60 s each. Each frame
+// SDL's events become the engine's input, the screen takes the window's drawable size (so the
+// canvas scalers follow a resized window), the game steps and draws the scene and the UI in the
+// engine's drawing slot, and the sound back end tidies its channels.
 class DesktopApp {
 public:
-    // Throws std::runtime_error when the window or GL cannot start.
+    // Throws std::runtime_error when the window, GL, the font or the event script cannot start.
     explicit DesktopApp(DesktopOptions options);
     ~DesktopApp();
     DesktopApp(const DesktopApp&) = delete;
     DesktopApp& operator=(const DesktopApp&) = delete;
 
-    // Runs until the window closes, the game quits or the screenshot is written; the process
-    // exit code.
+    // Runs until the window closes, the game quits, the screenshot is written or the frames
+    // are done; the process exit code.
     int Run();
 
 private:
+    static headless::HostOptions HostOptionsFor(const DesktopOptions& options, const DesktopWindow& window);
+    static std::filesystem::path FontFor(const DesktopOptions& options);
     void PumpEvents();
+    void FollowWindowSize();
+    bool WriteReport() const;
 
     DesktopOptions options_;
     SdlRuntime sdl_;
     DesktopWindow window_;
-    DesktopAudio audio_; // before the engine: sounds stop while the engine goes
-    platform::Engine engine_;
-    DesktopRenderer renderer_; // after the engine, gone before it and before the GL context
+    DesktopAudio audio_; // before the game: sounds stop while the engine goes
+    headless::GameHost host_;
+    DesktopRenderer renderer_; // after the game's engine, gone before it and before the GL context
+    GlyphAtlas glyphs_;
+    UiRenderer ui_;
+    DesktopInput input_;
+    EventScript events_;
+    MixerAudioBackend* mixer_ = nullptr; // owned by the engine's audio system; null when silent
+    std::vector<double> frameTimes_;     // milliseconds, when reporting
     bool closed_ = false;
 };
 

@@ -2,9 +2,9 @@
 
 namespace desktop {
 
-// The sound device through SDL_mixer. The engine's real audio back end (platform/audio, to
-// come) plugs in here: it will play the engine's audio sources and clips on this mixer. When no
-// device opens (no sound card, no SDL_AUDIODRIVER in CI) the game runs silent with a warning.
+// The sound device through SDL_mixer, open for the program's life; MixerAudioBackend plays the
+// engine's audio sources on it. When no device opens (no sound card, no SDL_AUDIODRIVER in CI)
+// the game runs silent with a warning, its sounds going to the engine's recording back end.
 class DesktopAudio {
 public:
     DesktopAudio();

@@ -5,19 +5,25 @@
 #include <string>
 #include <vector>
 
+#include "app/headless/GameHost.h"
+
 namespace desktop {
 
-// The desktop program's command line:
-//   longshot --scene NAME [--data DIR] [--width N] [--height N] [--fullscreen]
-//            [--screenshot FILE [--after SECONDS]]
+// The desktop program's command line: the game's options, as the headless driver takes them
+// (--data, --home, --lang, --os, --seed, --clock, --backend, --scene, --map, --level), and the
+// window's own.
 struct DesktopOptions {
-    std::filesystem::path dataDir; // the resource folder (default: the source tree's data/)
-    std::string scene;             // the scene to open, by name
-    int width = 1334;              // window size in screen points
+    headless::HostOptions host; // the game: folders, device, seed, first scene
+    int width = 1334;           // window size in screen points
     int height = 750;
     bool fullscreen = false;
+    std::filesystem::path font;       // empty: $LONGSHOT_FONT, else the known font folders
     std::filesystem::path screenshot; // when set: write a PNG of the window, then quit
-    double screenshotAfter = 0;       // seconds of game time after the scene is shown
+    double screenshotAfter = 0;       // seconds of game time from the first frame
+    int frames = 0;                   // when above 0: quit after that many frames, unpaced
+    std::filesystem::path report;     // when set: write the frame times there
+    std::filesystem::path events;     // when set: window events to play (EventScript)
+    bool standIns = false;            // stand-ins for component types still to come (StandInComponent)
 
     // The options, or a message saying what is wrong (std::runtime_error). `--help` gives
     // nothing: the caller prints Usage() and stops.

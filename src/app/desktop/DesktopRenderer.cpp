@@ -165,15 +165,20 @@ void DesktopRenderer::Render(int width, int height) {
     gl_.ClearDepth(1);
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    const ScreenView screen{width, height};
+    for (RenderLayer* layer : layers_)
+        layer->BeginFrame(screen);
+
     const Drawables scene = Gather();
     for (Camera* camera : Camera::allCameras())
         DrawCamera(*camera, scene, width, height);
 
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl_.Viewport(0, 0, width, height);
-    const ScreenView screen{width, height};
     for (RenderLayer* layer : layers_)
         layer->Overlay(screen);
+    for (RenderLayer* layer : layers_)
+        layer->EndFrame();
 
     // A GL error is a fault of this renderer: say so once rather than every frame.
     if (const GLenum error = gl_.GetError(); error != GL_NO_ERROR && !reportedGlError_) {

@@ -47,6 +47,8 @@ DesktopWindow::~DesktopWindow() {
 
 void DesktopWindow::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
 
+void DesktopWindow::WindowSize(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
+
 void DesktopWindow::Swap() { SDL_GL_SwapWindow(window_); }
 
 } // namespace desktop

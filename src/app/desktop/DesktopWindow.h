@@ -30,6 +30,9 @@ public:
     const GlFunctions& gl() const { return gl_; }
     // The size in pixels of what GL draws into (larger than the window on high-density screens).
     void DrawableSize(int& width, int& height) const;
+    // The size in screen points, in which SDL reports mouse positions.
+    void WindowSize(int& width, int& height) const;
+    SDL_Window* handle() const { return window_; }
     void Swap();
     // Whether swapping waits for the display's refresh.
     bool vsync() const { return vsync_; }

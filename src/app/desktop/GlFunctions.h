@@ -17,6 +17,7 @@ namespace desktop {
     X(BindTexture)                                                                                                     \
     X(BindVertexArray)                                                                                                 \
     X(BlendFunc)                                                                                                       \
+    X(BlendFuncSeparate)                                                                                               \
     X(BufferData)                                                                                                      \
     X(CheckFramebufferStatus)                                                                                          \
     X(Clear)                                                                                                           \
@@ -49,6 +50,7 @@ namespace desktop {
     X(GenRenderbuffers)                                                                                                \
     X(GenTextures)                                                                                                     \
     X(GenVertexArrays)                                                                                                 \
+    X(GenerateMipmap)                                                                                                  \
     X(GetError)                                                                                                        \
     X(GetProgramInfoLog)                                                                                               \
     X(GetProgramiv)                                                                                                    \
@@ -64,6 +66,7 @@ namespace desktop {
     X(ShaderSource)                                                                                                    \
     X(TexImage2D)                                                                                                      \
     X(TexParameteri)                                                                                                   \
+    X(TexSubImage2D)                                                                                                   \
     X(Uniform1f)                                                                                                       \
     X(Uniform1i)                                                                                                       \
     X(Uniform3f)                                                                                                       \

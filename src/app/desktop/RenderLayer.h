@@ -30,10 +30,14 @@ struct ScreenView {
 class RenderLayer {
 public:
     virtual ~RenderLayer() = default;
+    // Before any camera draws a frame of the window's size.
+    virtual void BeginFrame(const ScreenView& /*screen*/) {}
     // After `view.camera` has drawn the scene.
     virtual void AfterCamera(const CameraView& /*view*/) {}
     // After every camera, over the whole window.
     virtual void Overlay(const ScreenView& /*screen*/) {}
+    // After the frame is drawn.
+    virtual void EndFrame() {}
 };
 
 } // namespace desktop

@@ -1,4 +1,4 @@
-// The desktop front end: opens a scene in a window.
+// The desktop game: a window with the scene, the UI, sound and input.
 
 #include <cstdio>
 #include <exception>

@@ -13,7 +13,8 @@ public:
     using EngineSystem::EngineSystem;
 
     const std::string& currentLanguage() const { return language_; }
-    void SetCurrentLanguage(std::string language) { language_ = std::move(language); }
+    // Sets the language; every localized text of the loaded scenes shows it at once.
+    void SetCurrentLanguage(std::string language);
 
 private:
     std::string language_ = "English";

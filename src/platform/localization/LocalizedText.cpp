@@ -26,7 +26,7 @@ const std::string& LocalizedText::TextFor(const std::string& language) const {
     return none;
 }
 
-void LocalizedText::OnEnable() {
+void LocalizedText::Apply() {
     if (auto* text = GetComponent<Text>()) text->text = TextFor(engine().Get<Localization>().currentLanguage());
 }
 

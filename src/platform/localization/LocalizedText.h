@@ -15,7 +15,9 @@ public:
     std::map<std::string, std::string, std::less<>> texts;
 
     void Load(Fields& fields) override;
-    void OnEnable() override;
+    void OnEnable() override { Apply(); }
+    // Shows the text of the current language.
+    void Apply();
     // The text for a language name.
     const std::string& TextFor(const std::string& language) const;
 };

@@ -69,6 +69,11 @@ expect scene "never reached"
     EXPECT_EQ(again.exitCode, 0) << again.err;
 }
 
+TEST_F(MenuScriptTest, TheSplashTitleTurnsToTheDisplayLanguageOnTheFirstFrame) {
+    auto run = RunDriver("print text Text_Title\nstep\nprint text Text_Title\n", Home() + " --lang Japanese", work.root());
+    EXPECT_EQ(run.out, "LONGSHOT\nロングショット\n") << run.err;
+}
+
 TEST_F(MenuScriptTest, MenuTextsFollowTheDisplayLanguage) {
     struct Case {
         const char* lang;

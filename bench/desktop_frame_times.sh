@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Frame times of the desktop game at 1334 x 750 with no display (SDL's offscreen driver on Mesa's
+# llvmpipe; --xvfb for a window under Xvfb): the start menu, and Scene1 (the desert town, a big
+# static scene, opened with stand-ins for the mission code still to come). Each run draws
+# FRAMES frames as fast as it can (each one's time runs from taking the window's events to the
+# driver having drawn it) and the median and 99th percentile are reported, leaving out the first
+# WARMUP frames (shaders, textures and glyphs made on first use).
+#
+#   bench/desktop_frame_times.sh [--xvfb] [FRAMES] [WARMUP]
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${LONGSHOT_BUILD_DIR:-$top/build}
+xvfb=()
+if [ "${1:-}" = "--xvfb" ]; then
+  xvfb=(xvfb-run -a -s "-screen 0 1600x900x24")
+  shift
+else
+  export SDL_VIDEODRIVER=offscreen
+fi
+frames=${1:-600}
+warmup=${2:-30}
+export SDL_AUDIODRIVER=dummy
+program="$build/src/app/desktop/longshot"
+[ -x "$program" ] || { echo "build the desktop game first: cmake --build $build --target longshot" >&2; exit 2; }
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+run() { # name, then the program's options
+  local name=$1
+  shift
+  if ! "${xvfb[@]}" "$program" --home "$out/home" --width 1334 --height 750 --frames "$frames" \
+    --report "$out/$name.txt" "$@" >/dev/null 2>"$out/$name.err"; then
+    cat "$out/$name.err" >&2
+    exit 1
+  fi
+  python3 - "$name" "$out/$name.txt" "$warmup" <<'PY'
+import statistics, sys
+name, path, warmup = sys.argv[1], sys.argv[2], int(sys.argv[3])
+times = [float(line) for line in open(path) if line.strip() and not line.startswith("#")]
+kept = sorted(times[warmup:])
+if not kept:
+    sys.exit(f"{name}: no frames after the first {warmup}")
+p99 = kept[min(len(kept) - 1, int(round(0.99 * (len(kept) - 1))))]
+print(f"{name:12s} {len(kept):5d} frames  median {statistics.median(kept):7.2f} ms  "
+      f"99th percentile {p99:7.2f} ms  slowest {kept[-1]:7.2f} ms")
+PY
+}
+
+echo "longshot frame times at 1334 x 750 ($(if [ ${#xvfb[@]} -gt 0 ]; then echo Xvfb; else echo offscreen; fi), first $warmup frames left out)"
+run "Start menu" --scene Start
+run "Scene1" --scene Scene1 --stand-ins

@@ -1,0 +1,377 @@
+#!/usr/bin/env python3
+"""Smoke tests of the desktop game with no display: the program boots the real game (or a test
+scene), plays window events from a file, takes screenshots and they are checked here.
+
+Each case is one ctest:
+  splash    the splash in English and Japanese: a picture, not a blank window; titles drawn
+            where the engine laid them out, centred in their boxes
+  start     the start menu reached through the splash in the five languages: a title and button
+            labels, different in each language; the menu differs from the splash
+  settings  a click on Settings opens the settings window, and its button click is heard
+            (SDL's disk audio driver writes the mix to a file)
+  back      the back key (Escape) twice quits the game
+  quit      Quit, then Leave, quits the game
+  widgets   the widget test scene: 9-slices, fills, pictures the right way up, raw images, rich
+            text colours, grids, toggles, sliders, a text input typed into with its caret
+  resize    the window resized while running: the canvas follows it
+
+The pictures stay in the output folder for a person to look at. Standard library only."""
+
+import argparse
+import array
+import collections
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from render_smoke import decode_png  # noqa: E402
+
+REFERENCE = (1334, 750)  # the canvas's reference size: one unit a pixel at this window size
+
+
+class Picture:
+    def __init__(self, path):
+        self.path = path
+        self.width, self.height, self.rows = decode_png(path)
+
+    def at(self, x, y):
+        return self.rows[y][x]
+
+    def canvas_box(self, cx, cy, w, h):
+        """A box given in canvas units (centre from the canvas centre, y up; width, height) as
+        pixel bounds (x0, y0, x1, y1), y down. The canvases match the reference width."""
+        s = self.width / REFERENCE[0]
+        x0 = int(round(self.width / 2 + (cx - w / 2) * s))
+        x1 = int(round(self.width / 2 + (cx + w / 2) * s))
+        y0 = int(round(self.height / 2 - (cy + h / 2) * s))
+        y1 = int(round(self.height / 2 - (cy - h / 2) * s))
+        return max(0, x0), max(0, y0), min(self.width, x1), min(self.height, y1)
+
+    def canvas_point(self, cx, cy):
+        s = self.width / REFERENCE[0]
+        return int(self.width / 2 + cx * s), int(self.height / 2 - cy * s)
+
+
+def luminance(p):
+    return (p[0] * 299 + p[1] * 587 + p[2] * 114) // 1000
+
+
+def edges(pic, box):
+    """High-contrast neighbours in a box: what glyph outlines make."""
+    x0, y0, x1, y1 = box
+    n = 0
+    for y in range(y0, y1):
+        row = pic.rows[y]
+        for x in range(x0, x1 - 1):
+            if abs(luminance(row[x]) - luminance(row[x + 1])) > 90:
+                n += 1
+    return n
+
+
+def ink(pic, background, box, threshold=60):
+    """Pixels of a box that differ from the background picture, and their bounds."""
+    x0, y0, x1, y1 = box
+    bx = background.width / pic.width
+    by = background.height / pic.height
+    count, lo_x, lo_y, hi_x, hi_y = 0, 10**9, 10**9, -1, -1
+    for y in range(y0, y1):
+        row = pic.rows[y]
+        brow = background.rows[min(background.height - 1, int(y * by))]
+        for x in range(x0, x1):
+            a, b = row[x], brow[min(background.width - 1, int(x * bx))]
+            if max(abs(a[0] - b[0]), abs(a[1] - b[1]), abs(a[2] - b[2])) > threshold:
+                count += 1
+                lo_x, lo_y, hi_x, hi_y = min(lo_x, x), min(lo_y, y), max(hi_x, x), max(hi_y, y)
+    return count, (lo_x, lo_y, hi_x + 1, hi_y + 1)
+
+
+def differing(a, b, box=None, threshold=40):
+    x0, y0, x1, y1 = box or (0, 0, min(a.width, b.width), min(a.height, b.height))
+    n = 0
+    for y in range(y0, y1):
+        ra, rb = a.rows[y], b.rows[y]
+        for x in range(x0, x1):
+            p, q = ra[x], rb[x]
+            if max(abs(p[0] - q[0]), abs(p[1] - q[1]), abs(p[2] - q[2])) > threshold:
+                n += 1
+    return n
+
+
+class Checks:
+    def __init__(self):
+        self.problems = []
+
+    def expect(self, ok, message):
+        if not ok:
+            self.problems.append(message)
+        return ok
+
+    def not_blank(self, pic):
+        counts = collections.Counter(px for row in pic.rows for px in row)
+        common, n = counts.most_common(1)[0]
+        total = pic.width * pic.height
+        self.expect(len(counts) >= 64, f"{pic.path}: only {len(counts)} distinct colours")
+        self.expect(n <= total * 0.6, f"{pic.path}: {100 * n / total:.0f}% of the picture is one colour {common}")
+
+    def text_in_box(self, pic, name, box, reference=None, least_edges=40):
+        found = edges(pic, box)
+        base = edges(reference, box) if reference else 0
+        self.expect(found >= base + least_edges,
+                    f"{pic.path}: no text in the {name} box {box}: {found} glyph edges (background alone {base})")
+
+    def centred(self, pic, background, name, box, tolerance):
+        """The drawn text of a centred box is centred where the engine put it."""
+        count, (ix0, iy0, ix1, iy1) = ink(pic, background, box)
+        if not self.expect(count > 200, f"{pic.path}: the {name} has almost no ink ({count} pixels)"):
+            return
+        cx, cy = (box[0] + box[2]) / 2, (box[1] + box[3]) / 2
+        icx, icy = (ix0 + ix1) / 2, (iy0 + iy1) / 2
+        self.expect(abs(icx - cx) <= tolerance,
+                    f"{pic.path}: the {name} is drawn {icx - cx:+.0f} px off its box's centre across")
+        self.expect(abs(icy - cy) <= tolerance * 2,
+                    f"{pic.path}: the {name} is drawn {icy - cy:+.0f} px off its box's centre down")
+        self.expect(ix0 >= box[0] - 2 and ix1 <= box[2] + 2,
+                    f"{pic.path}: the {name}'s ink {ix0}..{ix1} passes its box {box[0]}..{box[2]}")
+
+
+class Runner:
+    def __init__(self, args):
+        self.a = args
+        self.env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+        if not args.xvfb:
+            self.env["SDL_VIDEODRIVER"] = "offscreen"
+        os.makedirs(args.out, exist_ok=True)
+
+    def path(self, name):
+        return os.path.join(self.a.out, name)
+
+    def run(self, name, extra, events=None, home=None, env=None, expect_picture=True):
+        """Runs the program; returns (exit code, stdout, picture or None)."""
+        home = home or self.path(name + ".home")
+        # A fresh player every time: the language and settings come from the command line.
+        if os.path.isdir(home):
+            for root, dirs, files in os.walk(home, topdown=False):
+                for f in files:
+                    os.remove(os.path.join(root, f))
+                for d in dirs:
+                    os.rmdir(os.path.join(root, d))
+        cmd = [self.a.program, "--data", self.a.data, "--home", home] + extra
+        shot = None
+        if expect_picture:
+            shot = self.path(name + ".png")
+            if os.path.exists(shot):
+                os.remove(shot)
+            cmd += ["--screenshot", shot]
+        if events is not None:
+            script = self.path(name + ".events")
+            with open(script, "w") as f:
+                f.write(events)
+            cmd += ["--events", script]
+        if self.a.xvfb:
+            cmd = ["xvfb-run", "-a"] + cmd
+        run = subprocess.run(cmd, env=dict(self.env, **(env or {})), capture_output=True, text=True, timeout=120)
+        sys.stderr.write(run.stderr)
+        if run.returncode != 0:
+            raise SystemExit(f"FAIL: {' '.join(cmd)} exited with {run.returncode}")
+        pic = None
+        if expect_picture:
+            if not os.path.exists(shot):
+                raise SystemExit(f"FAIL: {' '.join(cmd)} wrote no screenshot")
+            pic = Picture(shot)
+        return run.returncode, run.stdout, pic
+
+
+def splash_background(a):
+    return Picture(os.path.join(a.data, "UI", "SplashBackground.png"))
+
+
+def case_splash(r, c):
+    background = splash_background(r.a)
+    for lang in ("English", "Japanese"):
+        _, _, pic = r.run("splash_" + lang, ["--lang", lang, "--after", "0.2"])
+        c.not_blank(pic)
+        title = pic.canvas_box(0, 150, 1100, 160)
+        subtitle = pic.canvas_box(0, 50, 900, 60)
+        c.text_in_box(pic, "title", title, background, 150)
+        c.text_in_box(pic, "subtitle", subtitle, background, 60)
+        c.centred(pic, background, "title", title, 12)
+        c.centred(pic, background, "subtitle", subtitle, 12)
+        # Away from the texts the picture is the background itself.
+        lower = pic.canvas_box(0, -250, 1200, 200)
+        c.expect(differing(pic, background, lower) < (lower[2] - lower[0]) * (lower[3] - lower[1]) // 100,
+                 f"{pic.path}: the lower part is not the splash picture")
+
+
+def case_start(r, c):
+    background = splash_background(r.a)
+    _, _, splash = r.run("start_splash", ["--lang", "English", "--after", "0.2"])
+    pics = {}
+    for lang in ("English", "Chinese", "ChineseTraditional", "Japanese", "Portuguese"):
+        _, _, pic = r.run("start_" + lang, ["--lang", lang, "--after", "2"])
+        pics[lang] = pic
+        c.not_blank(pic)
+        c.text_in_box(pic, "title", pic.canvas_box(0, 230, 1000, 130), background, 150)
+        for name, x in (("Settings button", -180), ("Quit button", 180)):
+            c.text_in_box(pic, name, pic.canvas_box(x, -220, 240, 60), None, 20)
+    title = pics["English"].canvas_box(0, 230, 1000, 130)
+    for a, b in (("English", "Japanese"), ("English", "Chinese"), ("Chinese", "ChineseTraditional")):
+        c.expect(differing(pics[a], pics[b], title) > 1000, f"the {a} and {b} start menus draw the same title")
+    buttons = pics["English"].canvas_box(0, -220, 700, 60)
+    c.expect(differing(pics["English"], pics["Portuguese"], buttons) > 300,
+             "the English and Portuguese start menus draw the same button labels")
+    c.expect(differing(pics["English"], splash) > splash.width * splash.height // 20,
+             "the start menu looks like the splash")
+
+
+def case_settings(r, c):
+    _, _, start = r.run("settings_before", ["--lang", "English", "--after", "3"])
+    mix = r.path("settings.mix")
+    if os.path.exists(mix):
+        os.remove(mix)
+    x, y = 0.5 - 180 / 1334, 0.5 + 220 / 750  # the Settings button
+    _, _, pic = r.run("settings", ["--lang", "English", "--after", "3"], events=f"1.5 click {x:.4f} {y:.4f}\n",
+                      env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": mix})
+    c.not_blank(pic)
+    music = pic.canvas_box(-130, 150, 280, 60)
+    c.text_in_box(pic, "Music label", music, start, 30)
+    c.expect(differing(pic, start) > pic.width * pic.height // 10, "the click on Settings changed nothing")
+    if c.expect(os.path.exists(mix), "the disk audio driver wrote no mix"):
+        samples = array.array("h")
+        with open(mix, "rb") as f:
+            data = f.read()
+        samples.frombytes(data[: len(data) // 2 * 2])
+        loud = sum(1 for s in samples if abs(s) > 100)
+        c.expect(loud >= 200, f"the button's click is not heard: {loud} loud samples of {len(samples)}")
+
+
+def case_back(r, c):
+    _, out, _ = r.run("back", ["--frames", "900"], events="1.5 key Escape\n2.0 key Escape\n", expect_picture=False)
+    c.expect("the game quit" in out, f"the back key twice did not quit the game: {out.strip()}")
+
+
+def case_quit(r, c):
+    quit_button = (0.5 + 180 / 1334, 0.5 + 220 / 750)
+    leave = (0.5 - 160 / 1334, 0.5 + 70 / 750)
+    _, _, pic = r.run("quit_window", ["--lang", "English", "--after", "2.5"],
+                      events=f"1.5 click {quit_button[0]:.4f} {quit_button[1]:.4f}\n")
+    c.text_in_box(pic, "question", pic.canvas_box(0, 70, 640, 80), None, 40)
+    _, out, _ = r.run("quit", ["--frames", "900"], expect_picture=False,
+                      events=f"1.5 click {quit_button[0]:.4f} {quit_button[1]:.4f}\n"
+                             f"2.5 click {leave[0]:.4f} {leave[1]:.4f}\n")
+    c.expect("the game quit" in out, f"Quit and Leave did not quit the game: {out.strip()}")
+
+
+# The widget scene (tests/desktop/data/Scenes/UiTest.json): points in canvas units and the
+# colour each must show.
+WIDGET_PROBES = [
+    ("the 9-slice border keeps its 8 pixels", (-650 + 3, 250), (255, 255, 255)),
+    ("the 9-slice middle fills the rest", (-650 + 40, 250), (200, 40, 40)),
+    ("the 9-slice middle", (-450, 250), (200, 40, 40)),
+    ("the fill covers its first quarter", (-650 + 80, 80), (0, 192, 0)),
+    ("the fill leaves the rest", (-650 + 120, 80), (32, 32, 32)),
+    ("a picture's top-left stays top-left", (-175, 275), (220, 30, 30)),
+    ("a picture's top-right stays top-right", (-125, 275), (30, 200, 30)),
+    ("a picture's bottom-left stays bottom-left", (-175, 225), (30, 30, 220)),
+    ("a raw image's uvRect counts from the bottom", (-150, 120), (30, 30, 220)),
+    ("a raw image shows the part its uvRect names", (-60, 120), (220, 30, 30)),
+    ("grid cell 1", (-520, -90), (224, 64, 64)),
+    ("grid cell 2", (-450, -90), (64, 224, 64)),
+    ("grid cell 3", (-380, -90), (64, 64, 224)),
+    ("grid cell 4 starts the second row", (-520, -160), (224, 224, 64)),
+    ("a toggle that is on shows its mark", (-150, -40), (255, 208, 0)),
+    ("a toggle that is off hides its mark", (-60, -40), (96, 96, 96)),
+    ("the slider's fill reaches three quarters", (-100 - 150 + 200, -150), (48, 160, 255)),
+    ("the slider's fill stops at its value", (-100 - 150 + 260, -150), (80, 80, 80)),
+]
+
+
+def case_widgets(r, c):
+    data = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
+    saved = r.a.data
+    r.a.data = data
+    try:
+        # Typed into the text input: the caret blinks (on for the first half of each second).
+        x, y = 0.5 + 250 / 1334, 0.5 + 150 / 750
+        events = f"0.5 click {x:.4f} {y:.4f}\n0.6 text Hello\n"
+        _, _, on = r.run("widgets", ["--scene", "UiTest", "--after", "1.2"], events=events)
+        _, _, off = r.run("widgets_caret_off", ["--scene", "UiTest", "--after", "1.7"], events=events)
+        _, _, before = r.run("widgets_untouched", ["--scene", "UiTest", "--after", "1.2"])
+    finally:
+        r.a.data = saved
+    for what, (cx, cy), want in WIDGET_PROBES:
+        px = on.canvas_point(cx, cy)
+        got = on.at(*px)
+        c.expect(max(abs(g - w) for g, w in zip(got, want)) <= 12, f"{what}: {got} at {px}, not {want}")
+    # Rich text: the <color> run is red, the rest white; the <size> run is larger.
+    rich = on.canvas_box(200, 250, 600, 100)
+    reds = sum(1 for yy in range(rich[1], rich[3]) for xx in range(rich[0], rich[2])
+               if on.at(xx, yy)[0] > 200 and on.at(xx, yy)[1] < 90)
+    c.expect(reds > 100, f"the <color> run draws no red ({reds} pixels)")
+    background = Picture(before.path)
+    for name, box in (("Japanese text", on.canvas_box(200, 70, 600, 70)),
+                      ("centred text", on.canvas_box(200, 150, 600, 80))):
+        c.text_in_box(on, name, box, None, 40)
+    # A wrapped paragraph is drawn on the engine's lines: three bands of ink, one a line.
+    wrapped = on.canvas_box(350, -45, 500, 90)
+    inked = [any(luminance(on.at(xx, yy)) > 120 for xx in range(wrapped[0], wrapped[2]))
+             for yy in range(wrapped[1], wrapped[3])]
+    bands = sum(1 for i, row in enumerate(inked) if row and (i == 0 or not inked[i - 1]))
+    c.expect(bands == 3, f"the wrapped text shows {bands} lines, not the engine's 3")
+    # The placeholder goes once something is typed, and the typed word shows instead.
+    field = on.canvas_box(250, -150, 400, 60)
+    c.expect(differing(on, background, field) > 200, "typing into the text input changed nothing")
+    # The caret: the only difference between the two moments, a thin upright bar in the field.
+    diff = [(xx, yy) for yy in range(on.height) for xx in range(on.width) if on.at(xx, yy) != off.at(xx, yy)]
+    if c.expect(diff, "no caret: the focused text input looks the same with the caret on and off"):
+        xs = [p[0] for p in diff]
+        ys = [p[1] for p in diff]
+        c.expect(max(xs) - min(xs) <= 4 and max(ys) - min(ys) >= 25,
+                 f"the caret is not a thin bar: {min(xs)}..{max(xs)} x {min(ys)}..{max(ys)}")
+        c.expect(field[0] < min(xs) and max(xs) < field[2] and field[1] <= min(ys) and max(ys) <= field[3],
+                 f"the caret is outside the text input: x {min(xs)}..{max(xs)}, y {min(ys)}..{max(ys)}")
+        # It stands after the typed word: right of the word's ink.
+        count, (ix0, _, ix1, _) = ink(before, on, (field[0], field[1], min(xs) - 2, field[3]))
+        c.expect(count > 50, "no typed text ahead of the caret")
+
+
+def case_resize(r, c):
+    _, _, pic = r.run("resize", ["--lang", "English", "--after", "2"], events="1.0 resize 800 600\n")
+    c.expect((pic.width, pic.height) == (800, 600), f"the window is {pic.width} x {pic.height} after the resize")
+    c.not_blank(pic)
+    title = pic.canvas_box(0, 230, 1000, 130)
+    c.text_in_box(pic, "title", title, None, 80)
+    c.expect(pic.at(*pic.canvas_point(-180, -200))[2] > 150, "the Settings button is not where the canvas puts it")
+
+
+CASES = {
+    "splash": case_splash,
+    "start": case_start,
+    "settings": case_settings,
+    "back": case_back,
+    "quit": case_quit,
+    "widgets": case_widgets,
+    "resize": case_resize,
+}
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--program", required=True)
+    ap.add_argument("--data", required=True)
+    ap.add_argument("--out", required=True, help="folder for the screenshots and homes")
+    ap.add_argument("--xvfb", action="store_true", help="run under xvfb-run -a instead of SDL's offscreen driver")
+    ap.add_argument("case", choices=sorted(CASES))
+    a = ap.parse_args()
+    checks = Checks()
+    CASES[a.case](Runner(a), checks)
+    for p in checks.problems:
+        print(f"FAIL: {p}", file=sys.stderr)
+    if checks.problems:
+        return 1
+    print(f"ok: {a.case}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
