@@ -1,20 +1,23 @@
 #!/usr/bin/env python3
-"""Generates the mission maps and the barrel template.
+"""Generates the mission maps and the mission templates.
 
-    tools/make_maps.py            writes data/Scenes/Scene1..4.json, MissionTest.json and
-                                  data/Game/Barrel/Barrel.json, then checks every layout
+    tools/make_maps.py            writes data/Scenes/Scene1..4.json, MissionTest.json and the
+                                  templates under data/Game/ (barrel, soldiers, bullets, impact
+                                  effects, tracer, pick-ups, charge, player, mission window root),
+                                  then checks every layout
 
 Scene1 is a desert town, Scene2 a harbour of iron containers, Scene3 a snow base behind ice walls,
 Scene4 a forest camp of timber; MissionTest is a small flat arena for quick tests. Each map holds
-its ground, cover, sun, a camera, the object pool, and the markers the mission reads: "Spawn"
+its ground, cover, sun, a sky camera, the object pool, and the markers the mission reads: "Spawn"
 (where soldiers appear), "PlayerPosition" (where the player may start), "C4Point" (where charges
 are planted) and barrels (instances of "Game/Barrel/Barrel").
 
 Surface tags name what a bullet strikes: "Wood", "Iron", "IceWall"; anything untagged counts as
 ground. The world is left-handed, Y up, +Z forward, in metres; rotations are [pitch, yaw, roll]
-in degrees. The player, HUD, controls and mission manager come from their own templates: the
-names "Player", "LookPad", "WalkController" and "Attack" are left free, and nothing uses the
-soldiers' and the player's layers (10, 11, 25, 30).
+in degrees. Every mission scene gets the same four objects: the mission manager "GameManager",
+the player (from "Game/Player/Player": the kit's first-person character, which alone brings the
+names "Player", "LookPad", "WalkController" and "Attack" and the camera tagged "MainCamera"), the charge manager "C4Manage"
+and the window root (from "Game/UI/UIGame"). Only templates use the soldiers' and the player's layers (10, 11, 25, 30).
 
 Randomness is seeded per map, so the output is the same on every run. After writing, each map is
 checked: markers on walkable ground and out of solids, spawn points reachable and far enough from
@@ -152,8 +155,8 @@ def barrel(name, x, z, surface=0.0, yaw=0.0):
     return placement(o, (x, surface + BARREL_HEIGHT / 2, z), yaw=yaw)
 
 
-def barrel_template():
-    body = {
+def barrel_body():
+    return {
         "name": "Barrel",
         "tag": "Barrel",
         # A 0.6 m drum, 0.9 m tall: the cylinder mesh is 1 x 2 x 1, so the object is scaled.
@@ -162,6 +165,9 @@ def barrel_template():
             renderer("#B3261E", "Cylinder"),
             {"type": "BoxCollider", "center": [0, 0, 0], "size": [1, 2, 1]},
             {"type": "Rigidbody", "mass": 20, "isKinematic": False, "useGravity": True},
+            # Shots wear it down; the last one lights the fuse.
+            {"type": "BombHealth", "maxHealth": 4},
+            {"type": "BombExplosion", "Radius": 15},
         ],
         "children": [
             # Drawn only: the hazard bands round the drum.
@@ -171,6 +177,9 @@ def barrel_template():
                       scale=(1.03, 0.08, 1.03)),
         ],
     }
+
+
+def template_text(body):
     return write_object(clean(body), "") + "\n"
 
 
@@ -344,20 +353,22 @@ class Map:
     # the whole scene
 
     def scene(self, light):
-        """Light, camera and pool first, then ground and everything else."""
+        """Light, sky camera and pool first, then ground and everything else, then the mission's
+        manager, player, charge manager and window root."""
         color, intensity, ambient, pitch, yaw = light
         p, pyaw = self.players[0]
         head = [
             placement({"name": "Directional Light", "components": [
                 {"type": "Light", "color": color, "intensity": intensity, "ambientColor": ambient}]},
                 (0, 30, 0), pitch=pitch, yaw=yaw),
-            placement({"name": "Main Camera", "tag": "MainCamera", "components": [
-                {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.1, "farClipPlane": 600,
-                 "clearFlags": "SolidColor", "backgroundColor": self.sky}]},
+            # Clears the screen to the map's sky; the player's camera draws over it.
+            placement({"name": "Sky Camera", "components": [
+                {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.1, "farClipPlane": 600, "depth": -1,
+                 "cullingMask": 0, "clearFlags": "SolidColor", "backgroundColor": self.sky}]},
                 (p[0], p[1] + EYE_ABOVE_POSITION, p[2]), yaw=pyaw),
             {"name": "Spawn Pool", "components": [{"type": "SpawnPool"}]},
         ]
-        return {"objects": head + self.roots}
+        return {"objects": head + self.roots + mission_objects(self.players[0])}
 
 
 # --- the maps
@@ -893,10 +904,13 @@ def check(m, scene, data_dir=DATA):
         problems.append(f"{m.name}: {msg}")
 
     for n in g.nodes:
-        if n.name in RESERVED_NAMES:
+        if n.name in RESERVED_NAMES and not (n.path + "/").startswith("Player/"):
             fail(f"object {n.path} takes a name kept for the player's objects")
-        if n.layer in RESERVED_LAYERS:
+        if n.layer in RESERVED_LAYERS and n.from_template is None:
             fail(f"object {n.path} is on layer {n.layer}, kept for soldiers and the player")
+    for name in RESERVED_NAMES:
+        if len(g.named(name)) != 1:
+            fail(f"needs exactly one \"{name}\" (from the player's template)")
     cams = g.tagged("MainCamera")
     if len(cams) != 1 or not cams[0].component("Camera"):
         fail("needs exactly one camera tagged MainCamera")
@@ -1031,16 +1045,370 @@ def fmt(p):
     return "(" + ", ".join(f"{c:.1f}" for c in p) + ")"
 
 
+# --- mission templates: soldiers, bullets, effects, pick-ups, the charge, the player, the HUD root
+#
+# The soldiers are the AI kit's soldier (behaviour, health, aiming, gun, a stand-in animation, a
+# navigation agent) over a ragdoll of eleven body parts on layer 10, each drawn by a child mesh,
+# with the game's AIPlayer on the model. Three kinds look, move and fire differently and drop their
+# own gun. Bullets carry the shot resolver; the enemies' are marked isFromEnemy and use the enemy
+# ray mask (which never meets the soldiers' layers 10, 11 and 25 but does meet the player's 30).
+
+SOLDIER_LAYER = 25
+BODY_LAYER = 10
+PICKUP_LAYER = 26
+PLAYER_LAYER = 30
+UI_LAYER = 5
+ENEMY_BULLET_MASK = "0xd0fff3eb"
+PLAYER_TEMPLATE = "Game/Player/Player"
+UI_TEMPLATE = "Game/UI/UIGame"
+TRACER_TEMPLATE = "Game/Effect/BulletTrack"
+IMPACT_CLIPS = {"_woodClip": "Sounds/Impact_Wood", "_ironClip": "Sounds/Impact_Iron", "_wallClip": "Sounds/Impact_Wall"}
+# Where soldiers aim, above the player's origin (which is 1 m over the floor): the head, the part
+# that shows over the parapets and rails the player's start points stand behind.
+PLAYER_AIM = 0.55
+
+# Kinds of soldier: build (height and width factors), colours, headgear, how they move and fight.
+SOLDIERS = {
+    "Rifleman": {
+        "height": 1.0, "width": 1.0,
+        "colors": {"uniform": "#56663A", "vest": "#8C7A4E", "pants": "#4A5632", "boots": "#2B2620",
+                   "skin": "#C89A78", "gear": "#4F5E34", "gun": "#2F3133"},
+        "headgear": "Helmet",
+        "behaviour": {"alertRange": 40, "fireRange": 30, "walkSpeed": 1.5, "moveSpeed": 3.5, "wanderRadius": 8,
+                      "coverSeekChance": 0.5, "minBurstsPerVolley": 2, "maxBurstsPerVolley": 4,
+                      "minVolleyPause": 1.2, "maxVolleyPause": 2.5, "reactionTime": 0.5},
+        "gun": {"pelletsPerShot": 1, "inaccuracy": 3, "fireRate": 8, "minBurst": 3, "maxBurst": 5,
+                "magazineSize": 30, "reloadTime": 2.5, "maxFiringAngle": 20, "fireSound": "Sounds/Gun_Rifle"},
+        "gunShape": (0.07, 0.09, 0.75),
+        "bullet": "EnemyRifle",
+        "weapon": "AK47",
+    },
+    "Shotgunner": {
+        # Close quarters: heavy and broad, runs in, seldom takes cover, fires pellets at short range.
+        "height": 0.97, "width": 1.25,
+        "colors": {"uniform": "#2E3440", "vest": "#1E2228", "pants": "#3B4252", "boots": "#161616",
+                   "skin": "#A8785A", "gear": "#9E2B25", "gun": "#3A2A1E"},
+        "headgear": "Bandana",
+        "behaviour": {"alertRange": 35, "fireRange": 14, "walkSpeed": 1.8, "moveSpeed": 4.6, "wanderRadius": 12,
+                      "coverSeekChance": 0.15, "minBurstsPerVolley": 1, "maxBurstsPerVolley": 2,
+                      "minVolleyPause": 0.8, "maxVolleyPause": 1.6, "reactionTime": 0.3},
+        "gun": {"pelletsPerShot": 6, "inaccuracy": 5, "fireRate": 1.3, "minBurst": 1, "maxBurst": 2,
+                "magazineSize": 6, "reloadTime": 3, "maxFiringAngle": 30, "fireSound": "Sounds/Gun_Shotgun"},
+        "gunShape": (0.09, 0.1, 0.6),
+        "bullet": "EnemyShotgun",
+        "weapon": "Shotgun",
+    },
+    "Marksman": {
+        # Tall and slim, keeps its distance and its cover, fires single aimed shots from far.
+        "height": 1.06, "width": 0.85,
+        "colors": {"uniform": "#8B7D5A", "vest": "#6E6446", "pants": "#7A6E4E", "boots": "#3A3226",
+                   "skin": "#D2A888", "gear": "#5C5338", "gun": "#1F2326"},
+        "headgear": "Boonie",
+        "behaviour": {"alertRange": 80, "fireRange": 70, "walkSpeed": 1.2, "moveSpeed": 3.0, "wanderRadius": 4,
+                      "coverSeekChance": 0.8, "minBurstsPerVolley": 1, "maxBurstsPerVolley": 2,
+                      "minVolleyPause": 2.5, "maxVolleyPause": 4.0, "reactionTime": 0.8, "aimTolerance": 3},
+        "gun": {"pelletsPerShot": 1, "inaccuracy": 0.6, "fireRate": 0.8, "minBurst": 1, "maxBurst": 1,
+                "magazineSize": 5, "reloadTime": 3.5, "maxFiringAngle": 10, "fireSound": "Sounds/Gun_Sniper"},
+        "gunShape": (0.06, 0.08, 1.15),
+        "bullet": "EnemyMarksman",
+        "weapon": "AWM",
+    },
+}
+
+# The enemies' bullets: damage to the player is damage x damageSpace a hit.
+ENEMY_BULLETS = {
+    "EnemyRifle": {"damageSpace": 4, "Range": 100},
+    "EnemyShotgun": {"damageSpace": 3, "Range": 40},
+    "EnemyMarksman": {"damageSpace": 14, "Range": 160},
+}
+
+# The player's bullets, one template per weapon of the roster: damageSpace is the weapon's damage.
+PLAYER_BULLETS = {
+    "Glock": {"damageSpace": 2, "Range": 60},
+    "Deagle": {"damageSpace": 5, "Range": 70},
+    "AK47": {"damageSpace": 4, "Range": 100},
+    "M4A1": {"damageSpace": 4, "Range": 110},
+    "SCAR": {"damageSpace": 6, "Range": 120},
+    "Shotgun": {"damageSpace": 3, "Range": 35, "isShotGun": True},
+    "M249": {"damageSpace": 3, "Range": 100},
+    "MG42": {"damageSpace": 4, "Range": 100},
+    "AWM": {"damageSpace": 20, "Range": 300, "isAWM": True},
+    "Barrett": {"damageSpace": 30, "Range": 300},
+}
+
+# Impact effects: a short burst of particles.
+EFFECTS = {
+    "Effect_Blood": {"burstCount": 14, "startSpeed": 2.5, "spreadAngle": 35, "lifetime": 0.45, "startSize": 0.07,
+                     "startColor": "#9E0F12", "endColor": "#5A0A0C00", "gravity": 9.8},
+    "Effect_Wood": {"burstCount": 10, "startSpeed": 4, "spreadAngle": 40, "lifetime": 0.5, "startSize": 0.05,
+                    "startColor": "#8A6A3F", "endColor": "#5E472A00", "gravity": 9.8},
+    "Effect_Iron": {"burstCount": 12, "startSpeed": 6, "spreadAngle": 50, "lifetime": 0.25, "startSize": 0.03,
+                    "startColor": "#FFD27A", "endColor": "#FF8A2000", "gravity": 4},
+    "Effect_Ground": {"burstCount": 10, "startSpeed": 2, "spreadAngle": 45, "lifetime": 0.7, "startSize": 0.12,
+                      "startColor": "#A89A80", "endColor": "#A89A8000", "gravity": 1.5},
+    "Effect_IceWall": {"burstCount": 12, "startSpeed": 3, "spreadAngle": 45, "lifetime": 0.6, "startSize": 0.06,
+                       "startColor": "#E6F4FA", "endColor": "#BFDDEA00", "gravity": 6},
+}
+
+
+def visual(name, mesh, position, size, color):
+    """A drawn part with no collider: its mesh scaled to `size` metres."""
+    unit = geo.MESH_SIZE[mesh]
+    scale = [size[i] / unit[i] if unit[i] else 1 for i in range(3)]
+    return placement({"name": name, "layer": BODY_LAYER, "components": [renderer(color, mesh)]}, position,
+                     scale=scale)
+
+
+def body_part(name, part, side, position, multiplier, collider, mesh, children=()):
+    o = placement({"name": name, "layer": BODY_LAYER}, position)
+    o["components"] = [{"type": "BodyCollider", "bodyPart": part, "side": side, "damageMultiplier": multiplier},
+                       collider]
+    o["children"] = [mesh] + list(children)
+    return o
+
+
+def capsule_part(name, part, side, position, multiplier, radius, height, color, children=()):
+    collider = {"type": "CapsuleCollider", "center": [0, -height / 2, 0], "radius": radius, "height": height}
+    mesh = visual("Mesh", "Capsule", (0, -height / 2, 0), (2 * radius, height, 2 * radius), color)
+    return body_part(name, part, side, position, multiplier, collider, mesh, children)
+
+
+def headgear(kind, c):
+    if kind == "Helmet":
+        return [visual("Helmet", "Sphere", (0, 0.16, 0), (0.28, 0.2, 0.3), c["gear"]),
+                visual("HelmetRim", "Cylinder", (0, 0.12, 0), (0.3, 0.02, 0.32), c["gear"])]
+    if kind == "Bandana":
+        return [visual("Bandana", "Cylinder", (0, 0.17, 0), (0.25, 0.07, 0.26), c["gear"]),
+                visual("BandanaKnot", "Box", (0, 0.15, -0.13), (0.06, 0.08, 0.05), c["gear"])]
+    return [visual("HatCrown", "Cylinder", (0, 0.22, 0), (0.22, 0.1, 0.22), c["gear"]),
+            visual("HatBrim", "Cylinder", (0, 0.18, 0), (0.4, 0.02, 0.4), c["gear"])]
+
+
+def soldier_template(kind):
+    s = SOLDIERS[kind]
+    h, w, c = s["height"], s["width"], s["colors"]
+    gx, gy, gz = s["gunShape"]
+    gun = {"name": "Gun", "position": [0, -0.26 * h, 0.12], "children": [
+        visual("Receiver", "Box", (0, 0, gz / 2 - 0.15), (gx, gy, gz), c["gun"]),
+        visual("Grip", "Box", (0, -0.08, 0), (0.04, 0.1, 0.05), c["gun"]),
+        {"name": "Muzzle", "position": [0, 0, gz - 0.12]},
+    ]}
+    head = body_part("Head", "Head", "Center", (0, 0.5 * h, 0), 4,
+                     {"type": "SphereCollider", "center": [0, 0.12, 0], "radius": 0.12},
+                     visual("Mesh", "Sphere", (0, 0.12, 0), (0.22, 0.24, 0.23), c["skin"]),
+                     headgear(s["headgear"], c))
+    arm = lambda side, sx: capsule_part(  # noqa: E731
+        f"{side}UpperArm", "UpperArm", side, (sx * 0.25 * w, 0.4 * h, 0), 0.5, 0.055 * w, 0.3 * h, c["uniform"],
+        [capsule_part(f"{side}LowerArm", "LowerArm", side, (0, -0.3 * h, 0), 0.4, 0.048 * w, 0.28 * h, c["skin"],
+                      [gun] if side == "Right" else [])])
+    chest_size = (0.38 * w, 0.5 * h, 0.24 * w)
+    chest = body_part("Chest", "Chest", "Center", (0, 0.25 * h, 0), 1,
+                      {"type": "BoxCollider", "center": [0, chest_size[1] / 2, 0], "size": list(chest_size)},
+                      visual("Mesh", "Box", (0, chest_size[1] / 2, 0), chest_size, c["uniform"]),
+                      [visual("Vest", "Box", (0, chest_size[1] * 0.45, 0), (chest_size[0] * 1.06, chest_size[1] * 0.6,
+                                                                            chest_size[2] * 1.15), c["vest"]),
+                       head, arm("Left", -1), arm("Right", 1)])
+    leg = lambda side, sx: capsule_part(  # noqa: E731
+        f"{side}UpperLeg", "UpperLeg", side, (sx * 0.12 * w, -0.05 * h, 0), 0.6, 0.08 * w, 0.44 * h, c["pants"],
+        [capsule_part(f"{side}LowerLeg", "LowerLeg", side, (0, -0.45 * h, 0), 0.5, 0.068 * w, 0.44 * h, c["boots"])])
+    hips_size = (0.34 * w, 0.2 * h, 0.22 * w)
+    hips = body_part("Hips", "Hips", "Center", (0, 1.0 * h, 0), 1,
+                     {"type": "BoxCollider", "size": list(hips_size)},
+                     visual("Mesh", "Box", (0, 0, 0), hips_size, c["pants"]),
+                     [chest, leg("Left", -1), leg("Right", 1)])
+    muzzle = "Model/Hips/Chest/RightUpperArm/RightLowerArm/Gun/Muzzle"
+    model = {
+        "name": "Model",
+        "components": [
+            {"type": "RagdollManager", "totalMass": round(75 * w * h, 1)},
+            {"type": "AudioSource", "playOnAwake": False},
+            {"type": "AIPlayer", "AI_Player": "", "_grenadeHitbox": "Model/Hips/Chest", "usedWeaponName": s["weapon"],
+             "_hurtClip": "Sounds/Enemy_Hurt", "_deathClip": "Sounds/Enemy_Death"},
+        ],
+        "children": [hips],
+    }
+    gun_fields = {"type": "SoldierGun", **s["gun"], "bullet": "Game/Bullet/" + s["bullet"],
+                  "bulletSpawnPoint": muzzle, "reloadSound": "Sounds/Gun_Reload"}
+    behaviour = {"type": "SoldierBehaviour", **s["behaviour"]}
+    return {
+        "name": kind,
+        "layer": SOLDIER_LAYER,
+        "components": [
+            behaviour,
+            {"type": "NavMeshAgent", "speed": behaviour["moveSpeed"], "radius": AGENT_RADIUS, "height": AGENT_HEIGHT},
+            {"type": "SoldierHealth", "health": 10},
+            {"type": "SoldierAiming", "targetOffset": [0, PLAYER_AIM, 0]},
+            gun_fields,
+            {"type": "SoldierAnimation", "animator": "Model", "weapon": "Model/Hips/Chest/RightUpperArm/RightLowerArm/Gun"},
+            {"type": "AudioSource", "playOnAwake": False},
+        ],
+        "children": [model],
+    }
+
+
+def bullet_template(name, fields, from_enemy):
+    script = {"type": "PlayerBulletScript", "damage": 1}
+    script.update(fields)
+    if from_enemy:
+        script["isFromEnemy"] = True
+        script["_enemyBulletMask"] = ENEMY_BULLET_MASK
+    script["_bulletTrack"] = TRACER_TEMPLATE
+    script.update(IMPACT_CLIPS)
+    return {"name": name, "components": [script, {"type": "AudioSource", "playOnAwake": False}]}
+
+
+def effect_template(name, fields):
+    emitter = {"type": "ParticleEmitter", "looping": False, "duration": 0.3, "rate": 0, "playOnAwake": True}
+    emitter.update(fields)
+    return {"name": name, "components": [emitter, {"type": "ShootEffectScript", "hitParticleDuration": 2}]}
+
+
+def tracer_template():
+    return {"name": "BulletTrack", "components": [
+        {"type": "TrailRenderer", "time": 0.06, "width": 0.025, "color": "#FFE9A0", "minVertexDistance": 0.2},
+        {"type": "BulletTrack", "moveSpeed": 250, "destryTime": 1},
+    ]}
+
+
+# The shapes of the dropped guns (length, height, colour, extra parts).
+PICKUPS = {
+    "AK47": (0.85, 0.12, "#3B2A1E", [("Magazine", (0, -0.12, 0.05), (0.05, 0.16, 0.08))]),
+    "Shotgun": (0.95, 0.1, "#4A3424", [("Pump", (0, -0.06, 0.22), (0.06, 0.06, 0.2))]),
+    "AWM": (1.2, 0.11, "#2E3A2A", [("Scope", (0, 0.1, 0.05), (0.06, 0.06, 0.34))]),
+}
+
+
+def pickup_template(name):
+    length, height, color, extras = PICKUPS[name]
+    kids = [visual("Body", "Box", (0, 0, 0), (0.07, height, length), color),
+            visual("Stock", "Box", (0, -0.03, -length / 2 - 0.1), (0.06, height * 1.3, 0.22), color)]
+    kids += [visual(n, "Box", p, s, "#1C1C1C") for n, p, s in extras]
+    for k in kids:
+        k["layer"] = PICKUP_LAYER
+    # A glowing ring under it so the drop is seen from afar.
+    ring = visual("Glow", "Cylinder", (0, -0.65, 0), (0.9, 0.02, 0.9), "#F2D45C")
+    ring["layer"] = PICKUP_LAYER
+    ring["components"][0]["emissive"] = True
+    return {"name": name, "tag": "PickUp", "layer": PICKUP_LAYER,
+            "components": [{"type": "SphereCollider", "isTrigger": True, "radius": 1.2}],
+            "children": kids + [ring]}
+
+
+def charge_template():
+    return {"name": "C4", "components": [
+        {"type": "C4Explosion", "Radius": 15, "c4StayTime": 5},
+        {"type": "AudioSource", "clip": "Sounds/C4_Tick", "loop": True, "playOnAwake": True},
+    ], "children": [
+        placement({"name": "Block", "components": [renderer("#C9B98C")]}, (0, 0.06, 0), scale=(0.3, 0.12, 0.2)),
+        placement({"name": "Wires", "components": [renderer("#B3261E")]}, (0, 0.13, 0), scale=(0.2, 0.02, 0.05)),
+        placement({"name": "Lamp", "components": [dict(renderer("#FF2A1A"), emissive=True)]}, (0.1, 0.13, 0.05),
+                  scale=(0.04, 0.04, 0.04)),
+        {"name": "MinimapMarker"},
+    ]}
+
+
+def rect(anchor_min, anchor_max, pivot=(0.5, 0.5), position=(0, 0), size=(0, 0)):
+    return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
+            "pivot": list(pivot), "anchoredPosition": list(position), "sizeDelta": list(size)}
+
+
+def canvas(sorting):
+    return [rect((0.5, 0.5), (0.5, 0.5)),
+            {"type": "Canvas", "renderMode": "ScreenSpaceOverlay", "sortingOrder": sorting},
+            {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1334, 750],
+             "matchWidthOrHeight": 0}]
+
+
+def player_template():
+    """The first-person character of the kit, started at a random player position, with the
+    touch controls (the look pad, the walk stick and the fire button) over the view."""
+    camera = "PlayerCamera"
+    return {
+        "name": "Player", "tag": "Player", "layer": PLAYER_LAYER,
+        "components": [
+            {"type": "PlayerEventHub", "firstPerson": True},
+            {"type": "PlayerDamageHandler", "maxHealth": 100, "currentHealth": 100},
+            {"type": "Inventory", "autoReloadDelay": 0.3},
+            {"type": "WeaponHandler", "weaponParent": camera},
+            # The origin is 1 m above the floor; the body reaches from the floor to 2 m.
+            {"type": "PlayerController", "walkSpeed": 4.5, "radius": 0.4, "height": 2, "camera": camera},
+            {"type": "MobileInput", "lookSensitivity": [0.2, 0.2]},
+            {"type": "CapsuleCollider", "radius": 0.4, "height": 2},
+            {"type": "RandomPlayerPosition"},
+        ],
+        "children": [
+            placement({"name": camera, "tag": "MainCamera", "layer": PLAYER_LAYER, "components": [
+                # Drawn over the map's sky camera, which clears to the map's own sky colour.
+                {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.05, "farClipPlane": 600, "depth": 0,
+                 "clearFlags": "Depth", "cullingMask": ~(1 << UI_LAYER)},
+                {"type": "CameraShake"},
+                {"type": "Zoom", "zoomTime": 0.15},
+                {"type": "Crosshair", "camera": camera},
+            ]}, (0, EYE_ABOVE_POSITION, 0)),
+            {"template": "Kit/Controls/TouchControls", "name": "PlayerControls"},
+        ],
+    }
+
+
+def ui_template():
+    game_canvas = {"name": "GameCanvas", "layer": UI_LAYER, "components": canvas(10), "children": [
+        {"name": "UIRootMain", "layer": UI_LAYER, "components": [rect((0, 0), (1, 1)), {"type": "GameUIRoot"}]},
+    ]}
+    return {"name": "UIGame", "layer": UI_LAYER,
+            "components": [{"type": "UIGameController"}, {"type": "GameUtility"}, {"type": "AudioManager"}],
+            "children": [
+                {"name": "AudioSource_Music", "layer": UI_LAYER,
+                 "components": [{"type": "AudioSource", "loop": True, "playOnAwake": False}]},
+                {"name": "AudioSource_Sound", "layer": UI_LAYER,
+                 "components": [{"type": "AudioSource", "playOnAwake": False}]},
+                game_canvas,
+            ]}
+
+
+def mission_templates():
+    """Every mission template by its resource path."""
+    out = {BARREL_TEMPLATE: barrel_body()}
+    for kind in SOLDIERS:
+        out["Game/Enemy/" + kind] = soldier_template(kind)
+    for name, fields in ENEMY_BULLETS.items():
+        out["Game/Bullet/" + name] = bullet_template(name, fields, True)
+    for name, fields in PLAYER_BULLETS.items():
+        out["Game/Bullet/" + name] = bullet_template(name, fields, False)
+    for name, fields in EFFECTS.items():
+        out["Game/Effect/" + name] = effect_template(name, fields)
+    out[TRACER_TEMPLATE] = tracer_template()
+    for kind in SOLDIERS:
+        weapon = SOLDIERS[kind]["weapon"]
+        out["Game/PickUpWeapons/" + weapon] = pickup_template(weapon)
+    out["Game/C4/C4"] = charge_template()
+    out[PLAYER_TEMPLATE] = player_template()
+    out[UI_TEMPLATE] = ui_template()
+    return out
+
+
+def mission_objects(first_player, light_yaw=0.0):
+    """What every mission scene holds besides its map: the mission manager, the player, the charge
+    manager and the window root of the mission's windows."""
+    p, yaw = first_player
+    return [
+        {"name": "GameManager", "components": [{"type": "GameManager"}]},
+        placement({"template": PLAYER_TEMPLATE, "name": "Player"}, p, yaw=yaw),
+        {"name": "C4Manage", "components": [{"type": "C4Manage"}]},
+        {"template": UI_TEMPLATE, "name": "UIGame"},
+    ]
+
+
 # --- output
 
 MAPS = [desert_town, harbour, snow_base, forest_camp, mission_test]
 
 
 def main():
-    os.makedirs(os.path.join(DATA, "Game", "Barrel"), exist_ok=True)
     os.makedirs(os.path.join(DATA, "Scenes"), exist_ok=True)
-    with open(os.path.join(DATA, BARREL_TEMPLATE + ".json"), "w", encoding="utf-8") as f:
-        f.write(barrel_template())
+    for path, body in mission_templates().items():
+        os.makedirs(os.path.dirname(os.path.join(DATA, path)), exist_ok=True)
+        with open(os.path.join(DATA, path + ".json"), "w", encoding="utf-8") as f:
+            f.write(template_text(body))
     failed = False
     for make in MAPS:
         m, light = make()

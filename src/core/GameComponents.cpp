@@ -20,6 +20,16 @@
 #include "menus/settings/QuitGame.h"
 #include "menus/settings/SensivitySlider.h"
 #include "menus/settings/Setting.h"
+#include "mission/AIPlayer.h"
+#include "mission/BombExplosion.h"
+#include "mission/BombHealth.h"
+#include "mission/BulletTrack.h"
+#include "mission/C4Explosion.h"
+#include "mission/C4Manage.h"
+#include "mission/GameManager.h"
+#include "mission/PlayerBulletScript.h"
+#include "mission/RandomPlayerPosition.h"
+#include "mission/ShootEffectScript.h"
 #include "mission/hud/CrossHairHp.h"
 #include "mission/hud/GamePlane.h"
 #include "mission/hud/KillRewardItem.h"
@@ -71,6 +81,16 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<WeaponZoom>("WeaponZoom");
     registry.Register<WeaponZoomBtn>("WeaponZoomBtn");
     registry.Register<WeaponZoomSelected>("WeaponZoomSelected");
+    registry.Register<GameManager>("GameManager");
+    registry.Register<RandomPlayerPosition>("RandomPlayerPosition");
+    registry.Register<PlayerBulletScript>("PlayerBulletScript");
+    registry.Register<BulletTrack>("BulletTrack");
+    registry.Register<ShootEffectScript>("ShootEffectScript");
+    registry.Register<AIPlayer>("AIPlayer");
+    registry.Register<BombHealth>("BombHealth");
+    registry.Register<BombExplosion>("BombExplosion");
+    registry.Register<C4Manage>("C4Manage");
+    registry.Register<C4Explosion>("C4Explosion");
     registry.Register<Setting>("Setting");
     registry.Register<SensivitySlider>("SensivitySlider");
     registry.Register<QuitGame>("QuitGame");

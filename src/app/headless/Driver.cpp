@@ -1,5 +1,6 @@
 #include "app/headless/Driver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iomanip>
 #include <istream>
@@ -11,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/ui/UIMainController.h"
+#include "mission/GameManager.h"
+#include "platform/kits/fps/PlayerEventHub.h"
 #include "core/ui/UIType.h"
 #include "mission/hud/UIGameController.h"
 #include "platform/audio/Audio.h"
@@ -56,6 +59,14 @@ nlohmann::json Number(double v) {
     if (std::floor(v) == v && std::fabs(v) < 9e15) return static_cast<long long>(v);
     return v;
 }
+
+// A float in the shortest form that reads back as the same float (0.3, not 0.30000001).
+nlohmann::json FloatNumber(float v) {
+    if (!std::isfinite(v)) return nullptr;
+    return nlohmann::json::parse(FormatFloat(v));
+}
+
+const char* const kStateNames[] = {"GameStart", "Gaming", "Pause", "GameEnd"};
 } // namespace
 
 Driver::Driver(GameHost& host, std::ostream& out, std::ostream& err)
@@ -547,6 +558,34 @@ void Driver::RegisterPrinters() {
         if (!noArgs(a, e, "opened")) return std::nullopt;
         return nlohmann::json(host_.device().TakeOpenedUrls()).dump();
     };
+    printers_["mission"] = [this, noArgs](const std::vector<Word>& a, std::string& e) -> std::optional<std::string> {
+        if (!noArgs(a, e, "mission")) return std::nullopt;
+        const game::GameManager* gm = game::GameManager::Instance.get();
+        if (!gm) {
+            e = "no mission in scene \"" + host_.engine().scenes().activeSceneName() + "\" (it has no GameManager)";
+            return std::nullopt;
+        }
+        const platform::PlayerEventHub* hub = gm->_playerEvents.get();
+        nlohmann::ordered_json j;
+        j["state"] = game::GameStateName(gm->GetCurrentGameState());
+        j["result"] = game::GameResultName(gm->_gameResult);
+        j["level"] = gm->level;
+        j["enemiesCount"] = gm->_enemiesCount;
+        j["eachPerEnemy"] = gm->_eachPerEnemy;
+        j["enemyHealth"] = FloatNumber(gm->enemyHealth);
+        j["alive"] = gm->_enemyLiveCount;
+        j["spawned"] = gm->_alreadySpawnEnemyCount;
+        j["deaths"] = gm->_enemyDeathCount;
+        j["kills"] = gm->KillEnemyNum();
+        j["headshots"] = gm->HeadShotEnemyNum();
+        j["timeLeft"] = gm->GameTimeLeft();
+        j["health"] = gm->GetPlayerHealth();
+        // The wielded weapon, its loaded ammunition and its reserve.
+        j["weapon"] = hub ? hub->currentWeaponName.Get() : std::string();
+        j["ammo"] = hub ? hub->currentWeaponAmmoCount.Get() : 0;
+        j["clip"] = hub ? hub->currentWeaponClipCount.Get() : 0;
+        return j.dump();
+    };
     printers_["notifications"] = [this, noArgs](const std::vector<Word>& a, std::string& e) -> std::optional<std::string> {
         if (!noArgs(a, e, "notifications")) return std::nullopt;
         nlohmann::json list = nlohmann::json::array();
@@ -591,6 +630,15 @@ void Driver::RegisterConditions() {
         }
         platform::GameObject* go = FindPath(a[0].text);
         return go && TextOf(*go) == a[1].text;
+    };
+    conditions_["state"] = [](const std::vector<Word>& a, std::string& e) -> std::optional<bool> {
+        const bool known = a.size() == 1 && std::find(std::begin(kStateNames), std::end(kStateNames), a[0].text) != std::end(kStateNames);
+        if (!known) {
+            e = "usage: until state GameStart|Gaming|Pause|GameEnd [SECONDS]";
+            return std::nullopt;
+        }
+        const game::GameManager* gm = game::GameManager::Instance.get();
+        return gm && game::GameStateName(gm->GetCurrentGameState()) == a[0].text;
     };
     conditions_["scene"] = [this](const std::vector<Word>& a, std::string& e) -> std::optional<bool> {
         if (a.size() != 1) {

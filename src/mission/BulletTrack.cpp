@@ -1,0 +1,42 @@
+#include "mission/BulletTrack.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/object/Fields.h"
+#include "platform/render/TrailRenderer.h"
+
+namespace game {
+
+void BulletTrack::Load(platform::Fields& f) {
+    f.Get("moveSpeed", moveSpeed);
+    f.Get("destryTime", destryTime);
+    if (!(moveSpeed > 0)) f.Fail("moveSpeed", "must be above 0");
+    if (!(destryTime >= 0)) f.Fail("destryTime", "must be 0 or more");
+}
+
+void BulletTrack::DoMove(platform::Vector3 start, platform::Vector3 end) {
+    _startPositon = start;
+    _endPosition = end;
+    transform().SetLocalScale(platform::Vector3::one());
+    transform().SetPosition(start);
+    direction = (end - start).normalized();
+    if (auto* trail = GetComponent<platform::TrailRenderer>()) {
+        trail->Clear();
+        trail->emitting = true;
+        trail->SetEnabled(true);
+    }
+    isCanDoMove = true;
+    engine().Destroy(&gameObject(), destryTime);
+}
+
+void BulletTrack::Update() {
+    if (!isCanDoMove) return;
+    const platform::Vector3 now =
+        platform::Vector3::MoveTowards(transform().position(), _endPosition, moveSpeed * engine().time().deltaTime);
+    transform().SetPosition(now);
+    if (platform::Vector3::Distance(now, _endPosition) < kArrivalDistance) {
+        isCanDoMove = false;
+        engine().Destroy(&gameObject());
+    }
+}
+
+} // namespace game

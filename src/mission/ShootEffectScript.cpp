@@ -1,0 +1,32 @@
+#include "mission/ShootEffectScript.h"
+
+#include "mission/GameManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/object/Fields.h"
+
+namespace game {
+
+void ShootEffectScript::Load(platform::Fields& f) {
+    f.Get("hitParticleDuration", hitParticleDuration);
+    if (!(hitParticleDuration >= 0)) f.Fail("hitParticleDuration", "must be 0 or more");
+}
+
+void ShootEffectScript::DesSpawn(float seconds) {
+    if (seconds == 0) seconds = hitParticleDuration;
+    hitParticleDuration = seconds;
+    // A delayed call, not a routine: returning deactivates the effect, which must not happen from
+    // inside one of its own routines. It belongs to this use only.
+    const unsigned use = ++uses_;
+    Invoke([this, use] { ReturnToPool(use); }, seconds);
+}
+
+void ShootEffectScript::ReturnToPool(unsigned use) {
+    if (use != uses_ || !gameObject().activeInHierarchy()) return;
+    if (GameManager* manager = GameManager::Instance.get()) {
+        manager->DespawnToPool(&gameObject());
+    } else {
+        engine().Destroy(&gameObject());
+    }
+}
+
+} // namespace game
