@@ -2,6 +2,7 @@
 
 #include "mission/GameManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/TouchPad.h"
 
 namespace game {
 
@@ -10,7 +11,7 @@ void ButtonIntoLookPad::Awake() { _lookTouchPad = engine().Find("LookPad"); }
 platform::GameObject* ButtonIntoLookPad::Target() {
     GameManager* manager = GameManager::Instance.get();
     if (!manager) return nullptr;
-    if (platform::GameObject* pad = manager->_lookTouchPad.get()) return pad;
+    if (platform::TouchPad* pad = manager->_lookTouchPad.get()) return &pad->gameObject();
     return _lookTouchPad.get();
 }
 
