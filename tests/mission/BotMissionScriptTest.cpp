@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "support/RunDriver.h"
 #include "support/TestEngine.h"
@@ -11,22 +15,68 @@ namespace {
 
 class BotMissionScriptTest : public ::testing::Test {
 protected:
-    testing_support::TempData work;
-    std::string Args() const {
-        return "--home '" + (work.root() / "home").string() + "' --scene Scene1 --map ChooseMapBtn1 --level 5";
+    void SetUp() override {
+        if (!Playable("")) {
+            ComposeScene();
+            dataArgs = " --data '" + (work.root() / "data").string() + "'";
+            ASSERT_TRUE(Playable(dataArgs)) << "the composed Scene1 is not playable";
+        }
     }
-    // Whether the mission scene carries the HUD with its touch controls and the weapon controller
-    // that hands the player its weapons (the scenes take them in as they are put together).
-    bool SceneIsPlayable() {
-        auto run = RunDriver("step 2\nprint visible Text_EnemyInfo\nprint text Text_WeaponName\n", Args(), work.root() / "probe");
+    std::string Args() const {
+        return "--home '" + (work.root() / "home").string() + "' --scene Scene1 --map ChooseMapBtn1 --level 5" +
+               dataArgs;
+    }
+    // Whether Scene1 shows the HUD and the player holds a weapon.
+    bool Playable(const std::string& data) {
+        const std::string args = "--home '" + (work.root() / "probe").string() + "' --scene Scene1" + data;
+        auto run = RunDriver("step 2\nprint visible Text_EnemyInfo\nprint text Text_WeaponName\n", args,
+                             work.root() / "probe");
         return run.exitCode == 0 && run.out.rfind("true\n", 0) == 0 && run.out != "true\n\n";
     }
+    // Until the shipped mission scenes take them in: a copy of the data in which Scene1 holds
+    // the weapon inventory, the weapon controller and the HUD (with its touch controls, in place
+    // of the player's own) and the player carries the game's inventory.
+    void ComposeScene() {
+        namespace fs = std::filesystem;
+        const fs::path data = work.root() / "data";
+        fs::copy(LONGSHOT_DATA_DIR, data, fs::copy_options::recursive);
+        const auto edit = [&](const std::string& file, auto change) {
+            nlohmann::json j = nlohmann::json::parse(std::ifstream(data / file));
+            change(j);
+            std::ofstream(data / file) << j.dump(1);
+        };
+        edit("Scenes/Scene1.json", [](nlohmann::json& scene) {
+            auto& objects = scene["objects"];
+            objects.push_back({{"name", "WeaponManager"}, {"components", {{{"type", "WeaponManager"}}}}});
+            objects.push_back({{"name", "WeaponHandleControl"}, {"components", {{{"type", "WeaponHandleControl"}}}}});
+            objects.push_back(
+                {{"name", "HUDCanvas"},
+                 {"layer", 5},
+                 {"components",
+                  {{{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}},
+                   {{"type", "Canvas"}, {"sortingOrder", 20}},
+                   {{"type", "CanvasScaler"}, {"uiScaleMode", "ScaleWithScreenSize"}, {"referenceResolution", {1334, 750}},
+                    {"matchWidthOrHeight", 1}}}},
+                 {"children", {{{"template", "UIInterface/GamePlane"}}}}});
+        });
+        edit("Game/Player/Player.json", [](nlohmann::json& player) {
+            auto& children = player["children"];
+            for (auto it = children.begin(); it != children.end();) {
+                it = (*it).value("name", "") == "PlayerControls" ? children.erase(it) : it + 1;
+            }
+            for (auto& component : player["components"]) {
+                if (component["type"] == "Inventory") component["type"] = "ZoomReload";
+            }
+        });
+    }
+
+    testing_support::TempData work;
+    std::string dataArgs;
 };
 
 // The built-in player wins the seven soldiers of level 5 with the scoped rifle the player used
 // last, through the touch controls alone, while the HUD follows the mission.
 TEST_F(BotMissionScriptTest, TheBotWinsLevelFiveByHeadshots) {
-    if (!SceneIsPlayable()) GTEST_SKIP() << "Scene1 has no HUD or weapon controller yet";
     const std::string script = R"(set pref LastUsedWeaponDisplayName string AWM
 step 2
 expect mission ~ "\"state\":\"Gaming\""
@@ -52,7 +102,6 @@ expect text Text_EnemyInfo "0 / 7"
 
 // Shots aimed deliberately wide kill nobody.
 TEST_F(BotMissionScriptTest, ABotThatMissesKillsNobody) {
-    if (!SceneIsPlayable()) GTEST_SKIP() << "Scene1 has no HUD or weapon controller yet";
     const std::string script = R"(set pref LastUsedWeaponDisplayName string AWM
 bot on miss
 wait 30
