@@ -14,7 +14,7 @@ using testing_support::RunDriver;
 namespace {
 
 class BotMissionScriptTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!Playable("")) {
             ComposeScene();
@@ -55,7 +55,9 @@ protected:
                  {"components",
                   {{{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}},
                    {{"type", "Canvas"}, {"sortingOrder", 20}},
-                   {{"type", "CanvasScaler"}, {"uiScaleMode", "ScaleWithScreenSize"}, {"referenceResolution", {1334, 750}},
+                   {{"type", "CanvasScaler"},
+                    {"uiScaleMode", "ScaleWithScreenSize"},
+                    {"referenceResolution", {1334, 750}},
                     {"matchWidthOrHeight", 1}}}},
                  {"children", {{{"template", "UIInterface/GamePlane"}}}}});
         });

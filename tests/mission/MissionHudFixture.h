@@ -37,7 +37,7 @@ namespace mission_test {
 // items, window templates, sprites), a fresh preference store, the weapon inventory, the
 // first-person kit's player and, when asked, the mission manager and the weapon controller.
 class MissionHudFixture : public ::testing::Test {
-protected:
+  protected:
     MissionHudFixture() {
         platform::PlayerPrefs::Install(&store);
         game::GameConst::ResetInstance();
@@ -97,7 +97,8 @@ protected:
             if (c) engine.Destroy(&c->gameObject());
         }
         if (player) engine.Destroy(player);
-        for (platform::GameObject* o : extra) engine.Destroy(o);
+        for (platform::GameObject* o : extra)
+            engine.Destroy(o);
         Step();
         inventory = nullptr;
         manager = nullptr;

@@ -18,14 +18,14 @@
 namespace headless {
 namespace {
 constexpr float kRadToDeg = 57.2957795f;
-constexpr float kMaxDragPerFrame = 60;   // pixels a finger slides in one frame
-constexpr int kTapFrames = 2;            // frames down, then up, per shot
-constexpr float kSearchTurn = 0.6f;      // degrees a frame while looking for soldiers
-constexpr float kMissOffset = 1.5f;      // metres wide of the head for "miss"
-constexpr float kWalkPush = 0.8f;        // of the joystick's half size
-constexpr float kScopeDistance = 15;     // metres beyond which the scope is used
-constexpr float kScopeAimed = 4;         // degrees from the target within which to zoom in
-constexpr int kTapCooldown = 20;         // frames between two taps on the scope button
+constexpr float kMaxDragPerFrame = 60; // pixels a finger slides in one frame
+constexpr int kTapFrames = 2;          // frames down, then up, per shot
+constexpr float kSearchTurn = 0.6f;    // degrees a frame while looking for soldiers
+constexpr float kMissOffset = 1.5f;    // metres wide of the head for "miss"
+constexpr float kWalkPush = 0.8f;      // of the joystick's half size
+constexpr float kScopeDistance = 15;   // metres beyond which the scope is used
+constexpr float kScopeAimed = 4;       // degrees from the target within which to zoom in
+constexpr int kTapCooldown = 20;       // frames between two taps on the scope button
 
 bool ImageShown(platform::Engine& engine, const char* name) {
     const platform::GameObject* go = engine.Find(name);
@@ -34,8 +34,10 @@ bool ImageShown(platform::Engine& engine, const char* name) {
 }
 
 float Wrap(float degrees) {
-    while (degrees > 180) degrees -= 360;
-    while (degrees < -180) degrees += 360;
+    while (degrees > 180)
+        degrees -= 360;
+    while (degrees < -180)
+        degrees += 360;
     return degrees;
 }
 
@@ -86,7 +88,8 @@ void Bot::Start(Aim aim) {
 }
 
 void Bot::Stop() {
-    for (Finger* f : {&look_, &fire_, &walk_, &tap_}) Lift(*f);
+    for (Finger* f : {&look_, &fire_, &walk_, &tap_})
+        Lift(*f);
     active_ = false;
 }
 
@@ -126,7 +129,8 @@ platform::Vector2 Bot::AngleTo(const platform::Camera& camera, platform::Vector3
     return {std::atan2(local.x, local.z) * kRadToDeg, std::atan2(local.y, flat) * kRadToDeg};
 }
 
-bool Bot::Visible(const platform::Camera& camera, const platform::SoldierHealth& soldier, platform::Vector3 point) const {
+bool Bot::Visible(const platform::Camera& camera, const platform::SoldierHealth& soldier,
+                  platform::Vector3 point) const {
     platform::Vector3 origin = camera.transform().position();
     const platform::Vector3 to = point - origin;
     const float distance = to.magnitude();
@@ -158,7 +162,8 @@ std::optional<Bot::Target> Bot::FindTarget(const platform::Camera& camera) {
         if (soldier->isDead() || !soldier->isActiveAndEnabled()) continue;
         platform::GameObject& body = soldier->gameObject();
         const platform::Collider* part = Part(body, aim_ != Aim::Body);
-        platform::Vector3 point = body.transform().position() + platform::Vector3{0, aim_ == Aim::Body ? 1.2f : 1.6f, 0};
+        platform::Vector3 point =
+            body.transform().position() + platform::Vector3{0, aim_ == Aim::Body ? 1.2f : 1.6f, 0};
         float radius = aim_ == Aim::Body ? 0.2f : 0.1f;
         if (part) {
             const platform::Aabb box = part->bounds();

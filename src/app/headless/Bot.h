@@ -26,7 +26,7 @@ namespace headless {
 // It reads the scene only to see: the camera, the soldiers and what stands in the way. How far a
 // drag turns the view is measured as it plays, not read from the game.
 class Bot {
-public:
+  public:
     enum class Aim { Head, Body, Miss };
 
     explicit Bot(platform::Engine& engine) : engine_(engine) {}
@@ -42,7 +42,7 @@ public:
     // Looks at the scene and queues this frame's touches. Call before each engine step.
     void BeforeFrame();
 
-private:
+  private:
     struct Finger {
         explicit Finger(int pointerId) : id(pointerId) {}
         int id;
@@ -77,12 +77,12 @@ private:
     Finger look_{101}; // pointer ids well above the driver's own fingers
     Finger fire_{102};
     Finger walk_{103};
-    Finger tap_{104};                 // quick taps on buttons (the scope)
-    int tapCooldown_ = 0;             // frames before the next tap
-    int fireFrames_ = 0;              // frames the fire finger has been down or up in this tap
+    Finger tap_{104};                               // quick taps on buttons (the scope)
+    int tapCooldown_ = 0;                           // frames before the next tap
+    int fireFrames_ = 0;                            // frames the fire finger has been down or up in this tap
     platform::Vector2 degreesPerPixel_{0.2f, 0.2f}; // measured turn of a drag
-    platform::Vector2 lastDrag_;      // pixels dragged in the last frame
-    std::optional<platform::Vector2> lastView_; // yaw and pitch of the camera last frame
+    platform::Vector2 lastDrag_;                    // pixels dragged in the last frame
+    std::optional<platform::Vector2> lastView_;     // yaw and pitch of the camera last frame
     int searchFrames_ = 0;
 };
 

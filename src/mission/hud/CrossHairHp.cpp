@@ -60,9 +60,10 @@ void CrossHairHp::Start() {
     if (!crosshair) crosshair = engine().FindObjectOfType<platform::Crosshair>();
     if (crosshair && !gameObject().GetComponentInParent<platform::Crosshair>()) {
         crosshair_ = crosshair;
-        crosshairHook_ = crosshair->onTrackedEnemyChanged.Add([self = platform::Ref<CrossHairHp>(this)](platform::Transform* e) {
-            if (CrossHairHp* hp = self.get()) hp->OnTrackedEnemyChanged(e);
-        });
+        crosshairHook_ =
+            crosshair->onTrackedEnemyChanged.Add([self = platform::Ref<CrossHairHp>(this)](platform::Transform* e) {
+                if (CrossHairHp* hp = self.get()) hp->OnTrackedEnemyChanged(e);
+            });
         OnTrackedEnemyChanged(crosshair->trackedEnemy());
     }
 }

@@ -26,8 +26,7 @@
 
 namespace game {
 namespace {
-template <class T>
-T* Child(platform::Transform& root, const char* name) {
+template <class T> T* Child(platform::Transform& root, const char* name) {
     return GameUtility::FindDeepChild<T>(root, name);
 }
 platform::GameObject* ChildObject(platform::Transform& root, const char* name) {

@@ -30,7 +30,7 @@ class WeaponChooseInGame;
 // It answers the first-person kit's damage hooks (hurt flash, revival decision) and the soldiers'
 // kill-reward hook while it lives.
 class GamePlane : public UIBaseWindow {
-public:
+  public:
     static inline platform::Ref<GamePlane> instance;
 
     // Whether a rewarded video is ready to be shown, and how one is shown (its outcome is handed
@@ -40,38 +40,38 @@ public:
     static inline std::function<void(std::function<void(bool)>)> showRewardedVideo;
 
     // --- widgets, found by name under the window when it is created
-    platform::Ref<platform::Text> _gameTimeTxt;         // "Text_Time"
-    platform::Ref<platform::Text> _enemyInfoTxt;        // "Text_EnemyInfo"
-    platform::Ref<platform::Text> _bulletInfoTxt;       // "Text_Bullet"
-    platform::Ref<platform::Text> _healtInfoTxt;        // "Text_Health"
-    platform::Ref<platform::Text> _weaponNameTxt;       // "Text_WeaponName"
-    platform::Ref<platform::Image> _hpSliderImg;        // "Image_HPSlider" (filled)
-    platform::Ref<platform::Image> _weaponIconImg;      // "Image_Weapon"
-    platform::Ref<platform::Image> _hurtImg;            // "Image_Hurt"
-    platform::Ref<platform::Button> _changeWeaponBtn;   // "Button_ChangeWeapon"
-    platform::Ref<platform::Button> _changeWeapon2Btn;  // "Button_ChangeWeapon2"
-    platform::Ref<platform::Button> _gamePauseBtn;      // "Button_Pause"
-    platform::Ref<platform::Button> _crossHairBtn;      // "Button_CrossHairBtn"
-    platform::Ref<platform::Image> _crossHairImg;       // "Image_CrossHair"
+    platform::Ref<platform::Text> _gameTimeTxt;                 // "Text_Time"
+    platform::Ref<platform::Text> _enemyInfoTxt;                // "Text_EnemyInfo"
+    platform::Ref<platform::Text> _bulletInfoTxt;               // "Text_Bullet"
+    platform::Ref<platform::Text> _healtInfoTxt;                // "Text_Health"
+    platform::Ref<platform::Text> _weaponNameTxt;               // "Text_WeaponName"
+    platform::Ref<platform::Image> _hpSliderImg;                // "Image_HPSlider" (filled)
+    platform::Ref<platform::Image> _weaponIconImg;              // "Image_Weapon"
+    platform::Ref<platform::Image> _hurtImg;                    // "Image_Hurt"
+    platform::Ref<platform::Button> _changeWeaponBtn;           // "Button_ChangeWeapon"
+    platform::Ref<platform::Button> _changeWeapon2Btn;          // "Button_ChangeWeapon2"
+    platform::Ref<platform::Button> _gamePauseBtn;              // "Button_Pause"
+    platform::Ref<platform::Button> _crossHairBtn;              // "Button_CrossHairBtn"
+    platform::Ref<platform::Image> _crossHairImg;               // "Image_CrossHair"
     platform::Ref<platform::TweenAnimation> _headshotAnimation; // "Image_Headshot"
     platform::Ref<platform::GameObject> _revivalPlayPlane;      // "RevivalPlane"
-    platform::Ref<platform::Image> _revivalPlayFillImg; // "Image_RevivalPlaying" under the panel
-    platform::Ref<platform::Button> _revivalBtn;        // "Button_Revival" under the panel
-    platform::Ref<platform::Button> _grenadeBtn;        // "Button_GrenadeBtn"
-    platform::Ref<platform::Text> _grenadeNumTxt;       // "Text_GrenadeNum" under the grenade button
-    platform::Ref<WeaponChooseInGame> _weaponChooseInGame; // "WeaponChooseInGame"
-    platform::Ref<KillRewardItem> _killRewardItem;      // "KillReward", the pop-up template
+    platform::Ref<platform::Image> _revivalPlayFillImg;         // "Image_RevivalPlaying" under the panel
+    platform::Ref<platform::Button> _revivalBtn;                // "Button_Revival" under the panel
+    platform::Ref<platform::Button> _grenadeBtn;                // "Button_GrenadeBtn"
+    platform::Ref<platform::Text> _grenadeNumTxt;               // "Text_GrenadeNum" under the grenade button
+    platform::Ref<WeaponChooseInGame> _weaponChooseInGame;      // "WeaponChooseInGame"
+    platform::Ref<KillRewardItem> _killRewardItem;              // "KillReward", the pop-up template
 
     // --- timing
-    float _hurtShowTime = 0.3f;         // seconds the hurt image stays after a hit
-    float _middleHurtTime = 0;          // time left for the hurt image
+    float _hurtShowTime = 0.3f; // seconds the hurt image stays after a hit
+    float _middleHurtTime = 0;  // time left for the hurt image
     bool _isShowHurtImage = false;
-    float _revivalSlideMiddleNum = 0;   // revival countdown left
-    float _revivalSliderTime = 5;       // length of the revival countdown
+    float _revivalSlideMiddleNum = 0;           // revival countdown left
+    float _revivalSliderTime = 5;               // length of the revival countdown
     std::function<void(bool)> _revivalCallBack; // the pending revival decision
 
-    static constexpr float kRevivalStep = 0.01f;        // seconds per countdown step
-    static constexpr float kHeadshotHoldAfter = 0.5f;   // the banner stays this long after its animation
+    static constexpr float kRevivalStep = 0.01f;      // seconds per countdown step
+    static constexpr float kHeadshotHoldAfter = 0.5f; // the banner stays this long after its animation
 
     // --- kit and soldier hooks
     void ShowHurtImage();
@@ -99,7 +99,7 @@ public:
     // Countdown steps left in the revival offer (0 when none runs).
     int revivalStepsLeft() const { return revivalStepsLeft_; }
 
-private:
+  private:
     void UpdateInfo();
     void UpdateHurtImage();
     void RevivalStep();

@@ -15,7 +15,7 @@ namespace game {
 //
 // Data: "doMoveTime" (3).
 class KillRewardItem : public platform::Component {
-public:
+  public:
     platform::Ref<platform::Text> _killRewardTxt; // "Text_KillRewardNum"
     float doMoveTime = 3;                         // seconds
 

@@ -16,7 +16,8 @@ platform::GameObject* ButtonIntoLookPad::Target() {
 }
 
 void ButtonIntoLookPad::OnBeginDrag(platform::PointerEventData& e) {
-    platform::ExecuteEvent<platform::IBeginDragHandler>(Target(), [&](platform::IBeginDragHandler& h) { h.OnBeginDrag(e); });
+    platform::ExecuteEvent<platform::IBeginDragHandler>(Target(),
+                                                        [&](platform::IBeginDragHandler& h) { h.OnBeginDrag(e); });
 }
 
 void ButtonIntoLookPad::OnDrag(platform::PointerEventData& e) {
@@ -24,15 +25,18 @@ void ButtonIntoLookPad::OnDrag(platform::PointerEventData& e) {
 }
 
 void ButtonIntoLookPad::OnPointerDown(platform::PointerEventData& e) {
-    platform::ExecuteEvent<platform::IPointerDownHandler>(Target(), [&](platform::IPointerDownHandler& h) { h.OnPointerDown(e); });
+    platform::ExecuteEvent<platform::IPointerDownHandler>(
+        Target(), [&](platform::IPointerDownHandler& h) { h.OnPointerDown(e); });
 }
 
 void ButtonIntoLookPad::OnPointerUp(platform::PointerEventData& e) {
-    platform::ExecuteEvent<platform::IPointerUpHandler>(Target(), [&](platform::IPointerUpHandler& h) { h.OnPointerUp(e); });
+    platform::ExecuteEvent<platform::IPointerUpHandler>(Target(),
+                                                        [&](platform::IPointerUpHandler& h) { h.OnPointerUp(e); });
 }
 
 void ButtonIntoLookPad::OnPointerExit(platform::PointerEventData& e) {
-    platform::ExecuteEvent<platform::IPointerExitHandler>(Target(), [&](platform::IPointerExitHandler& h) { h.OnPointerExit(e); });
+    platform::ExecuteEvent<platform::IPointerExitHandler>(
+        Target(), [&](platform::IPointerExitHandler& h) { h.OnPointerExit(e); });
 }
 
 } // namespace game

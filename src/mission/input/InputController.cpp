@@ -6,7 +6,9 @@
 
 namespace game {
 
-float InputController::GetMove(const std::string& axisName) { return engine().Get<platform::TouchControls>().GetAxis(axisName); }
+float InputController::GetMove(const std::string& axisName) {
+    return engine().Get<platform::TouchControls>().GetAxis(axisName);
+}
 
 void InputController::Attach() {
     if (input_) return;

@@ -6,7 +6,9 @@
 
 namespace game {
 
-float LookController::GetLook(const std::string& axisName) { return engine().Get<platform::TouchControls>().GetAxis(axisName); }
+float LookController::GetLook(const std::string& axisName) {
+    return engine().Get<platform::TouchControls>().GetAxis(axisName);
+}
 
 void LookController::Attach() {
     if (input_) return;

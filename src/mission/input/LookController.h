@@ -15,7 +15,7 @@ namespace game {
 // Feeds the on-screen look pad into the first-person kit: while enabled, the player's look axes
 // ("Mouse X", "Mouse Y") are asked of the touch controls as well.
 class LookController : public platform::Component {
-public:
+  public:
     // The touch controls' axis of that name this frame.
     float GetLook(const std::string& axisName);
 
@@ -23,7 +23,7 @@ public:
     void OnDisable() override;
     void Update() override; // joins a player that came after it
 
-private:
+  private:
     void Attach();
 
     platform::Ref<platform::MobileInput> input_;

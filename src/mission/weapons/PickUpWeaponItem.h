@@ -22,11 +22,11 @@ class WeaponItem;
 // Data: "targetWeaponItem" (weapon record path, "Data/AK47"), "audioSource" (object path),
 // "pickUpClip" (clip path).
 class PickUpWeaponItem : public platform::Component {
-public:
+  public:
     static constexpr float kMinLifetime = 3;
     static constexpr float kMaxLifetime = 5;
 
-    std::shared_ptr<const WeaponItem> targetWeaponItem;       // the weapon given
+    std::shared_ptr<const WeaponItem> targetWeaponItem; // the weapon given
     platform::Ref<platform::AudioSource> audioSource;
     std::shared_ptr<const platform::AudioClip> pickUpClip;
 
@@ -35,7 +35,7 @@ public:
     void OnDisable() override;
     void OnTriggerEnter(platform::Collider& other) override;
 
-private:
+  private:
     platform::InvokeId despawn_ = 0;
 };
 

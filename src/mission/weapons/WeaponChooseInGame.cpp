@@ -17,7 +17,8 @@ namespace game {
 void WeaponChooseInGame::Awake() {
     instance = this;
     _ownedWeaponContent = GameUtility::FindDeepChild<platform::GridLayoutGroup>(transform(), "GridLayOutGroup");
-    _unownedWeaponContent = GameUtility::FindDeepChild<platform::GridLayoutGroup>(transform(), "GridLayOutGroup_Unowned");
+    _unownedWeaponContent =
+        GameUtility::FindDeepChild<platform::GridLayoutGroup>(transform(), "GridLayOutGroup_Unowned");
 }
 
 void WeaponChooseInGame::OnDestroy() {
@@ -44,7 +45,8 @@ void WeaponChooseInGame::UpdateWeaponListInfos() {
     std::size_t next = 0;
     auto assign = [&](const std::vector<WeaponRef>& section, platform::GridLayoutGroup* grid) {
         for (const WeaponRef& weapon : section) {
-            while (next < _inGameWeaponItemList.size() && !_inGameWeaponItemList[next]) ++next; // destroyed views
+            while (next < _inGameWeaponItemList.size() && !_inGameWeaponItemList[next])
+                ++next; // destroyed views
             if (next >= _inGameWeaponItemList.size()) return;
             Place(*_inGameWeaponItemList[next++], grid, weapon);
         }

@@ -21,18 +21,18 @@ class WeaponItem;
 // grenade while any is stored) in inventory order and the others by price, highest first. A tap
 // on a usable weapon wields it; a tap on the panel's own background hides it.
 class WeaponChooseInGame : public platform::Component, public platform::IPointerClickHandler {
-public:
+  public:
     using WeaponRef = std::shared_ptr<WeaponItem>;
 
     static inline platform::Ref<WeaponChooseInGame> instance;
 
-    platform::Ref<platform::GridLayoutGroup> _ownedWeaponContent;   // under "GridLayOutGroup"
-    platform::Ref<platform::GridLayoutGroup> _unownedWeaponContent; // under "GridLayOutGroup_Unowned"
-    platform::TemplateRef _weaponItemPrefab;                        // the item view template
-    std::vector<WeaponRef> _weaponList;                             // the inventory's weapons
+    platform::Ref<platform::GridLayoutGroup> _ownedWeaponContent;             // under "GridLayOutGroup"
+    platform::Ref<platform::GridLayoutGroup> _unownedWeaponContent;           // under "GridLayOutGroup_Unowned"
+    platform::TemplateRef _weaponItemPrefab;                                  // the item view template
+    std::vector<WeaponRef> _weaponList;                                       // the inventory's weapons
     std::vector<platform::Ref<WeaponChooseItemInGame>> _inGameWeaponItemList; // views made so far
-    std::vector<WeaponRef> _ownedWeaponItemList;                    // usable section of this refresh
-    std::vector<WeaponRef> _unOwnedWeaponItemList;                  // the other section
+    std::vector<WeaponRef> _ownedWeaponItemList;                              // usable section of this refresh
+    std::vector<WeaponRef> _unOwnedWeaponItemList;                            // the other section
 
     void UpdateWeaponListInfos();
     void HideChoosePlane();
@@ -41,7 +41,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     void MakeItemViews(std::size_t count);
     void Place(WeaponChooseItemInGame& view, platform::GridLayoutGroup* grid, const WeaponRef& weapon);
 };

@@ -22,13 +22,13 @@ class WeaponItem;
 //
 // Data: "_unOwnedColor" (colour of unusable weapons).
 class WeaponChooseItemInGame : public platform::Component {
-public:
+  public:
     platform::Ref<platform::Image> _weaponIconImg; // "Image_Weapon"
     platform::Ref<platform::Text> _weaponNameTxt;  // "Text_WeaponName"
     platform::Ref<platform::Button> _equipBtn;     // the view's button
     platform::Color _unOwnedColor{0.45f, 0.45f, 0.45f, 1};
-    bool _isOwnedWeapon = false;                   // usable now
-    std::shared_ptr<WeaponItem> _currentItem;      // the weapon shown
+    bool _isOwnedWeapon = false;              // usable now
+    std::shared_ptr<WeaponItem> _currentItem; // the weapon shown
 
     void InitInfo(std::shared_ptr<WeaponItem> item);
     void OnClickEquip();
@@ -36,7 +36,7 @@ public:
     void Load(platform::Fields& fields) override;
     void Awake() override;
 
-private:
+  private:
     void FindWidgets();
     bool found_ = false;
 };

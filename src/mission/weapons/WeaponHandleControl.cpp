@@ -13,13 +13,13 @@
 #include "platform/kits/fps/CameraShake.h"
 #include "platform/kits/fps/Explosion.h"
 #include "platform/kits/fps/Inventory.h"
-#include "platform/kits/fps/PlayerDamageHandler.h"
 #include "platform/kits/fps/ItemDefinition.h"
 #include "platform/kits/fps/ItemDefinitions.h"
+#include "platform/kits/fps/PlayerDamageHandler.h"
 #include "platform/kits/fps/PlayerEventHub.h"
 #include "platform/kits/fps/WeaponHandler.h"
-#include "platform/object/DataError.h"
 #include "platform/log/Log.h"
+#include "platform/object/DataError.h"
 #include "platform/resources/Sprite.h"
 
 using platform::Log;
@@ -51,7 +51,8 @@ void WeaponHandleControl::OnDestroy() {
 void WeaponHandleControl::GrenadeExplosionDamage(platform::GameObject& root, const platform::Explosion& explosion) {
     if (const auto* animation = root.GetComponent<platform::SoldierAnimation>()) {
         platform::GameObject* model = animation->animator.get();
-        if (AIPlayer* soldier = model ? model->GetComponent<AIPlayer>() : nullptr) soldier->ApplyDamageGrenade(explosion.forward);
+        if (AIPlayer* soldier = model ? model->GetComponent<AIPlayer>() : nullptr)
+            soldier->ApplyDamageGrenade(explosion.forward);
         return;
     }
     if (root.GetComponent<platform::PlayerDamageHandler>()) {
@@ -80,11 +81,11 @@ platform::PlayerEventHub* WeaponHandleControl::PlayerEventHandle() {
     });
     hub->zoom.onStart.Add([] {
         EventDispatcher::GetInstance().GetEventManagerInstance().TriggerEvent<bool>(EventStringEnum::OnAWMZoomSelected,
-                                                                                     true);
+                                                                                    true);
     });
     hub->zoom.onStop.Add([] {
         EventDispatcher::GetInstance().GetEventManagerInstance().TriggerEvent<bool>(EventStringEnum::OnAWMZoomSelected,
-                                                                                     false);
+                                                                                    false);
     });
     return hub;
 }
@@ -135,7 +136,8 @@ void WeaponHandleControl::AddItem(const WeaponItem& item, int amount) {
     if (!hub) return;
     const platform::ItemDefinition* kitItem = KitItem(item);
     if (!kitItem) {
-        Log::Error("WeaponHandleControl: the first-person kit has no item \"" + item.TypeName() + "\" (" + item.path() + ")");
+        Log::Error("WeaponHandleControl: the first-person kit has no item \"" + item.TypeName() + "\" (" + item.path() +
+                   ")");
         return;
     }
     // Every weapon comes once (the trial or last used weapon is not given again with the roster):

@@ -30,7 +30,7 @@ class WeaponItem;
 // A weapon is matched to its record by name: the record's kit item name (`type`) is the weapon's
 // display name.
 class WeaponHandleControl : public platform::Component {
-public:
+  public:
     using WeaponRef = std::shared_ptr<WeaponItem>;
 
     static inline platform::Ref<WeaponHandleControl> Instance;
@@ -38,15 +38,15 @@ public:
     // --- state
     platform::Ref<platform::WeaponHandler> _weaponHandle; // the scene's first weapon handler, found on first use
     platform::Ref<platform::PlayerEventHub> m_Player;     // the hub on its object (PlayerEventHandle)
-    std::vector<WeaponRef> weaponItemList;            // the inventory's weapons, in its order
-    std::string _currentWeaponName;                   // weapon name of the cached icon
+    std::vector<WeaponRef> weaponItemList;                // the inventory's weapons, in its order
+    std::string _currentWeaponName;                       // weapon name of the cached icon
     std::shared_ptr<const platform::Sprite> _currentWeaponSprite; // cached icon of the current weapon
-    WeaponRef grenadeWeaponItem;                      // the grenade entry of the list
-    bool _isAddOwned = false;                         // the grenade weapon's own grenade was set aside once
+    WeaponRef grenadeWeaponItem;                                  // the grenade entry of the list
+    bool _isAddOwned = false;                                     // the grenade weapon's own grenade was set aside once
 
-    static constexpr float kGrenadeAttackBlock = 2.0f;  // seconds no attack may start after a throw
-    static constexpr float kGrenadePlayerDamage = 7;    // a grenade's blast on the player, whatever the distance
-    static constexpr float kGrenadePlayerShake = 0.3f;  // and the shake of the player's camera
+    static constexpr float kGrenadeAttackBlock = 2.0f; // seconds no attack may start after a throw
+    static constexpr float kGrenadePlayerDamage = 7;   // a grenade's blast on the player, whatever the distance
+    static constexpr float kGrenadePlayerShake = 0.3f; // and the shake of the player's camera
 
     // The damage step of the player's grenades: a soldier in the blast takes the game's grenade
     // damage (AIPlayer.ApplyDamageGrenade along the blast's forward), the player takes
@@ -89,7 +89,7 @@ public:
     void Start() override;     // InitWeapon
     void OnDestroy() override; // forgets Instance and the inventory's hook
 
-private:
+  private:
     // Asks the kit to add the record's weapon item with `amount`.
     void AddItem(const WeaponItem& item, int amount);
     void GiveWeaponByName(const std::string& weaponName);

@@ -53,8 +53,8 @@ void WeaponZoom::OnZoom(bool isZoom) {
     if (GameManager* manager = GameManager::Instance.get()) manager->SetIsSniperZoom(isZoom);
     _isZooming = isZoom;
     if (_zoomImg) _zoomImg->transform().SetLocalScale({1, 1, 1});
-    for (platform::Image* image : {_zoomImg.get(), _leftFrameImg.get(), _rightFrameImg.get(), _topFrameImg.get(),
-                                   _bottomFrameImg.get()}) {
+    for (platform::Image* image :
+         {_zoomImg.get(), _leftFrameImg.get(), _rightFrameImg.get(), _topFrameImg.get(), _bottomFrameImg.get()}) {
         Show(image, isZoom);
     }
 }

@@ -20,13 +20,13 @@ namespace game {
 //
 // Data: "animationDuration" (1).
 class WeaponZoomBtn : public platform::Component {
-public:
-    platform::Ref<platform::Button> _zoomBtn;             // the button on its object
-    platform::Ref<platform::Image> _zoomImgIcon;          // the icon on its object
-    platform::Ref<platform::TweenAnimation> _doScale;     // the attention pulse among its children
-    float animationDuration = 1;                          // seconds
-    bool _isCanZoom = false;                              // the button is shown
-    std::string _usedName;                                // the weapon that showed it
+  public:
+    platform::Ref<platform::Button> _zoomBtn;         // the button on its object
+    platform::Ref<platform::Image> _zoomImgIcon;      // the icon on its object
+    platform::Ref<platform::TweenAnimation> _doScale; // the attention pulse among its children
+    float animationDuration = 1;                      // seconds
+    bool _isCanZoom = false;                          // the button is shown
+    std::string _usedName;                            // the weapon that showed it
 
     void ShowZoomBtn(bool isShow, const std::string& name);
     void OnClickZoomBtn();
@@ -36,7 +36,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     void StopAttention();
 
     platform::InvokeId attentionTimer_ = 0;

@@ -19,8 +19,8 @@ void WeaponZoomSelected::OnDisable() {
 
 void WeaponZoomSelected::Announce(bool shown) {
     const std::string name = gameObject().name();
-    EventDispatcher::GetInstance().GetEventManagerInstance().TriggerEvent<bool, std::string>(EventStringEnum::OnAWMSelected,
-                                                                                              shown, name);
+    EventDispatcher::GetInstance().GetEventManagerInstance().TriggerEvent<bool, std::string>(
+        EventStringEnum::OnAWMSelected, shown, name);
 }
 
 } // namespace game

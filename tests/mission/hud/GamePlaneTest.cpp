@@ -26,7 +26,7 @@ using mission_test::MissionHudFixture;
 namespace {
 
 class GamePlaneTest : public MissionHudFixture {
-protected:
+  protected:
     // A level-5 mission (7 enemies) with the shipped HUD window over it, one frame in.
     void Open(int grenades = 1) {
         GameConst::GetInstance().currentMapLevel = 5;
@@ -214,7 +214,8 @@ TEST_F(GamePlaneTest, KillRewardsRiseAndGo) {
     AIPlayer::onKillReward(300);
     auto rewards = [&] {
         std::vector<KillRewardItem*> out;
-        for (KillRewardItem* k : window->GetComponentsInChildren<KillRewardItem>()) out.push_back(k);
+        for (KillRewardItem* k : window->GetComponentsInChildren<KillRewardItem>())
+            out.push_back(k);
         return out;
     };
     std::vector<KillRewardItem*> shown = rewards();

@@ -16,17 +16,18 @@ namespace {
 
 // The HUD's touch controls driving the kit's player, finger by finger.
 class TouchLookTest : public MissionHudFixture {
-protected:
+  protected:
     void SetUp() override {
         BuildMission();
-        platform::GameObject* canvas = Make({{"name", "HudCanvas"},
-                                             {"layer", 5},
-                                             {"components",
-                                              {{{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}},
-                                               {{"type", "Canvas"}},
-                                               {{"type", "CanvasScaler"},
-                                                {"uiScaleMode", "ScaleWithScreenSize"},
-                                                {"referenceResolution", {1334, 750}}}}}});
+        platform::GameObject* canvas =
+            Make({{"name", "HudCanvas"},
+                  {"layer", 5},
+                  {"components",
+                   {{{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}},
+                    {{"type", "Canvas"}},
+                    {{"type", "CanvasScaler"},
+                     {"uiScaleMode", "ScaleWithScreenSize"},
+                     {"referenceResolution", {1334, 750}}}}}});
         auto tmpl = engine.resources().Load<platform::Template>("UIInterface/GamePlane");
         ASSERT_TRUE(tmpl);
         engine.InstantiateOrThrow(*tmpl, &canvas->transform());

@@ -20,7 +20,7 @@ using Names = std::vector<std::string>;
 namespace {
 
 class WeaponChooseInGameTest : public MissionHudFixture {
-protected:
+  protected:
     void SetUp() override {
         BuildMission();
         auto tmpl = engine.resources().Load<platform::Template>("UIInterface/GamePlane");
@@ -71,7 +71,9 @@ TEST_F(WeaponChooseInGameTest, TheGrenadeIsUsableOnlyWithGrenadesStored) {
     const Names rest = {"Barrett", "AWM", "MG42", "M249", "SCAR", "Shotgun", "M4A1", "Deagle"};
     const std::vector<Case> cases = {
         {2, {"Glock", "AK47", "Knife", "Grenade"}, rest},
-        {0, {"Glock", "AK47", "Knife"}, {"Barrett", "AWM", "MG42", "M249", "SCAR", "Shotgun", "M4A1", "Deagle", "Grenade"}},
+        {0,
+         {"Glock", "AK47", "Knife"},
+         {"Barrett", "AWM", "MG42", "M249", "SCAR", "Shotgun", "M4A1", "Deagle", "Grenade"}},
     };
     for (const Case& c : cases) {
         ArchiveData::GetInstance().SetGrenadeNum(c.grenades);

@@ -26,7 +26,8 @@ namespace {
 // before them (a weapon comes once), with the grenade weapon added as `grenade`.
 Names Roster(const std::string& grenade, const Names& givenBefore = {}) {
     Names out = givenBefore;
-    for (const char* w : {"Glock", "Deagle", "AK47", "M4A1", "SCAR", "Shotgun", "M249", "MG42", "AWM", "Barrett", "Knife"}) {
+    for (const char* w :
+         {"Glock", "Deagle", "AK47", "M4A1", "SCAR", "Shotgun", "M249", "MG42", "AWM", "Barrett", "Knife"}) {
         if (std::find(givenBefore.begin(), givenBefore.end(), std::string(w) + ":1") == givenBefore.end()) {
             out.push_back(std::string(w) + ":1");
         }
@@ -36,7 +37,7 @@ Names Roster(const std::string& grenade, const Names& givenBefore = {}) {
 }
 
 class WeaponHandleControlTest : public MissionHudFixture {
-protected:
+  protected:
     int GrenadesHeld() {
         const platform::ItemDefinition& grenade = KitItem("Grenade");
         return kitInventory->LoadedCount(grenade) + kitInventory->ClipCount(grenade);
@@ -47,14 +48,14 @@ TEST_F(WeaponHandleControlTest, HandOverFromTheStoredWeapons) {
     struct Case {
         std::string trial, lastUsed;
         int grenades;
-        Names given;            // add-item attempts, in order
-        int grenadesHeld;       // what the kit lets the player throw
+        Names given;             // add-item attempts, in order
+        int grenadesHeld;        // what the kit lets the player throw
         std::string storedTrial; // the stored trial name after the hand-over
-        std::string wielded;    // the kit wields the first weapon it owns
+        std::string wielded;     // the kit wields the first weapon it owns
     };
     const std::vector<Case> cases = {
         {"AK47", "", 0, Roster("Grenade:0", {"AK47:1"}), 0, "", "AK47"}, // a trial lasts one mission
-        {"null", "", 0, Roster("Grenade:0"), 0, "null", "Glock"},       // "null" is no trial
+        {"null", "", 0, Roster("Grenade:0"), 0, "null", "Glock"},        // "null" is no trial
         {"", "", 0, Roster("Grenade:0"), 0, "", "Glock"},
         {"NoSuchGun", "", 0, Roster("Grenade:0"), 0, "", "Glock"}, // an unknown name gives nothing, and is consumed
         {"", "Grenade", 0, Roster("Grenade:0"), 0, "", "Glock"},   // the grenade last used, but none left
@@ -83,7 +84,8 @@ TEST_F(WeaponHandleControlTest, UnownedWeaponsAreKnownWithoutAUnit) {
     ArchiveData::GetInstance().SetGrenadeNum(0);
     BuildMission();
     // Before the inventory's first frame marks every record owned.
-    for (const auto& w : inventory->weapons) w->owned = w->TypeName() != "AWM" && w->TypeName() != "Knife";
+    for (const auto& w : inventory->weapons)
+        w->owned = w->TypeName() != "AWM" && w->TypeName() != "Knife";
     control->InitWeapon();
     Names expected = Roster("Grenade:0");
     expected[8] = "AWM:0";
@@ -231,7 +233,8 @@ TEST_F(WeaponHandleControlTest, EmptyMagazineReloadWaits) {
     for (auto& comp : data["components"]) {
         if (comp["type"] == "Inventory") comp["type"] = "ZoomReload";
     }
-    platform::GameObject* gamePlayer = engine.InstantiateOrThrow(*platform::Template::FromJson(data, "Test/GamePlayer"));
+    platform::GameObject* gamePlayer =
+        engine.InstantiateOrThrow(*platform::Template::FromJson(data, "Test/GamePlayer"));
     auto* reload = gamePlayer->GetComponent<ZoomReload>();
     ASSERT_TRUE(reload);
     Make({{"name", "GameManager"}, {"components", {{{"type", "GameManager"}}}}});

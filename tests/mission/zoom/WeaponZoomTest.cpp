@@ -21,7 +21,7 @@ using mission_test::MissionHudFixture;
 namespace {
 
 class WeaponZoomTest : public MissionHudFixture {
-protected:
+  protected:
     void SetUp() override {
         BuildMission();
         auto tmpl = engine.resources().Load<platform::Template>("UIInterface/GamePlane");
@@ -41,7 +41,9 @@ protected:
     platform::GameObject* Scoped(const std::string& name) {
         return Make({{"name", name}, {"active", false}, {"components", {{{"type", "WeaponZoomSelected"}}}}});
     }
-    void Fire() { EventDispatcher::GetInstance().GetEventManagerInstance().TriggerEvent(EventStringEnum::OnWeaponFired); }
+    void Fire() {
+        EventDispatcher::GetInstance().GetEventManagerInstance().TriggerEvent(EventStringEnum::OnWeaponFired);
+    }
     bool OverlayShown() {
         for (const char* name : {"ScopeOverlay", "Image_Left", "Image_Right", "Image_Top", "Image_Bottom"}) {
             if (!Child(name)->GetComponent<platform::Image>()->enabled()) return false;
