@@ -41,26 +41,30 @@ RoutineId Scheduler::Start(Component& owner, Routine routine) {
     return id;
 }
 
+void Scheduler::Kill(RoutineEntry& entry) {
+    if (!entry.handle) return;
+    if (&entry == resuming_) {
+        // A routine that deactivates or destroys its own object: its frame is still on the stack.
+        entry.stopRequested = true;
+        return;
+    }
+    entry.handle.destroy();
+    entry.handle = {};
+    needsSweep_ = true;
+}
+
 void Scheduler::Stop(RoutineId id) {
     for (auto& r : routines_) {
-        if (r && r->id == id && r->handle) {
-            r->handle.destroy();
-            r->handle = {};
-            needsSweep_ = true;
-        }
+        if (r && r->id == id) Kill(*r);
     }
-    if (!running_) Sweep();
+    if (!running_ && !resuming_) Sweep();
 }
 
 void Scheduler::StopAll(const Component& owner) {
     for (auto& r : routines_) {
-        if (r && r->owner == &owner && r->handle) {
-            r->handle.destroy();
-            r->handle = {};
-            needsSweep_ = true;
-        }
+        if (r && r->owner == &owner) Kill(*r);
     }
-    if (!running_) Sweep();
+    if (!running_ && !resuming_) Sweep();
 }
 
 unsigned long long Scheduler::Invoke(Component& owner, std::function<void()> call, float delay, float repeatRate) {
@@ -109,12 +113,17 @@ void Scheduler::Prepare(RoutineEntry& entry) {
 }
 
 bool Scheduler::Resume(RoutineEntry& entry) {
+    RoutineEntry* outer = resuming_; // a routine may start another one
+    resuming_ = &entry;
     try {
         entry.handle.resume();
     } catch (const std::exception& e) {
+        resuming_ = outer;
         Log::Error("routine of " + Describe(entry.owner) + " failed: " + e.what());
         return false;
     }
+    resuming_ = outer;
+    if (entry.stopRequested) return false;
     if (auto err = entry.handle.promise().error) {
         try {
             std::rethrow_exception(err);

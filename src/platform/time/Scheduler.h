@@ -44,6 +44,7 @@ private:
         std::shared_ptr<bool> ownerAlive;
         int suspendedFrame;
         double wakeTime; // scaled or unscaled, per wait kind
+        bool stopRequested = false; // stopped while it was running: destroyed once it suspends
     };
     struct InvokeEntry {
         unsigned long long id;
@@ -61,6 +62,8 @@ private:
     void Prepare(RoutineEntry& entry);
     bool IsDue(const RoutineEntry& entry, bool endOfFrame) const;
     void Sweep();
+    // Destroys a routine's coroutine now, or, when it is the one running, as soon as it suspends.
+    void Kill(RoutineEntry& entry);
 
     const Time& time_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
@@ -68,6 +71,7 @@ private:
     RoutineId nextRoutine_ = 1;
     unsigned long long nextInvoke_ = 1;
     bool running_ = false;
+    RoutineEntry* resuming_ = nullptr; // the routine whose code is running now
     bool needsSweep_ = false;
 };
 

@@ -136,3 +136,34 @@ TEST_F(SchedulerTest, RandomIsRepeatableFromItsSeed) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SchedulerSelfStopTest, ARoutineThatDeactivatesItsOwnObjectEndsAtItsNextWait) {
+    testing_support::TempData data;
+    platform::Engine engine(platform::Engine::Options{data.root(), 1});
+    platform::GameObject* go = engine.CreateGameObject("Pooled");
+    auto* host = go->AddComponent<Host>();
+    std::vector<std::string> log;
+    auto r = [](platform::GameObject* self, std::vector<std::string>& log) -> platform::Routine {
+        co_await platform::WaitForSeconds(0.1f);
+        self->SetActive(false); // as a pooled object returning itself does
+        log.push_back("after deactivating");
+        co_await platform::NextFrame();
+        log.push_back("never");
+    };
+    host->StartCoroutine(r(go, log));
+    // It also survives a routine that stops itself in its first run.
+    auto first = [](platform::GameObject* self) -> platform::Routine {
+        self->SetActive(false);
+        co_return;
+    };
+    testing_support::StepFrames(engine, 20);
+    EXPECT_EQ(log, (std::vector<std::string>{"after deactivating"}));
+    go->SetActive(true);
+    host->StartCoroutine(first(go));
+    testing_support::StepFrames(engine, 2);
+    EXPECT_EQ(engine.scheduler().RoutineCount(), 0u);
+}
+
+} // namespace
