@@ -904,7 +904,8 @@ def check(m, scene, data_dir=DATA):
         problems.append(f"{m.name}: {msg}")
 
     for n in g.nodes:
-        if n.name in RESERVED_NAMES and not (n.path + "/").startswith("Player/"):
+        # The player's objects come from its template, its touch controls from the HUD.
+        if n.name in RESERVED_NAMES and not (n.path + "/").startswith(("Player/", "HUDCanvas/")):
             fail(f"object {n.path} takes a name kept for the player's objects")
         if n.layer in RESERVED_LAYERS and n.from_template is None:
             fail(f"object {n.path} is on layer {n.layer}, kept for soldiers and the player")
@@ -1320,15 +1321,16 @@ def canvas(sorting):
 
 
 def player_template():
-    """The first-person character of the kit, started at a random player position, with the
-    touch controls (the look pad, the walk stick and the fire button) over the view."""
+    """The first-person character of the kit, started at a random player position. Its touch
+    controls (the look pad, the walk stick and the fire button) are the HUD's."""
     camera = "PlayerCamera"
     return {
         "name": "Player", "tag": "Player", "layer": PLAYER_LAYER,
         "components": [
             {"type": "PlayerEventHub", "firstPerson": True},
             {"type": "PlayerDamageHandler", "maxHealth": 100, "currentHealth": 100},
-            {"type": "Inventory", "autoReloadDelay": 0.3},
+            # The game's variant of the kit's inventory, with its own reload timing.
+            {"type": "ZoomReload", "autoReloadDelay": 0.3},
             {"type": "WeaponHandler", "weaponParent": camera},
             # The origin is 1 m above the floor; the body reaches from the floor to 2 m.
             {"type": "PlayerController", "walkSpeed": 4.5, "radius": 0.4, "height": 2, "camera": camera},
@@ -1345,7 +1347,6 @@ def player_template():
                 {"type": "Zoom", "zoomTime": 0.15},
                 {"type": "Crosshair", "camera": camera},
             ]}, (0, EYE_ABOVE_POSITION, 0)),
-            {"template": "Kit/Controls/TouchControls", "name": "PlayerControls"},
         ],
     }
 
@@ -1395,6 +1396,12 @@ def mission_objects(first_player, light_yaw=0.0):
         placement({"template": PLAYER_TEMPLATE, "name": "Player"}, p, yaw=yaw),
         {"name": "C4Manage", "components": [{"type": "C4Manage"}]},
         {"template": UI_TEMPLATE, "name": "UIGame"},
+        # The weapon inventory, the bridge that hands its weapons to the player, and the HUD.
+        {"name": "WeaponManager", "components": [{"type": "WeaponManager"}]},
+        {"name": "WeaponHandleControl", "components": [{"type": "WeaponHandleControl"}]},
+        {"name": "HUDCanvas", "layer": UI_LAYER, "components": canvas(20), "children": [
+            {"template": "UIInterface/GamePlane"},
+        ]},
     ]
 
 

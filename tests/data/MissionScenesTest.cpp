@@ -302,14 +302,15 @@ void CheckMissionPlace(Engine& engine, const MapCase& map) {
         EXPECT_TRUE(HasComponent(engine, *b, "BoxCollider")) << Where(*b);
     }
 
-    // The player's objects come from the player's template alone, once each; soldiers and the
-    // player own their layers, which the map's own objects leave free.
+    // The player's objects come from the player's template and the touch controls from the HUD,
+    // once each; soldiers and the player own their layers, which the map's own objects leave free.
     for (const char* name : kReservedNames) {
         const auto named = std::count_if(all.begin(), all.end(), [&](GameObject* g) { return g->name() == name; });
         EXPECT_EQ(named, 1) << name;
         GameObject* go = engine.Find(name);
         ASSERT_NE(go, nullptr) << name;
-        EXPECT_TRUE(FromPlayerTemplate(*go)) << Where(*go);
+        const bool fromHud = go->transform().parent() && FromTemplate(go->transform().parent()->gameObject(), "UIInterface/GamePlane");
+        EXPECT_TRUE(FromPlayerTemplate(*go) || fromHud) << Where(*go);
     }
     for (GameObject* g : all) {
         if (FromTemplate(*g)) continue;

@@ -42,7 +42,7 @@ TEST_F(MissionDriverTest, PrintMissionHoldsEveryKeyInOrder) {
     EXPECT_EQ(run.out,
               "{\"state\":\"Gaming\",\"result\":\"Win\",\"level\":1,\"enemiesCount\":2,\"eachPerEnemy\":3,"
               "\"enemyHealth\":6,\"alive\":0,\"spawned\":0,\"deaths\":0,\"kills\":0,\"headshots\":0,\"timeLeft\":600,"
-              "\"health\":100,\"weapon\":\"\",\"ammo\":0,\"clip\":0}\n");
+              "\"health\":100,\"weapon\":\"Glock\",\"ammo\":17,\"clip\":51}\n");
 }
 
 struct LevelScript {

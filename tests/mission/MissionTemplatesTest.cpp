@@ -155,9 +155,8 @@ TEST(MissionTemplatesTest, ThePlayerTemplateIsAFirstPersonCharacter) {
     ASSERT_NE(camera, nullptr);
     EXPECT_NE(camera->gameObject().GetComponent<platform::Camera>(), nullptr);
     EXPECT_EQ(s.Components("Game/Player/Player", "CameraShake").size(), 1u);
-    for (const char* control : {"LookPad", "WalkController", "Attack"}) {
-        EXPECT_NE(p->transform().Find(std::string("PlayerControls/") + control), nullptr) << control;
-    }
+    // Its touch controls are the HUD's, which carry the game's own components.
+    EXPECT_EQ(p->transform().Find("PlayerControls"), nullptr);
 }
 
 // --- the soldiers
