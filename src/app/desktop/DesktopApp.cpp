@@ -134,6 +134,10 @@ int DesktopApp::Run() {
         std::fprintf(stderr, "longshot: the scene \"%s\" could not be loaded\n", scene.c_str());
         return 1;
     }
+    if (!options_.bot.empty()) {
+        bot_ = std::make_unique<headless::Bot>(host_.engine());
+        bot_->Start(*headless::Bot::ParseAim(options_.bot));
+    }
     const bool screenshot = !options_.screenshot.empty();
     // The screenshot is of the first frame at least `screenshotAfter` seconds of game time in.
     const int screenshotFrame = std::max(1, static_cast<int>(std::ceil(options_.screenshotAfter / kFrame - 1e-6)));
@@ -147,6 +151,7 @@ int DesktopApp::Run() {
         events_.PushDue(frame * static_cast<double>(kFrame), window_.handle());
         PumpEvents();
         FollowWindowSize();
+        if (bot_) bot_->BeforeFrame();
         host_.Step();
         if (mixer_) mixer_->Update();
         ++frame;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "app/desktop/DesktopAudio.h"
@@ -10,6 +11,7 @@
 #include "app/desktop/EventScript.h"
 #include "app/desktop/GlyphAtlas.h"
 #include "app/desktop/UiRenderer.h"
+#include "app/headless/Bot.h"
 #include "app/headless/GameHost.h"
 
 namespace desktop {
@@ -45,6 +47,7 @@ private:
     DesktopWindow window_;
     DesktopAudio audio_; // before the game: sounds stop while the engine goes
     headless::GameHost host_;
+    std::unique_ptr<headless::Bot> bot_; // when the options ask for the built-in player
     DesktopRenderer renderer_; // after the game's engine, gone before it and before the GL context
     GlyphAtlas glyphs_;
     UiRenderer ui_;

@@ -61,7 +61,7 @@ std::string DesktopOptions::Usage() {
            "  --events FILE        play window events from a file (for tests)\n"
            "  --stand-ins          open a scene whose component types are not all built yet, with\n"
            "                       do-nothing stand-ins for the missing ones (to look at a map)\n"
-           "  --bot MODE           the built-in player: not available yet\n"
+           "  --bot MODE           the built-in player plays (head, body or miss) through the touch controls\n"
            "keys: mouse or touch for the menus, Escape = back\n";
 }
 
@@ -107,7 +107,7 @@ std::optional<DesktopOptions> DesktopOptions::Parse(const std::vector<std::strin
             if (mode != "head" && mode != "body" && mode != "miss") {
                 throw std::runtime_error("--bot needs head, body or miss, not \"" + mode + "\"");
             }
-            throw std::runtime_error("--bot " + mode + ": the built-in player is not available yet");
+            o.bot = mode;
         } else if (a == "--script") {
             throw std::runtime_error("--script is for longshot-headless; the window is played by hand");
         } else if (kGameOptions.contains(a)) {

@@ -24,6 +24,7 @@ struct DesktopOptions {
     std::filesystem::path report;     // when set: write the frame times there
     std::filesystem::path events;     // when set: window events to play (EventScript)
     bool standIns = false;            // stand-ins for component types still to come (StandInComponent)
+    std::string bot;                  // "head", "body" or "miss": the built-in player plays; empty: nobody
 
     // The options, or a message saying what is wrong (std::runtime_error). `--help` gives
     // nothing: the caller prints Usage() and stops.
