@@ -9,58 +9,11 @@ import json
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
 DATA = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
 
-UI_LAYER = 5
-
-TOP_LEFT, TOP, TOP_RIGHT = (0, 1), (0.5, 1), (1, 1)
-LEFT, CENTER, RIGHT = (0, 0.5), (0.5, 0.5), (1, 0.5)
-BOTTOM_LEFT, BOTTOM, BOTTOM_RIGHT = (0, 0), (0.5, 0), (1, 0)
-
-
-def rect(size=None, pos=(0, 0), anchor=CENTER, anchor_max=None, pivot=(0.5, 0.5)):
-    r = {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
-         "pivot": list(pivot), "anchoredPosition": list(pos)}
-    r["sizeDelta"] = list(size) if size is not None else [0, 0]
-    return r
-
-
-def stretch():
-    return rect(size=(0, 0), anchor=(0, 0), anchor_max=(1, 1))
-
-
-def obj(name, components, children=None, active=None):
-    o = {"name": name, "layer": UI_LAYER, "components": components}
-    if children:
-        o["children"] = children
-    if active is not None:
-        o["active"] = active
-    return o
-
-
-def image(sprite=None, color=None, **extra):
-    c = {"type": "Image"}
-    if sprite:
-        c["sprite"] = sprite
-    if color:
-        c["color"] = color
-    c.update(extra)
-    return c
-
-
-def text(value, size=32, color="#FFFFFF", align="MiddleCenter", **extra):
-    c = {"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align}
-    c.update(extra)
-    return c
-
-
-def shadow():
-    return {"type": "Shadow", "effectColor": [0, 0, 0, 0.6], "effectDistance": [2, -2]}
-
-
-def localized(en, zh, tw, ja, pt):
-    return {"type": "LocalizedText",
-            "texts": {"English": en, "Chinese": zh, "ChineseTraditional": tw, "Japanese": ja, "Portuguese": pt}}
+from uidata import *  # noqa: F401,F403  (rect, obj, image, text, shadow, ...)
 
 
 def label(name, texts, size=32, pos=(0, 0), box=(300, 60), color="#FFFFFF", anchor=CENTER, align="MiddleCenter"):

@@ -4,54 +4,15 @@
 Run from anywhere: tools/make_ui.py [data-dir]. The output is committed; a build needs no generator.
 Layout is in the 1334 x 750 reference units of the canvas scaler.
 """
-import json
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
 DATA = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
 
-UI_LAYER = 5
-
-
-def rect(size=None, pos=(0, 0), anchor=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5)):
-    r = {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
-         "pivot": list(pivot), "anchoredPosition": list(pos)}
-    r["sizeDelta"] = list(size) if size is not None else [0, 0]
-    return r
-
-
-def stretch():
-    return rect(size=(0, 0), anchor=(0, 0), anchor_max=(1, 1))
-
-
-def obj(name, components, children=None, active=None):
-    o = {"name": name, "layer": UI_LAYER, "components": components}
-    if children:
-        o["children"] = children
-    if active is not None:
-        o["active"] = active
-    return o
-
-
-def image(sprite=None, color=None, **extra):
-    c = {"type": "Image"}
-    if sprite:
-        c["sprite"] = sprite
-    if color:
-        c["color"] = color
-    c.update(extra)
-    return c
-
-
-def text(value, size=32, color="#FFFFFF", align="MiddleCenter", **extra):
-    c = {"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align}
-    c.update(extra)
-    return c
-
-
-def localized(en, zh, tw, ja, pt):
-    return {"type": "LocalizedText",
-            "texts": {"English": en, "Chinese": zh, "ChineseTraditional": tw, "Japanese": ja, "Portuguese": pt}}
+from uidata import UI_LAYER, image, localized, obj, rect, stretch, text  # noqa: E402
+from uidata import write as write_data  # noqa: E402
 
 
 def label(name, texts, size=32, pos=(0, 0), box=(300, 60), color="#FFFFFF"):
@@ -79,11 +40,7 @@ def canvas(name, order, components=(), children=None, camera=None, mode="ScreenS
 
 
 def write(path, data):
-    full = os.path.join(DATA, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w", encoding="utf-8") as f:
-        json.dump(data, f, ensure_ascii=False, indent=2)
-        f.write("\n")
+    write_data(DATA, path, data)
 
 
 T_SETTINGS = ("Settings", "设置", "設定", "設定", "Configurações")
