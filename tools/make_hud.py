@@ -195,7 +195,8 @@ def game_plane():
     children += [crosshair(), headshot_banner()]
     children += top_bar()
     children += [weapon_box(), kill_reward(), revival_plane(), weapon_choice()]
-    return obj("GamePlane", [stretch(), {"type": "GamePlane"}], children)
+    # The desktop player's keys and mouse join the on-screen controls.
+    return obj("GamePlane", [stretch(), {"type": "GamePlane"}, {"type": "KeyboardMouseInput"}], children)
 
 
 def weapon_choose_item():

@@ -36,6 +36,7 @@
 #include "mission/hud/UIGameController.h"
 #include "mission/input/ButtonIntoLookPad.h"
 #include "mission/input/InputController.h"
+#include "mission/input/KeyboardMouseInput.h"
 #include "mission/input/LookController.h"
 #include "mission/weapons/GrenadeNumDeal.h"
 #include "mission/weapons/PickUpWeaponItem.h"
@@ -71,6 +72,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<KillRewardItem>("KillRewardItem");
     registry.Register<ButtonIntoLookPad>("ButtonIntoLookPad");
     registry.Register<InputController>("InputController");
+    registry.Register<KeyboardMouseInput>("KeyboardMouseInput");
     registry.Register<LookController>("LookController");
     registry.Register<GrenadeNumDeal>("GrenadeNumDeal");
     registry.Register<PickUpWeaponItem>("PickUpWeaponItem");
