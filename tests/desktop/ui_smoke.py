@@ -14,6 +14,8 @@ Each case is one ctest:
   widgets   the widget test scene: 9-slices, fills, pictures the right way up, raw images, rich
             text colours, grids, toggles, sliders, a text input typed into with its caret
   resize    the window resized while running: the canvas follows it
+  mission   a mission in progress (Scene1, the built-in player playing) in English and Japanese:
+            the 3D scene under the HUD, its clock and its localized label drawn
 
 The pictures stay in the output folder for a person to look at. Standard library only."""
 
@@ -353,6 +355,25 @@ CASES = {
     "widgets": case_widgets,
     "resize": case_resize,
 }
+
+
+def case_mission(r, c):
+    _, _, splash = r.run("mission_splash", ["--lang", "English", "--after", "0.2"])
+    pics = {}
+    for lang in ("English", "Japanese"):
+        _, _, pic = r.run("mission_" + lang, ["--lang", lang, "--scene", "Scene1", "--map", "ChooseMapBtn1",
+                                              "--level", "1", "--bot", "head", "--after", "4"])
+        pics[lang] = pic
+        c.not_blank(pic)
+        c.text_in_box(pic, "clock", pic.canvas_box(0, 335, 220, 64), None, 30)
+        c.text_in_box(pic, "enemies label", pic.canvas_box(-80, 275, 140, 48), None, 10)
+        c.expect(differing(pic, splash) > pic.width * pic.height // 5, f"{pic.path}: the mission looks like the splash")
+    label = pics["English"].canvas_box(-80, 275, 140, 48)
+    c.expect(differing(pics["English"], pics["Japanese"], label) > 100,
+             "the English and Japanese missions draw the same enemies label")
+
+
+CASES["mission"] = case_mission
 
 
 def main():

@@ -1,6 +1,7 @@
 #include "app/headless/GameHost.h"
 
 #include "core/GameComponents.h"
+#include "core/boot/LoadingOnces.h"
 #include "core/config/GameConst.h"
 #include "core/notifications/LocalNotificationManager.h"
 #include "platform/engine/Services.h"
@@ -49,7 +50,15 @@ bool GameHost::Boot() {
     game::GameConst& gc = game::GameConst::GetInstance();
     gc.currentMapName = options_.map;
     gc.currentMapLevel = options_.level;
-    return engine_->scenes().LoadSceneNow(options_.scene);
+    if (!engine_->scenes().LoadSceneNow(options_.scene)) return false;
+    // A scene started directly still gets the persistent root the splash would have made: it
+    // picks the display language and holds the run's state.
+    if (!game::LoadingOnces::Instance) {
+        if (auto root = engine_->resources().Load<platform::Template>("LoadingOnce/LoadingOnce")) {
+            if (platform::GameObject* go = engine_->Instantiate(*root)) go->SetName("LoadingOnces");
+        }
+    }
+    return true;
 }
 
 void GameHost::Step(float dt) {
