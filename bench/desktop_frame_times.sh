@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Frame times of the desktop game at 1334 x 750 with no display (SDL's offscreen driver on Mesa's
-# llvmpipe; --xvfb for a window under Xvfb): the start menu, and Scene1 (the desert town, a big
-# static scene, opened with stand-ins for the mission code still to come). Each run draws
+# llvmpipe; --xvfb for a window under Xvfb): the start menu, and a busy mission: Scene1 (the desert
+# town) on level 40 with the built-in player fighting the soldiers. Each run draws
 # FRAMES frames as fast as it can (each one's time runs from taking the window's events to the
 # driver having drawn it) and the median and 99th percentile are reported, leaving out the first
 # WARMUP frames (shaders, textures and glyphs made on first use).
@@ -48,4 +48,4 @@ PY
 
 echo "longshot frame times at 1334 x 750 ($(if [ ${#xvfb[@]} -gt 0 ]; then echo Xvfb; else echo offscreen; fi), first $warmup frames left out)"
 run "Start menu" --scene Start
-run "Scene1" --scene Scene1 --stand-ins
+run "Scene1 fight" --scene Scene1 --map ChooseMapBtn1 --level 40 --bot head
