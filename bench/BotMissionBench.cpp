@@ -1,0 +1,64 @@
+// A whole level-40 mission played by the built-in player on each map, headless: simulated frames
+// per second of wall time, and the process's peak memory.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "app/headless/Bot.h"
+#include "app/headless/GameHost.h"
+#include "core/config/GameConst.h"
+#include "mission/GameManager.h"
+#include "mission/GameState.h"
+#include "platform/log/Log.h"
+#include "platform/store/PreferenceStore.h"
+
+namespace {
+
+void BM_BotMission(benchmark::State& state, const char* scene) {
+    const auto home = std::filesystem::temp_directory_path() / "longshot-bench-bot";
+    platform::Log::SetEnabled(false);
+    for (auto _ : state) {
+        std::filesystem::remove_all(home);
+        game::GameConst::ResetInstance();
+        headless::HostOptions options;
+        options.home = home;
+        options.language = "English";
+        options.operatingSystem = "Linux";
+        options.scene = scene;
+        options.level = 40;
+        headless::GameHost host(options);
+        host.store().SetString("LastUsedWeaponDisplayName", "AWM");
+        host.Boot();
+        headless::Bot bot(host.engine());
+        bot.Start(headless::Bot::Aim::Head);
+        const auto start = std::chrono::steady_clock::now();
+        long frames = 0;
+        // Until the end of the mission (its clock is 600 s), plus the 2 s end sequence.
+        while (frames < 60L * 605) {
+            bot.BeforeFrame();
+            host.Step();
+            ++frames;
+            auto* gm = game::GameManager::Instance.get();
+            if (gm && gm->GetCurrentGameState() == game::GameState::GameEnd) break;
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.counters["frames"] = static_cast<double>(frames);
+        state.counters["frames_per_s"] = static_cast<double>(frames) / seconds;
+        auto* gm = game::GameManager::Instance.get();
+        state.counters["won"] = gm && gm->_gameResult == game::GameResult::Win ? 1 : 0;
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    std::filesystem::remove_all(home);
+}
+BENCHMARK_CAPTURE(BM_BotMission, Scene1, "Scene1")->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_BotMission, Scene2, "Scene2")->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_BotMission, Scene3, "Scene3")->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_BotMission, Scene4, "Scene4")->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace
