@@ -2,32 +2,18 @@
 
 #include <string>
 
-#include "platform/kits/fps/InputSource.h"
-#include "platform/object/Component.h"
-#include "platform/object/Object.h"
-
-namespace platform {
-class MobileInput;
-} // namespace platform
+#include "mission/input/TouchAxisFeeder.h"
 
 namespace game {
 
 // Feeds the on-screen joystick into the first-person kit: while enabled, the player's movement
 // axes ("Horizontal", "Vertical") are asked of the touch controls as well.
-class InputController : public platform::Component {
+class InputController : public TouchAxisFeeder {
   public:
+    InputController() : TouchAxisFeeder(&platform::MobileInput::moveAxisSource) {}
+
     // The touch controls' axis of that name this frame.
-    float GetMove(const std::string& axisName);
-
-    void OnEnable() override;
-    void OnDisable() override;
-    void Update() override; // joins a player that came after it
-
-  private:
-    void Attach();
-
-    platform::Ref<platform::MobileInput> input_;
-    platform::AxisSource::Id source_ = 0;
+    float GetMove(const std::string& axisName) { return TouchAxis(axisName); }
 };
 
 } // namespace game
