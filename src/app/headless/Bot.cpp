@@ -1,19 +1,24 @@
 #include "app/headless/Bot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/kits/ai/SoldierHealth.h"
 #include "platform/kits/fps/FpsLayers.h"
 #include "platform/kits/ragdoll/BodyCollider.h"
+#include "platform/nav/NavMeshSurface.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/Text.h"
 
 namespace headless {
 namespace {
@@ -21,16 +26,44 @@ constexpr float kRadToDeg = 57.2957795f;
 constexpr float kMaxDragPerFrame = 60; // pixels a finger slides in one frame
 constexpr int kTapFrames = 2;          // frames down, then up, per shot
 constexpr float kSearchTurn = 0.6f;    // degrees a frame while looking for soldiers
-constexpr float kMissOffset = 1.5f;    // metres wide of the head for "miss"
+constexpr float kMissRise = 0.45f;     // "miss" aims this far above the head per metre away (24 degrees)
 constexpr float kWalkPush = 0.8f;      // of the joystick's half size
-constexpr float kScopeDistance = 15;   // metres beyond which the scope is used
 constexpr float kScopeAimed = 4;       // degrees from the target within which to zoom in
 constexpr int kTapCooldown = 20;       // frames between two taps on the scope button
+constexpr int kChoiceCooldown = 15;    // frames for the weapon panel to open or a weapon to come out
+constexpr int kChoiceAttempts = 6;     // taps on a weapon that does not come out before it is given up
+constexpr int kSoldierRefresh = 30;    // frames between two looks for soldiers that have appeared
+constexpr int kReplan = 60;            // frames between two plans of the way to the soldiers
+constexpr float kHuntTurn = 8;         // degrees a frame at most while turning along the way
+constexpr float kHuntFacing = 40;      // degrees off the way within which the bot walks on
+constexpr int kSidestepFrames = 40;    // frames spent stepping aside when stuck
 
-bool ImageShown(platform::Engine& engine, const char* name) {
-    const platform::GameObject* go = engine.Find(name);
+// The weapons the bot fights with, best first: the scoped rifles, then the rest.
+constexpr std::array kPreferredWeapons{"AWM", "Barrett", "M4A1", "SCAR", "AK47", "M249",
+                                       "MG42", "Deagle", "Glock", "Shotgun"};
+
+bool ImageShown(const platform::GameObject* go) {
     const auto* image = go ? go->GetComponent<platform::Image>() : nullptr;
     return image && image->enabled();
+}
+
+const platform::GameObject* FindUnder(const platform::GameObject& root, std::string_view name) {
+    for (const platform::Transform* child : root.transform().children()) {
+        const platform::GameObject& go = child->gameObject();
+        if (!go.activeInHierarchy()) continue;
+        if (go.name() == name) return &go;
+        if (const platform::GameObject* found = FindUnder(go, name)) return found;
+    }
+    return nullptr;
+}
+
+// "5/20" of the HUD's ammunition text, tags taken away.
+std::optional<std::pair<int, int>> ParseAmmo(const std::string& richText) {
+    const std::string plain = platform::RichText::StripTags(richText);
+    int loaded = 0;
+    int reserve = 0;
+    if (std::sscanf(plain.c_str(), "%d/%d", &loaded, &reserve) != 2) return std::nullopt;
+    return std::pair{loaded, reserve};
 }
 
 float Wrap(float degrees) {
@@ -71,6 +104,8 @@ const platform::Collider* Part(const platform::GameObject& soldier, bool head) {
 }
 } // namespace
 
+Bot::Bot(platform::Engine& engine) : engine_(engine) {}
+
 Bot::~Bot() = default;
 
 std::optional<Bot::Aim> Bot::ParseAim(const std::string& word) {
@@ -85,12 +120,31 @@ void Bot::Start(Aim aim) {
     active_ = true;
     lastView_.reset();
     lastDrag_ = {};
+    emptyWeapons_.clear();
+    choiceAttempts_ = 0;
+    route_.Clear();
+    soldiers_.clear();
+    frame_ = 0;
 }
 
 void Bot::Stop() {
     for (Finger* f : {&look_, &fire_, &walk_, &tap_})
         Lift(*f);
     active_ = false;
+}
+
+// --- the scene
+
+platform::GameObject* Bot::Control(platform::Ref<platform::GameObject>& cache, const char* name) {
+    if (!cache || !cache->activeInHierarchy()) cache = engine_.Find(name);
+    return cache.get();
+}
+
+void Bot::RefreshSoldiers() {
+    if (frame_ % kSoldierRefresh != 0 && !soldiers_.empty()) return;
+    soldiers_.clear();
+    for (platform::SoldierHealth* soldier : engine_.FindObjectsOfType<platform::SoldierHealth>())
+        soldiers_.emplace_back(soldier);
 }
 
 // --- fingers
@@ -102,9 +156,8 @@ void Bot::Lift(Finger& finger) {
     finger.control.reset();
 }
 
-bool Bot::Press(Finger& finger, const char* controlName) {
+bool Bot::Press(Finger& finger, platform::GameObject* control) {
     if (finger.down) return true;
-    platform::GameObject* control = engine_.Find(controlName);
     const auto* rect = control ? control->GetComponent<platform::RectTransform>() : nullptr;
     if (!rect) return false;
     finger.position = platform::ScreenPointOf(*rect);
@@ -118,6 +171,12 @@ void Bot::MoveBy(Finger& finger, platform::Vector2 pixels) {
     if (!finger.down || pixels.magnitude() < 0.01f) return;
     finger.position += pixels;
     engine_.Get<platform::Input>().QueuePointerMove(finger.id, finger.position);
+}
+
+void Bot::Tap(platform::GameObject* control, int cooldownFrames) {
+    if (tap_.down || tapCooldown_ > 0 || !control) return;
+    Press(tap_, control);
+    tapCooldown_ = cooldownFrames;
 }
 
 // --- seeing
@@ -158,9 +217,10 @@ std::optional<Bot::Target> Bot::FindTarget(const platform::Camera& camera) {
     const platform::Vector3 eye = camera.transform().position();
     std::optional<Target> best;
     float bestDistance = 0;
-    for (platform::SoldierHealth* soldier : engine_.FindObjectsOfType<platform::SoldierHealth>()) {
-        if (soldier->isDead() || !soldier->isActiveAndEnabled()) continue;
-        platform::GameObject& body = soldier->gameObject();
+    for (const auto& ref : soldiers_) {
+        const platform::SoldierHealth* soldier = ref.get();
+        if (!soldier || soldier->isDead() || !soldier->isActiveAndEnabled()) continue;
+        const platform::GameObject& body = soldier->gameObject();
         const platform::Collider* part = Part(body, aim_ != Aim::Body);
         platform::Vector3 point =
             body.transform().position() + platform::Vector3{0, aim_ == Aim::Body ? 1.2f : 1.6f, 0};
@@ -172,14 +232,15 @@ std::optional<Bot::Target> Bot::FindTarget(const platform::Camera& camera) {
             radius = std::max(0.03f, std::min({half.x, half.y, half.z}) * 0.7f);
         }
         const float distance = platform::Vector3::Distance(eye, point);
-        if (!Visible(camera, *soldier, point)) continue;
         if (best && distance >= bestDistance) continue;
+        if (!Visible(camera, *soldier, point)) continue;
         Target t;
-        t.soldier = &body;
+        t.soldier = const_cast<platform::GameObject*>(&body);
         t.point = point;
         t.tolerance = std::atan2(radius, std::max(distance, 0.1f)) * kRadToDeg;
         if (aim_ == Aim::Miss) {
-            t.point = point + camera.transform().right() * kMissOffset;
+            // Well over the head, into the sky: wider than any weapon's spread.
+            t.point = point + platform::Vector3{0, std::max(1.5f, distance * kMissRise), 0};
             t.tolerance = 1.0f;
         }
         best = t;
@@ -188,16 +249,31 @@ std::optional<Bot::Target> Bot::FindTarget(const platform::Camera& camera) {
     return best;
 }
 
+void Bot::MeasureTurn(platform::Vector2 view) {
+    if (lastView_) {
+        const platform::Vector2 turned{Wrap(view.x - lastView_->x), view.y - lastView_->y};
+        const auto measure = [](float drag, float turn, float& perPixel) {
+            if (std::fabs(drag) < 3) return;
+            const float measured = turn / drag;
+            if (std::fabs(measured) > 0.002f && std::fabs(measured) < 5) perPixel = 0.5f * perPixel + 0.5f * measured;
+        };
+        measure(lastDrag_.x, turned.x, degreesPerPixel_.x);
+        measure(lastDrag_.y, turned.y, degreesPerPixel_.y);
+    }
+    lastView_ = view;
+    lastDrag_ = {};
+}
+
 // --- acting
 
-void Bot::Look(const platform::Camera& camera, platform::Vector2 degrees) {
-    const platform::GameObject* pad = engine_.Find("LookPad");
+void Bot::Look(platform::Vector2 degrees) {
+    platform::GameObject* pad = Control(lookPad_, "LookPad");
     const auto* rect = pad ? pad->GetComponent<platform::RectTransform>() : nullptr;
     if (!rect) {
         Lift(look_);
         return;
     }
-    if (!Press(look_, "LookPad")) return;
+    if (!Press(look_, pad)) return;
     platform::Vector2 pixels{degrees.x / degreesPerPixel_.x, degrees.y / degreesPerPixel_.y};
     if (pixels.magnitude() > kMaxDragPerFrame) pixels = pixels.normalized() * kMaxDragPerFrame;
     // Keep the finger well inside the pad: start over from its centre when it has slid far.
@@ -211,7 +287,6 @@ void Bot::Look(const platform::Camera& camera, platform::Vector2 degrees) {
     }
     MoveBy(look_, pixels);
     lastDrag_ = pixels;
-    (void)camera;
 }
 
 void Bot::Fire(bool onTarget) {
@@ -228,35 +303,142 @@ void Bot::Fire(bool onTarget) {
     if (fire_.down) {
         Lift(fire_);
     } else {
-        Press(fire_, "Attack");
+        Press(fire_, Control(attack_, "Attack"));
     }
 }
 
-void Bot::Walk(bool walking) {
-    if (!walking) {
+void Bot::Walk(platform::Vector2 push) {
+    if (push.magnitude() < 0.01f) {
         Lift(walk_);
         return;
     }
-    if (!Press(walk_, "WalkController")) return;
+    if (!Press(walk_, Control(joystick_, "WalkController"))) return;
     const platform::GameObject* stick = walk_.control.get();
     const auto* rect = stick ? stick->GetComponent<platform::RectTransform>() : nullptr;
     if (!rect) return;
     const platform::Vector2 centre = platform::ScreenPointOf(*rect);
     const float half = 0.5f * std::min(rect->rect().width, rect->rect().height) * platform::CanvasScaleOf(*rect);
-    const platform::Vector2 wanted = centre + platform::Vector2{0, kWalkPush * half};
+    const platform::Vector2 wanted = centre + push * (kWalkPush * half);
     MoveBy(walk_, wanted - walk_.position);
 }
 
 void Bot::Scope(bool wanted) {
-    if (tap_.down || tapCooldown_ > 0) return;
-    if (!ImageShown(engine_, "Button_Zoom")) return; // no scoped weapon in hand
-    if (ImageShown(engine_, "ScopeOverlay") == wanted) return;
-    Press(tap_, "Button_Zoom");
-    tapCooldown_ = kTapCooldown;
+    platform::GameObject* button = Control(zoomButton_, "Button_Zoom");
+    if (!ImageShown(button)) return; // no scoped weapon in hand
+    if (ImageShown(Control(scopeOverlay_, "ScopeOverlay")) == wanted) return;
+    Tap(button, kTapCooldown);
+}
+
+// --- weapons
+
+std::optional<Bot::WeaponReading> Bot::ReadWeapon() {
+    platform::GameObject* plane = engine_.Find("GamePlane");
+    if (!hudWeaponName_ || !hudWeaponName_->activeInHierarchy()) {
+        hudWeaponName_ = plane ? const_cast<platform::GameObject*>(FindUnder(*plane, "Text_WeaponName")) : nullptr;
+    }
+    if (!hudAmmo_ || !hudAmmo_->activeInHierarchy()) {
+        hudAmmo_ = plane ? const_cast<platform::GameObject*>(FindUnder(*plane, "Text_Bullet")) : nullptr;
+    }
+    const auto* name = hudWeaponName_ ? hudWeaponName_->GetComponent<platform::Text>() : nullptr;
+    const auto* ammo = hudAmmo_ ? hudAmmo_->GetComponent<platform::Text>() : nullptr;
+    if (!name || !ammo || !name->enabled() || name->text.empty()) return std::nullopt;
+    const auto counts = ParseAmmo(ammo->text);
+    if (!counts) return std::nullopt;
+    return WeaponReading{name->text, counts->first, counts->second};
+}
+
+platform::GameObject* Bot::ChoiceItem(const std::string& weaponName) {
+    const platform::GameObject* panel = choicePanel_.get();
+    if (!panel || !panel->activeInHierarchy()) return nullptr;
+    for (const auto* text : panel->GetComponentsInChildren<platform::Text>()) {
+        if (text->gameObject().name() != "Text_WeaponName" || text->text != weaponName) continue;
+        const platform::Transform* item = text->transform().parent();
+        return item ? &item->gameObject() : nullptr;
+    }
+    return nullptr;
+}
+
+bool Bot::ChooseWeapon() {
+    const std::optional<WeaponReading> held = ReadWeapon();
+    if (!held) return false;
+    if (held->empty()) {
+        emptyWeapons_.insert(held->name);
+    } else {
+        emptyWeapons_.erase(held->name); // a pick-up brought ammunition back
+    }
+    const auto wanted = std::find_if(kPreferredWeapons.begin(), kPreferredWeapons.end(),
+                                     [&](const char* name) { return !emptyWeapons_.contains(name); });
+    if (!choicePanel_) choicePanel_ = engine_.Find("WeaponChooseInGame");
+    const bool panelOpen = choicePanel_ && choicePanel_->activeInHierarchy();
+    if (wanted == kPreferredWeapons.end() || held->name == *wanted) {
+        choiceAttempts_ = 0;
+        return panelOpen; // a panel left open closes when a weapon is tapped; wait for that
+    }
+    if (tap_.down || tapCooldown_ > 0) return true;
+    if (!panelOpen) {
+        Tap(Control(changeWeapon_, "Button_ChangeWeapon"), kChoiceCooldown);
+        return tapCooldown_ > 0;
+    }
+    platform::GameObject* item = ChoiceItem(*wanted);
+    if (!item || ++choiceAttempts_ > kChoiceAttempts) {
+        // Not offered, or it never comes out: fight with the next one.
+        emptyWeapons_.insert(*wanted);
+        choiceAttempts_ = 0;
+        return true;
+    }
+    Tap(item, kChoiceCooldown);
+    return true;
+}
+
+// --- moving
+
+void Bot::Hunt(const platform::Camera& camera, platform::Vector2 view) {
+    const platform::GameObject* player = Control(player_, "Player");
+    const platform::SoldierHealth* nearest = nullptr;
+    float nearestDistance = 0;
+    const platform::Vector3 feet = player ? player->transform().position() : camera.transform().position();
+    for (const auto& ref : soldiers_) {
+        const platform::SoldierHealth* soldier = ref.get();
+        if (!soldier || soldier->isDead() || !soldier->isActiveAndEnabled()) continue;
+        const float d = platform::Vector3::Distance(feet, soldier->transform().position());
+        if (!nearest || d < nearestDistance) {
+            nearest = soldier;
+            nearestDistance = d;
+        }
+    }
+    auto* surface = engine_.Find<platform::NavMeshSurface>();
+    const auto mesh = surface ? surface->navMesh() : nullptr;
+    if (!player || !mesh || !nearest) {
+        // Nowhere known to go: sweep round walking, bringing the view back to level.
+        Walk({0, 1});
+        Look({kSearchTurn, -view.y * 0.1f});
+        return;
+    }
+    if (route_.empty() || frame_ % kReplan == 0) {
+        route_.Clear();
+        route_.Plan(*mesh, feet, nearest->transform().position());
+    }
+    // Head for the next corner; where the ground ends short of the soldier (a roof), face it.
+    const std::optional<platform::Vector3> corner = route_.Next(feet);
+    const platform::Vector3 towards = corner ? *corner : nearest->transform().position();
+    const float heading = std::atan2(towards.x - feet.x, towards.z - feet.z) * kRadToDeg;
+    const float off = Wrap(heading - view.x);
+    const float pitch = corner ? -view.y * 0.1f
+                               : std::clamp(AngleTo(camera, nearest->transform().position() + platform::Vector3{0, 1.2f, 0}).y,
+                                            -kHuntTurn, kHuntTurn);
+    Look({std::clamp(off, -kHuntTurn, kHuntTurn), pitch});
+    if (route_.Stuck(feet)) sidestepFrames_ = kSidestepFrames;
+    if (sidestepFrames_ > 0) {
+        --sidestepFrames_;
+        Walk({(frame_ / 240) % 2 == 0 ? 1.0f : -1.0f, 0.3f});
+        return;
+    }
+    Walk(std::fabs(off) < kHuntFacing ? platform::Vector2{0, 1} : platform::Vector2{});
 }
 
 void Bot::BeforeFrame() {
     if (!active_) return;
+    ++frame_;
     // The fingers' controls went away (the mission ended, the scene changed): lift them.
     for (Finger* f : {&look_, &fire_, &walk_, &tap_}) {
         if (f->down && (!f->control || !f->control->activeInHierarchy())) Lift(*f);
@@ -264,49 +446,32 @@ void Bot::BeforeFrame() {
     if (tap_.down) Lift(tap_); // a tap lasts one frame
     if (tapCooldown_ > 0) --tapCooldown_;
     const platform::Camera* camera = platform::Camera::main();
-    if (!camera || !engine_.Find("LookPad")) {
+    if (!camera || !Control(lookPad_, "LookPad")) {
         Fire(false);
-        Walk(false);
+        Walk({});
         Lift(look_);
         return;
     }
-
-    // How far last frame's drag turned the view.
     const platform::Vector2 view = ViewAngles(*camera);
-    if (lastView_) {
-        const platform::Vector2 turned{Wrap(view.x - lastView_->x), view.y - lastView_->y};
-        if (std::fabs(lastDrag_.x) >= 3) {
-            const float measured = turned.x / lastDrag_.x;
-            if (std::fabs(measured) > 0.002f && std::fabs(measured) < 5) {
-                degreesPerPixel_.x = 0.5f * degreesPerPixel_.x + 0.5f * measured;
-            }
-        }
-        if (std::fabs(lastDrag_.y) >= 3) {
-            const float measured = turned.y / lastDrag_.y;
-            if (std::fabs(measured) > 0.002f && std::fabs(measured) < 5) {
-                degreesPerPixel_.y = 0.5f * degreesPerPixel_.y + 0.5f * measured;
-            }
-        }
+    MeasureTurn(view);
+    if (ChooseWeapon()) {
+        Fire(false);
+        Walk({});
+        Lift(look_);
+        return;
     }
-    lastView_ = view;
-    lastDrag_ = {};
-
+    RefreshSoldiers();
     const std::optional<Target> target = FindTarget(*camera);
     if (!target) {
         Fire(false);
         Scope(false);
-        ++searchFrames_;
-        Walk(true);
-        // Sweep round, bringing the view back to level.
-        Look(*camera, {kSearchTurn, -view.y * 0.1f});
+        Hunt(*camera, view);
         return;
     }
-    searchFrames_ = 0;
-    Walk(false);
+    Walk({});
     const platform::Vector2 error = AngleTo(*camera, target->point);
-    const float distance = platform::Vector3::Distance(camera->transform().position(), target->point);
-    Scope(distance > kScopeDistance && std::fabs(error.x) < kScopeAimed && std::fabs(error.y) < kScopeAimed);
-    Look(*camera, error);
+    Scope(std::fabs(error.x) < kScopeAimed && std::fabs(error.y) < kScopeAimed);
+    Look(error);
     Fire(std::fabs(error.x) <= target->tolerance && std::fabs(error.y) <= target->tolerance);
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "app/headless/BotRoute.h"
 #include "platform/math/Vector3.h"
 #include "platform/object/Object.h"
 
@@ -11,25 +14,28 @@ class Camera;
 class Engine;
 class GameObject;
 class SoldierHealth;
+class Text;
 } // namespace platform
 
 namespace headless {
 
-// A built-in player for the driver's `bot on`. It plays only through the on-screen touch
-// controls, as fingers would: before every frame it queues pointer events through the engine's
-// Input onto the look pad ("LookPad"), the fire button ("Attack") and the joystick
-// ("WalkController"), and taps the scope button when the wielded weapon shows one. It turns the
-// view towards the nearest soldier it can see (its head, its body, or deliberately wide of it),
-// looks through the scope at soldiers far away, fires in taps once on target, and walks forward
-// while sweeping the view when no soldier is in sight.
+// A built-in player for the driver's `bot on`. It plays only through the on-screen controls, as
+// fingers would: before every frame it queues pointer events through the engine's Input onto the
+// look pad ("LookPad"), the fire button ("Attack"), the joystick ("WalkController"), the scope
+// button and the weapon choice. It turns the view towards the nearest soldier it can see (its
+// head, its body, or deliberately wide of it), looks through the scope when the weapon has one,
+// fires in taps once on target, and otherwise walks towards the soldiers along the ground they
+// walk on. It fights with the best weapon that still has ammunition, chosen from the HUD's
+// weapon choice panel by the names it reads there.
 //
-// It reads the scene only to see: the camera, the soldiers and what stands in the way. How far a
-// drag turns the view is measured as it plays, not read from the game.
+// It reads the scene only to see and to know where the fight is: the camera, the soldiers, what
+// stands in the way and the walkable ground. How far a drag turns the view is measured as it
+// plays, not read from the game.
 class Bot {
   public:
     enum class Aim { Head, Body, Miss };
 
-    explicit Bot(platform::Engine& engine) : engine_(engine) {}
+    explicit Bot(platform::Engine& engine);
     ~Bot();
 
     void Start(Aim aim);
@@ -55,21 +61,44 @@ class Bot {
         platform::Vector3 point;
         float tolerance = 0; // degrees within which a shot counts as on target
     };
+    // What the HUD says of the weapon in hand.
+    struct WeaponReading {
+        std::string name;
+        int loaded = 0;
+        int reserve = 0;
+        bool empty() const { return loaded == 0 && reserve == 0; }
+    };
+
+    // Objects looked up by name, kept until they go away.
+    platform::GameObject* Control(platform::Ref<platform::GameObject>& cache, const char* name);
+    void RefreshSoldiers();
 
     void Lift(Finger& finger);
-    // Puts the finger down on the centre of the named control (true when it is there now).
-    bool Press(Finger& finger, const char* controlName);
+    // Puts the finger down on the centre of the control (true when it was already there).
+    bool Press(Finger& finger, platform::GameObject* control);
     void MoveBy(Finger& finger, platform::Vector2 pixels);
+    void Tap(platform::GameObject* control, int cooldownFrames);
+
     std::optional<Target> FindTarget(const platform::Camera& camera);
     bool Visible(const platform::Camera& camera, const platform::SoldierHealth& soldier, platform::Vector3 point) const;
     // Yaw (right) and pitch (up) in degrees from the camera's view to the point.
     static platform::Vector2 AngleTo(const platform::Camera& camera, platform::Vector3 point);
-    void Look(const platform::Camera& camera, platform::Vector2 degrees);
+    void MeasureTurn(platform::Vector2 view);
+
+    void Look(platform::Vector2 degrees);
     void Fire(bool onTarget);
-    void Walk(bool walking);
+    // Pushes the joystick: x right, y forward, each from -1 to 1; (0, 0) lets it go.
+    void Walk(platform::Vector2 push);
     // Taps the scope's button to zoom in (wanted) or out, when the button is there and the
-    // scope is not already as wanted; a tap takes two frames.
+    // scope is not already as wanted.
     void Scope(bool wanted);
+    // Switches to the best weapon with ammunition through the weapon choice panel. True while
+    // it is busy with the panel (the bot then neither looks nor fires).
+    bool ChooseWeapon();
+    std::optional<WeaponReading> ReadWeapon();
+    platform::GameObject* ChoiceItem(const std::string& weaponName);
+    // Walks towards the nearest soldier when none is in sight.
+    void Hunt(const platform::Camera& camera, platform::Vector2 view);
 
     platform::Engine& engine_;
     bool active_ = false;
@@ -77,13 +106,22 @@ class Bot {
     Finger look_{101}; // pointer ids well above the driver's own fingers
     Finger fire_{102};
     Finger walk_{103};
-    Finger tap_{104};                               // quick taps on buttons (the scope)
-    int tapCooldown_ = 0;                           // frames before the next tap
+    Finger tap_{104}; // quick taps on buttons
+    int tapCooldown_ = 0;
     int fireFrames_ = 0;                            // frames the fire finger has been down or up in this tap
     platform::Vector2 degreesPerPixel_{0.2f, 0.2f}; // measured turn of a drag
     platform::Vector2 lastDrag_;                    // pixels dragged in the last frame
     std::optional<platform::Vector2> lastView_;     // yaw and pitch of the camera last frame
-    int searchFrames_ = 0;
+    int frame_ = 0;
+
+    platform::Ref<platform::GameObject> lookPad_, attack_, joystick_, zoomButton_, scopeOverlay_, player_;
+    platform::Ref<platform::GameObject> hudWeaponName_, hudAmmo_, changeWeapon_, choicePanel_;
+    std::vector<platform::Ref<platform::SoldierHealth>> soldiers_;
+
+    std::set<std::string> emptyWeapons_; // seen with no ammunition (or not offered)
+    int choiceAttempts_ = 0;             // taps on the wanted weapon that did not wield it
+    int sidestepFrames_ = 0;             // frames left stepping aside to get unstuck
+    BotRoute route_;
 };
 
 } // namespace headless

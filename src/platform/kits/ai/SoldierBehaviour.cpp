@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/audio/Noises.h"
 #include "platform/engine/Engine.h"
 #include "platform/kits/ai/SoldierAiming.h"
 #include "platform/kits/ai/SoldierAnimation.h"
@@ -26,6 +27,8 @@ constexpr float kCoverGap = 1.0f;     // from the obstacle's side to the cover p
 constexpr float kChaseCloseIn = 0.8f; // a chase ends this far into the firing range
 constexpr double kRepathEvery = 0.5;
 constexpr double kMaxCoverRun = 10; // seconds before a run to cover is given up
+constexpr int kVantageDraws = 24;    // points tried when looking for where to see a heard shot from
+constexpr float kVantageNearest = 4; // metres: not right under the shooter
 
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
 float FlatDistance(Vector3 a, Vector3 b) { return Flat(a - b).magnitude(); }
@@ -45,6 +48,7 @@ void SoldierBehaviour::Load(Fields& f) {
     f.Get("sightMask", sightMask);
     f.Get("loseTargetTime", loseTargetTime);
     f.Get("searchTime", searchTime);
+    f.Get("hearingRange", hearingRange);
     f.Get("reactionTime", reactionTime);
     f.Get("aimTolerance", aimTolerance);
     f.Get("minBurstsPerVolley", minBurstsPerVolley);
@@ -76,6 +80,7 @@ void SoldierBehaviour::Load(Fields& f) {
     }
     if (!(coverSeekChance >= 0 && coverSeekChance <= 1)) f.Fail("coverSeekChance", "must be 0 to 1");
     if (!(wanderRadius >= 0)) f.Fail("wanderRadius", "must be 0 or more");
+    if (!(hearingRange >= 0)) f.Fail("hearingRange", "must be 0 or more");
 }
 
 void SoldierBehaviour::Awake() {
@@ -121,7 +126,13 @@ void SoldierBehaviour::Start() {
     wanderAt_ = now_ + Draw(0.0f, minWanderPause);
 }
 
+void SoldierBehaviour::OnEnable() {
+    noiseListener_ = engine().Get<Noises>().AddListener([this](Vector3 position, float range) { Hear(position, range); });
+}
+
 void SoldierBehaviour::OnDisable() {
+    engine().Get<Noises>().RemoveListener(noiseListener_);
+    noiseListener_ = 0;
     if (SoldierGun* gun = gun_.get()) gun->StopFiring();
     if (SoldierAiming* aiming = aiming_.get()) aiming->SetAiming(false);
     Halt();
@@ -182,6 +193,63 @@ bool SoldierBehaviour::CanSeeTarget() {
     return false;
 }
 
+void SoldierBehaviour::Hear(Vector3 position, float range) {
+    if (state_ != SoldierState::Idle) return;
+    if (Vector3::Distance(EyePosition(), position) > std::min(range, hearingRange)) return;
+    // Go and look from somewhere the shot's origin can be seen, within firing range, rather than
+    // to the spot itself: the shooter may be up on a roof, seen from nowhere right below it.
+    Vector3 vantage;
+    Alert(FindVantagePoint(position, vantage) ? vantage : position);
+}
+
+bool SoldierBehaviour::ClearSight(Vector3 from, Vector3 to) const {
+    const Vector3 delta = to - from;
+    const float distance = delta.magnitude();
+    if (distance < 1e-3f) return true;
+    const Vector3 dir = delta / distance;
+    Vector3 origin = from;
+    float remaining = distance;
+    for (int i = 0; i < 8; ++i) {
+        RaycastHit hit;
+        if (!Physics::Raycast(engine(), origin, dir, hit, remaining, sightMask)) return true;
+        if (!hit.collider) return false;
+        const GameObject& go = hit.collider->gameObject();
+        if (IsTargetObject(go)) return true;
+        if (IsObstacle(*hit.collider)) return false;
+        const float step = hit.distance + 0.02f;
+        origin += dir * step;
+        remaining -= step;
+        if (remaining <= 0) return true;
+    }
+    return false;
+}
+
+bool SoldierBehaviour::FindVantagePoint(Vector3 spot, Vector3& point) {
+    NavMeshAgent* agent = agent_.get();
+    const auto mesh = agent ? agent->navMesh() : nullptr;
+    if (!mesh) return false;
+    const Vector3 me = transform().position();
+    const Vector3 away = Flat(me - spot);
+    const float reach = fireRange * kChaseCloseIn;
+    // Search on this side of the spot, about firing range off it.
+    const Vector3 centre = away.magnitude() > reach ? spot + away.normalized() * (reach * 0.6f) : me;
+    const auto random = [this] { return engine().random().value(); };
+    float best = std::numeric_limits<float>::max();
+    for (int i = 0; i < kVantageDraws; ++i) {
+        const std::optional<Vector3> p = mesh->RandomPointAround(centre, reach * 0.6f, random);
+        if (!p || FlatDistance(*p, spot) > reach || FlatDistance(*p, spot) < kVantageNearest) continue;
+        if (!ClearSight(*p + Vector3{0, eyeHeight, 0}, spot)) continue;
+        const NavPath path = mesh->CalculatePath(me, *p);
+        if (path.status != NavPathStatus::PathComplete) continue;
+        const float d = FlatDistance(me, *p);
+        if (d < best) {
+            best = d;
+            point = *p;
+        }
+    }
+    return best < std::numeric_limits<float>::max();
+}
+
 void SoldierBehaviour::Alert(Vector3 targetPosition) {
     lastSeenPosition_ = targetPosition;
     if (state_ == SoldierState::Idle) {
@@ -223,6 +291,7 @@ void SoldierBehaviour::Enter(SoldierState state) {
     SoldierAiming* aiming = aiming_.get();
     switch (state) {
     case SoldierState::Idle:
+        if (from == SoldierState::Search) home_ = transform().position(); // stay about here
         if (aiming) aiming->SetAiming(false);
         Halt();
         wandering_ = false;

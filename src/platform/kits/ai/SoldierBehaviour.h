@@ -33,7 +33,9 @@ enum class SoldierState {
 // (SoldierAiming) and fires volleys of bursts (SoldierGun) while the target is in sight, within
 // fireRange and in front of it; between volleys, and when its magazine runs dry, it may run to
 // cover behind an obstacle (coverSeekChance); it closes in on a target out of range and searches
-// where it last saw one that has hidden for loseTargetTime, then goes back to idling.
+// where it last saw one that has hidden for loseTargetTime, then goes back to idling where the
+// search ended. A gunshot (Noises) within hearingRange alerts an idle soldier too: it goes to
+// search from a point within firing range that has the shot's origin in sight.
 //
 // Cover: the objects tagged coverTag, or, when the map tags none, the solid static colliders
 // around the soldier at least minCoverHeight tall; the point is on the far side of the obstacle
@@ -52,7 +54,7 @@ enum class SoldierState {
 // (0.6 s), "minVolleyPause" (1.2 s), "maxVolleyPause" (2.5 s), "coverSeekChance" (0.5),
 // "coverSearchRadius" (15), "coverTag" ("Cover"), "minCoverHeight" (0.9), "walkSpeed" (1.5),
 // "moveSpeed" (3.5), "wanderRadius" (8), "minWanderPause" (2 s), "maxWanderPause" (5 s),
-// "loseTargetTime" (6 s), "searchTime" (6 s).
+// "loseTargetTime" (6 s), "searchTime" (6 s), "hearingRange" (100).
 class SoldierBehaviour : public Component {
 public:
     static constexpr int kDefaultSightMask =
@@ -73,6 +75,7 @@ public:
     int sightMask = kDefaultSightMask;
     float loseTargetTime = 6;
     float searchTime = 6;
+    float hearingRange = 100;
 
     // --- firing
     float reactionTime = 0.4f;
@@ -99,7 +102,8 @@ public:
     GameObject* GetTarget();
     // The eyes, above the root.
     Vector3 EyePosition() const;
-    // Where the soldier was first placed (the centre of its wandering).
+    // The centre of its wandering: where the soldier was first placed, or where its last
+    // search ended.
     Vector3 home() const { return home_; }
     // Alerts the soldier to a target position it cannot see (it was shot from there).
     void Alert(Vector3 targetPosition);
@@ -109,11 +113,17 @@ public:
     void Load(Fields& fields) override;
     void Awake() override;
     void Start() override;
+    void OnEnable() override;
     void OnDisable() override;
     void Update() override;
 
 private:
     void Enter(SoldierState state);
+    void Hear(Vector3 position, float range);
+    // Whether nothing solid stands between the two points (the target does not count).
+    bool ClearSight(Vector3 from, Vector3 to) const;
+    // A reachable point within firing range from which `spot` is in sight, near the soldier.
+    bool FindVantagePoint(Vector3 spot, Vector3& point);
     void UpdateIdle(bool seen);
     void UpdateEngage(bool seen);
     void UpdateTakeCover(bool seen);
@@ -147,6 +157,7 @@ private:
     bool burstRunning_ = false;
     bool wasReloading_ = false;
     double repathAt_ = 0;
+    int noiseListener_ = 0; // id with Noises while enabled
 };
 
 } // namespace platform

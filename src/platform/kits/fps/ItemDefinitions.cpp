@@ -130,6 +130,7 @@ std::unique_ptr<ItemDefinition> ItemDefinitions::Read(const std::string& path, c
     }
     f.Get("reloadTime", d.reloadTime);
     f.Get("drawTime", d.drawTime);
+    f.Get("noiseRange", d.noiseRange);
     f.Get("melee", d.melee);
     f.Get("meleeRange", d.meleeRange);
     f.Get("throwForce", d.throwForce);
@@ -162,6 +163,7 @@ std::unique_ptr<ItemDefinition> ItemDefinitions::Read(const std::string& path, c
     if (d.pelletsPerShot < 1) f.Fail("pelletsPerShot", "must be 1 or more");
     RequireFinite(f, "reloadTime", d.reloadTime, 0);
     RequireFinite(f, "drawTime", d.drawTime, 0);
+    RequireFinite(f, "noiseRange", d.noiseRange, 0);
     RequireFinite(f, "meleeRange", d.meleeRange, 0);
     RequireFinite(f, "throwForce", d.throwForce, 0);
     RequireFinite(f, "fuseTime", d.fuseTime, 0);

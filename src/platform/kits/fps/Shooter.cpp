@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/Noises.h"
 #include "platform/engine/Engine.h"
 #include "platform/kits/fps/CameraShake.h"
 #include "platform/kits/fps/Inventory.h"
@@ -90,6 +91,7 @@ void Shooter::Fire() {
         }
     }
     inv->RemoveLoaded(d, 1);
+    engine().Get<Noises>().Emit(origin, d.noiseRange);
 
     Random& random = engine().random();
     if (PlayerController* c = handler->controller()) c->AddRecoil(d.recoil, random.Range(-0.25f, 0.25f) * d.recoil);

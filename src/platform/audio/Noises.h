@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/engine/EngineSystem.h"
+#include "platform/math/Vector3.h"
+
+namespace platform {
+
+// Loud things that happen in the world (a gunshot), for whoever listens for them: soldiers
+// hear a shot fired within their hearing range. Nothing is played; this is what the world's
+// creatures perceive, not what the speakers do.
+class Noises : public EngineSystem {
+  public:
+    // Called with where a noise was made and how far it carries (metres).
+    using Listener = std::function<void(Vector3 position, float range)>;
+
+    explicit Noises(Engine& engine) : EngineSystem(engine) {}
+
+    // Returns an id for RemoveListener.
+    int AddListener(Listener listener);
+    void RemoveListener(int id);
+    // Tells every listener, in the order they were added. A listener may add or remove
+    // listeners; those take effect from the next noise.
+    void Emit(Vector3 position, float range);
+
+  private:
+    struct Entry {
+        int id;
+        Listener listener;
+    };
+    std::vector<Entry> listeners_;
+    int nextId_ = 1;
+};
+
+} // namespace platform
