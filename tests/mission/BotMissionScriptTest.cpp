@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "support/RunDriver.h"
 #include "support/TestEngine.h"
@@ -15,65 +11,11 @@ namespace {
 
 class BotMissionScriptTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        if (!Playable("")) {
-            ComposeScene();
-            dataArgs = " --data '" + (work.root() / "data").string() + "'";
-            ASSERT_TRUE(Playable(dataArgs)) << "the composed Scene1 is not playable";
-        }
+    std::string Args(const std::string& scene = "Scene1", int level = 5) const {
+        return "--home '" + (work.root() / "home").string() + "' --scene " + scene + " --level " +
+               std::to_string(level);
     }
-    std::string Args() const {
-        return "--home '" + (work.root() / "home").string() + "' --scene Scene1 --map ChooseMapBtn1 --level 5" +
-               dataArgs;
-    }
-    // Whether Scene1 shows the HUD and the player holds a weapon.
-    bool Playable(const std::string& data) {
-        const std::string args = "--home '" + (work.root() / "probe").string() + "' --scene Scene1" + data;
-        auto run = RunDriver("step 2\nprint visible Text_EnemyInfo\nprint text Text_WeaponName\n", args,
-                             work.root() / "probe");
-        return run.exitCode == 0 && run.out.rfind("true\n", 0) == 0 && run.out != "true\n\n";
-    }
-    // Until the shipped mission scenes take them in: a copy of the data in which Scene1 holds
-    // the weapon inventory, the weapon controller and the HUD (with its touch controls, in place
-    // of the player's own) and the player carries the game's inventory.
-    void ComposeScene() {
-        namespace fs = std::filesystem;
-        const fs::path data = work.root() / "data";
-        fs::copy(LONGSHOT_DATA_DIR, data, fs::copy_options::recursive);
-        const auto edit = [&](const std::string& file, auto change) {
-            nlohmann::json j = nlohmann::json::parse(std::ifstream(data / file));
-            change(j);
-            std::ofstream(data / file) << j.dump(1);
-        };
-        edit("Scenes/Scene1.json", [](nlohmann::json& scene) {
-            auto& objects = scene["objects"];
-            objects.push_back({{"name", "WeaponManager"}, {"components", {{{"type", "WeaponManager"}}}}});
-            objects.push_back({{"name", "WeaponHandleControl"}, {"components", {{{"type", "WeaponHandleControl"}}}}});
-            objects.push_back(
-                {{"name", "HUDCanvas"},
-                 {"layer", 5},
-                 {"components",
-                  {{{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}},
-                   {{"type", "Canvas"}, {"sortingOrder", 20}},
-                   {{"type", "CanvasScaler"},
-                    {"uiScaleMode", "ScaleWithScreenSize"},
-                    {"referenceResolution", {1334, 750}},
-                    {"matchWidthOrHeight", 1}}}},
-                 {"children", {{{"template", "UIInterface/GamePlane"}}}}});
-        });
-        edit("Game/Player/Player.json", [](nlohmann::json& player) {
-            auto& children = player["children"];
-            for (auto it = children.begin(); it != children.end();) {
-                it = (*it).value("name", "") == "PlayerControls" ? children.erase(it) : it + 1;
-            }
-            for (auto& component : player["components"]) {
-                if (component["type"] == "Inventory") component["type"] = "ZoomReload";
-            }
-        });
-    }
-
     testing_support::TempData work;
-    std::string dataArgs;
 };
 
 // The built-in player wins the seven soldiers of level 5 with the scoped rifle the player used
@@ -102,17 +44,54 @@ expect text Text_EnemyInfo "0 / 7"
     EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
-// Shots aimed deliberately wide kill nobody.
-TEST_F(BotMissionScriptTest, ABotThatMissesKillsNobody) {
-    const std::string script = R"(set pref LastUsedWeaponDisplayName string AWM
-bot on miss
-wait 30
+struct BotCase {
+    const char* scene;
+    int level;
+};
+
+class BotEveryMapTest : public BotMissionScriptTest, public ::testing::WithParamInterface<BotCase> {};
+
+// A first start: the player holds the pistol; the bot takes the scoped rifle from the weapon
+// choice (which the next mission then starts with) and wins before the clock runs out.
+TEST_P(BotEveryMapTest, TheBotWinsWithHeadshots) {
+    const BotCase& c = GetParam();
+    const std::string script = R"(step 2
+expect text Text_WeaponName "Glock"
+bot on head
+until state GameEnd 600
 bot off
-expect mission ~ "\"kills\":0,"
-expect mission ~ "\"state\":\"Gaming\""
+expect mission ~ "\"result\":\"Win\""
+expect pref LastUsedWeaponDisplayName "AWM"
 )";
-    auto run = RunDriver(script, Args(), work.root());
+    const auto run = RunDriver(script, Args(c.scene, c.level), work.root());
     EXPECT_EQ(run.exitCode, 0) << run.err;
 }
+
+INSTANTIATE_TEST_SUITE_P(Maps, BotEveryMapTest,
+                         ::testing::Values(BotCase{"Scene1", 1}, BotCase{"Scene1", 10}, BotCase{"Scene1", 20},
+                                           BotCase{"Scene1", 40}, BotCase{"Scene2", 1}, BotCase{"Scene2", 10},
+                                           BotCase{"Scene2", 20}, BotCase{"Scene2", 40}, BotCase{"Scene3", 1},
+                                           BotCase{"Scene3", 10}, BotCase{"Scene3", 20}, BotCase{"Scene3", 40},
+                                           BotCase{"Scene4", 1}, BotCase{"Scene4", 10}, BotCase{"Scene4", 20},
+                                           BotCase{"Scene4", 40}),
+                         [](const auto& info) {
+                             return std::string(info.param.scene) + "Level" + std::to_string(info.param.level);
+                         });
+
+class BotMissesTest : public BotMissionScriptTest, public ::testing::WithParamInterface<const char*> {};
+
+// Shots aimed deliberately wide kill nobody, and the mission is lost (shot dead, or out of time).
+TEST_P(BotMissesTest, TheBotThatMissesLoses) {
+    const std::string script = R"(bot on miss
+until state GameEnd 601
+bot off
+expect mission ~ "\"result\":\"Fail\""
+expect mission ~ "\"kills\":0,"
+)";
+    const auto run = RunDriver(script, Args(GetParam(), 1), work.root());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, BotMissesTest, ::testing::Values("Scene1", "Scene2", "Scene3", "Scene4"));
 
 } // namespace

@@ -37,6 +37,8 @@ constexpr int kReplan = 60;            // frames between two plans of the way to
 constexpr float kHuntTurn = 8;         // degrees a frame at most while turning along the way
 constexpr float kHuntFacing = 40;      // degrees off the way within which the bot walks on
 constexpr int kSidestepFrames = 40;    // frames spent stepping aside when stuck
+constexpr int kDrawOutFrames = 8 * 60; // frames with nobody in sight before a shot to draw them out
+constexpr int kDrawOutShot = 2 * kTapFrames + 1; // frames of that shot: press, release
 
 // The weapons the bot fights with, best first: the scoped rifles, then the rest.
 constexpr std::array kPreferredWeapons{"AWM", "Barrett", "M4A1", "SCAR", "AK47", "M249",
@@ -125,6 +127,7 @@ void Bot::Start(Aim aim) {
     route_.Clear();
     soldiers_.clear();
     frame_ = 0;
+    quietFrames_ = 0;
 }
 
 void Bot::Stop() {
@@ -463,11 +466,15 @@ void Bot::BeforeFrame() {
     RefreshSoldiers();
     const std::optional<Target> target = FindTarget(*camera);
     if (!target) {
-        Fire(false);
+        // Long quiet: a shot into the air brings the soldiers that hear it to look for us.
+        ++quietFrames_;
+        Fire(quietFrames_ > kDrawOutFrames);
+        if (quietFrames_ > kDrawOutFrames + kDrawOutShot) quietFrames_ = 0;
         Scope(false);
         Hunt(*camera, view);
         return;
     }
+    quietFrames_ = 0;
     Walk({});
     const platform::Vector2 error = AngleTo(*camera, target->point);
     Scope(std::fabs(error.x) < kScopeAimed && std::fabs(error.y) < kScopeAimed);

@@ -25,7 +25,7 @@ namespace headless {
 // button and the weapon choice. It turns the view towards the nearest soldier it can see (its
 // head, its body, or deliberately wide of it), looks through the scope when the weapon has one,
 // fires in taps once on target, and otherwise walks towards the soldiers along the ground they
-// walk on. It fights with the best weapon that still has ammunition, chosen from the HUD's
+// walk on, firing a shot now and then to draw them out. It fights with the best weapon that still has ammunition, chosen from the HUD's
 // weapon choice panel by the names it reads there.
 //
 // It reads the scene only to see and to know where the fight is: the camera, the soldiers, what
@@ -121,6 +121,7 @@ class Bot {
     std::set<std::string> emptyWeapons_; // seen with no ammunition (or not offered)
     int choiceAttempts_ = 0;             // taps on the wanted weapon that did not wield it
     int sidestepFrames_ = 0;             // frames left stepping aside to get unstuck
+    int quietFrames_ = 0;                // frames since a soldier was last in sight
     BotRoute route_;
 };
 

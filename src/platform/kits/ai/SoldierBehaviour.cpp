@@ -27,8 +27,9 @@ constexpr float kCoverGap = 1.0f;     // from the obstacle's side to the cover p
 constexpr float kChaseCloseIn = 0.8f; // a chase ends this far into the firing range
 constexpr double kRepathEvery = 0.5;
 constexpr double kMaxCoverRun = 10; // seconds before a run to cover is given up
-constexpr int kVantageDraws = 24;    // points tried when looking for where to see a heard shot from
+constexpr int kVantageDraws = 32;    // points tried when looking for where to see a heard shot from
 constexpr float kVantageNearest = 4; // metres: not right under the shooter
+constexpr float kShooterNearNoise = 3; // metres: the target made the noise it heard
 
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
 float FlatDistance(Vector3 a, Vector3 b) { return Flat(a - b).magnitude(); }
@@ -231,14 +232,21 @@ bool SoldierBehaviour::FindVantagePoint(Vector3 spot, Vector3& point) {
     const Vector3 me = transform().position();
     const Vector3 away = Flat(me - spot);
     const float reach = fireRange * kChaseCloseIn;
-    // Search on this side of the spot, about firing range off it.
-    const Vector3 centre = away.magnitude() > reach ? spot + away.normalized() * (reach * 0.6f) : me;
+    // Search on this side of the spot, well off it (right under a tower nothing shows).
+    const Vector3 side = away.magnitude() > 0.1f ? away.normalized() : Flat(transform().forward()).normalized() * -1.0f;
+    Vector3 centre = spot + side * (reach * 0.6f);
+    centre.y = me.y; // on the ground, not up where the shot was fired
+    // What it will have to see from there: its target, when the target made the noise.
+    Vector3 seen = spot;
+    if (GameObject* t = GetTarget(); t && Vector3::Distance(t->transform().position(), spot) < kShooterNearNoise) {
+        seen = aiming_ ? aiming_->TargetPoint() : t->transform().position() + Vector3{0, 1.2f, 0};
+    }
     const auto random = [this] { return engine().random().value(); };
     float best = std::numeric_limits<float>::max();
     for (int i = 0; i < kVantageDraws; ++i) {
         const std::optional<Vector3> p = mesh->RandomPointAround(centre, reach * 0.6f, random);
         if (!p || FlatDistance(*p, spot) > reach || FlatDistance(*p, spot) < kVantageNearest) continue;
-        if (!ClearSight(*p + Vector3{0, eyeHeight, 0}, spot)) continue;
+        if (!ClearSight(*p + Vector3{0, eyeHeight, 0}, seen)) continue;
         const NavPath path = mesh->CalculatePath(me, *p);
         if (path.status != NavPathStatus::PathComplete) continue;
         const float d = FlatDistance(me, *p);

@@ -54,7 +54,7 @@ enum class SoldierState {
 // (0.6 s), "minVolleyPause" (1.2 s), "maxVolleyPause" (2.5 s), "coverSeekChance" (0.5),
 // "coverSearchRadius" (15), "coverTag" ("Cover"), "minCoverHeight" (0.9), "walkSpeed" (1.5),
 // "moveSpeed" (3.5), "wanderRadius" (8), "minWanderPause" (2 s), "maxWanderPause" (5 s),
-// "loseTargetTime" (6 s), "searchTime" (6 s), "hearingRange" (100).
+// "loseTargetTime" (6 s), "searchTime" (6 s), "hearingRange" (250).
 class SoldierBehaviour : public Component {
 public:
     static constexpr int kDefaultSightMask =
@@ -75,7 +75,7 @@ public:
     int sightMask = kDefaultSightMask;
     float loseTargetTime = 6;
     float searchTime = 6;
-    float hearingRange = 100;
+    float hearingRange = 250;
 
     // --- firing
     float reactionTime = 0.4f;
@@ -109,6 +109,9 @@ public:
     void Alert(Vector3 targetPosition);
     // A cover point against the target now, if one is found (see above).
     bool FindCoverPoint(Vector3& point);
+    // A reachable point within firing range from which `spot` (a noise; the target when it made
+    // it) is in sight, the nearest of those tried.
+    bool FindVantagePoint(Vector3 spot, Vector3& point);
 
     void Load(Fields& fields) override;
     void Awake() override;
@@ -122,8 +125,6 @@ private:
     void Hear(Vector3 position, float range);
     // Whether nothing solid stands between the two points (the target does not count).
     bool ClearSight(Vector3 from, Vector3 to) const;
-    // A reachable point within firing range from which `spot` is in sight, near the soldier.
-    bool FindVantagePoint(Vector3 spot, Vector3& point);
     void UpdateIdle(bool seen);
     void UpdateEngage(bool seen);
     void UpdateTakeCover(bool seen);

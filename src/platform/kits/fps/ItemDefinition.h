@@ -47,7 +47,7 @@ struct ModelBox {
 //                 damageFactor (1), projectile (template, none), pelletsPerShot (1),
 //                 shell (template, none), zoomFieldOfView (none; a number gives the weapon a
 //                 scope), reloadTime (2), drawTime (0.4), ammo (item name, none),
-//                 noiseRange (150: metres within which a shot is heard),
+//                 noiseRange (300: metres within which a shot is heard),
 //                 model (template path or an array of boxes; a plain box without)
 //   melee weapons melee (false), meleeRange (1.8): a swing is a ray of that length
 //   grenades      throwForce (6, an impulse in N·s), fuseTime (3), explosionRadius (6),
@@ -78,7 +78,7 @@ class ItemDefinition {
     float zoomFieldOfView = 0; // the camera's field of view through the scope; 0: no scope
     float reloadTime = 2;
     float drawTime = 0.4f;    // seconds from wielding to ready
-    float noiseRange = 150;   // metres within which its shot is heard
+    float noiseRange = 300;   // metres within which its shot is heard
     const ItemDefinition* ammo = nullptr;
 
     // --- melee

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/audio/Noises.h"
 #include "platform/kits/ai/SoldierAiming.h"
 #include "platform/kits/ai/SoldierAnimation.h"
 #include "platform/kits/ai/SoldierBehaviour.h"
@@ -293,6 +294,70 @@ TEST_F(SoldierBehaviourTest, TheSameSeedGivesTheSameFight) {
     EXPECT_EQ(fight(), first);
 }
 
+// A shot is heard when both its own reach and the soldier's hearing cover the distance (here
+// about 10 m). The shooter stands on a 4 m block, out of sight from its foot: the soldier goes to
+// look from where the shooter is in sight, not to the spot itself, and fights from there.
+TEST_F(SoldierBehaviourTest, AHeardShotBringsItToWhereTheShooterIsInSight) {
+    struct Case {
+        float shotRange;
+        float hearingRange;
+        bool heard;
+    };
+    for (const Case c : {Case{150, 100, true}, Case{150, 5, false}, Case{6, 100, false}, Case{150, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << "shot heard to " << c.shotRange << " m, hearing " << c.hearingRange);
+        GameObject* go = Arena({-8, 0, 4}, {-8, 4, 12}, {{"hearingRange", c.hearingRange}}, json::object(), 0,
+                               {Box("Block", {-8, 2, 12}, {4, 4, 4})});
+        auto* behaviour = go->GetComponent<SoldierBehaviour>();
+        StepSeconds(engine, 1);
+        ASSERT_FALSE(behaviour->CanSeeTarget()) << "the wall is in the way";
+        engine.Get<Noises>().Emit(player->transform().position() + Vector3{0, 1.6f, 0}, c.shotRange);
+        if (!c.heard) {
+            EXPECT_EQ(behaviour->state(), SoldierState::Idle);
+            continue;
+        }
+        EXPECT_EQ(behaviour->state(), SoldierState::Search);
+        bool sawThePlayer = false;
+        for (int i = 0; i < 10 * 60 && !sawThePlayer; ++i) {
+            engine.Step(kFrame);
+            sawThePlayer = behaviour->CanSeeTarget();
+        }
+        EXPECT_TRUE(sawThePlayer) << "ended at " << go->transform().position().x << " " << go->transform().position().z;
+        StepSeconds(engine, 3);
+        EXPECT_FALSE(shots.empty());
+    }
+}
+
+// Right at the foot of a tower the shooter cannot be seen; the place to look from is found off
+// it, on the ground, with the shooter in sight.
+TEST_F(SoldierBehaviourTest, AtTheFootOfATowerItFindsWhereToSeeTheShooterFrom) {
+    GameObject* go = Arena({-5, 0, 12}, {-8, 9, 12}, json::object(), json::object(), 0,
+                           {Box("Tower", {-8, 4.5f, 12}, {4, 9, 4})});
+    auto* behaviour = go->GetComponent<SoldierBehaviour>();
+    StepFrames(engine, 1);
+    ASSERT_FALSE(behaviour->CanSeeTarget());
+    Vector3 point;
+    ASSERT_TRUE(behaviour->FindVantagePoint(player->transform().position() + Vector3{0, 1.6f, 0}, point));
+    EXPECT_NEAR(point.y, 0, 0.3f);
+    go->GetComponent<NavMeshAgent>()->Warp(point);
+    StepFrames(engine, 1);
+    EXPECT_TRUE(behaviour->CanSeeTarget()) << point.x << " " << point.z;
+}
+
+// Once a search finds nobody, the soldier stays about where it ended instead of walking back.
+TEST_F(SoldierBehaviourTest, ASearchThatFindsNobodyMovesItsPost) {
+    GameObject* go = Arena({-8, 0, 2}, {-8, 0, 12}, {{"idleBehaviour", "Wander"}, {"searchTime", 1}, {"alertRange", 5}});
+    auto* behaviour = go->GetComponent<SoldierBehaviour>();
+    StepFrames(engine, 1);
+    const Vector3 post = behaviour->home();
+    behaviour->Alert({12, 0, -12}); // a far corner; the player is out of its (short) sight all along
+    for (int i = 0; i < 30 * 60 && behaviour->state() != SoldierState::Idle; ++i)
+        engine.Step(kFrame);
+    ASSERT_EQ(behaviour->state(), SoldierState::Idle);
+    const Vector3 ended = go->transform().position();
+    EXPECT_LT((behaviour->home() - ended).magnitude(), 0.01f);
+    EXPECT_GT((behaviour->home() - post).magnitude(), 10.0f);
+}
+
 TEST_F(SoldierBehaviourTest, BadBehaviourDataIsNamed) {
     struct Case {
         json fields;
@@ -304,6 +369,7 @@ TEST_F(SoldierBehaviourTest, BadBehaviourDataIsNamed) {
         {{{"minVolleyPause", 3}, {"maxVolleyPause", 1}}, "maxVolleyPause"},
         {{{"minBurstsPerVolley", 0}}, "maxBurstsPerVolley"},
         {{{"fireRange", 0}}, "fireRange"},
+        {{{"hearingRange", -1}}, "hearingRange"},
     };
     for (const Case& c : cases) {
         json soldier = kittest::Soldier("Soldier", {0, 0, 0}, {{"SoldierBehaviour", c.fields}});

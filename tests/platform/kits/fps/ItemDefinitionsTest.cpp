@@ -102,6 +102,7 @@ TEST(ItemDefinitionsTest, BadItemsNameTheFileAndTheKey) {
         {"BadScope", R"({"displayName": "A", "kind": "Weapon", "ammo": "Bullets", "zoomFieldOfView": 0})",
          "zoomFieldOfView"},
         {"BadModel", R"({"displayName": "A", "kind": "Weapon", "ammo": "Bullets", "model": 3})", "model"},
+        {"BadNoise", R"({"displayName": "A", "kind": "Weapon", "ammo": "Bullets", "noiseRange": -5})", "noiseRange"},
         {"BadBox", R"({"displayName": "A", "kind": "Weapon", "ammo": "Bullets", "model": [{"size": [1, 2]}]})", "size"},
         {"GrenadeWithNothingToThrow", R"({"displayName": "A", "kind": "Grenade", "ammo": "Bullets"})", "projectile"},
         {"MissingTemplate", R"({"displayName": "A", "kind": "Weapon", "ammo": "Bullets", "projectile": "Nope"})",

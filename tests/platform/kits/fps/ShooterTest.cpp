@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FpsFixture.h"
+#include "platform/audio/Noises.h"
 #include "platform/kits/fps/MeleeAttack.h"
 #include "platform/kits/fps/Projectile.h"
 #include "platform/kits/fps/Shooter.h"
@@ -80,6 +81,24 @@ TEST_F(ShooterTest, SemiAutomaticFiresOncePerPressAtMostAtItsRate) {
     EXPECT_GT(presses, most);
     EXPECT_LE(static_cast<int>(spawned.size()), most);
     EXPECT_GE(static_cast<int>(spawned.size()), most - 1);
+}
+
+// Every shot is a noise at the muzzle that carries as far as the weapon says; a dry pull is not.
+TEST_F(ShooterTest, EachShotIsHeardAsFarAsItsWeaponCarries) {
+    CatchProjectiles();
+    Ready("Glock");
+    std::vector<std::pair<Vector3, float>> heard;
+    engine.Get<Noises>().AddListener([&](Vector3 at, float range) { heard.emplace_back(at, range); });
+    inventory->onLoadedEmpty = [](const ItemDefinition&) {};
+    inventory->SetLoaded(Item("Glock"), 1);
+    for (int pull = 0; pull < 2; ++pull) {
+        ASSERT_TRUE(hub->attack.TryStart());
+        hub->attack.TryStop();
+        StepSeconds(0.5);
+    }
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].second, Item("Glock").noiseRange);
+    EXPECT_LT((heard[0].first - spawned.at(0).position).magnitude(), 0.01f);
 }
 
 TEST_F(ShooterTest, AnEmptiedMagazineGoesToTheReloadHookOnce) {
