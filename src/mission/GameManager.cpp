@@ -19,10 +19,8 @@
 #include "platform/input/Joystick.h"
 #include "platform/input/TouchControls.h"
 #include "platform/input/TouchPad.h"
-#include "platform/kits/ai/SoldierAnimation.h"
 #include "platform/kits/ai/SoldierBehaviour.h"
 #include "platform/kits/ai/SoldierGun.h"
-#include "platform/kits/fps/Grenade.h"
 #include "platform/kits/fps/Inventory.h"
 #include "platform/kits/fps/ItemDefinitions.h"
 #include "platform/kits/fps/MobileInput.h"
@@ -107,17 +105,6 @@ void GameManager::HookPlayer() {
         handler->despawnToPool = [](platform::Transform& shell) {
             if (GameManager* gm = Instance.get()) gm->DespawnToPool(&shell.gameObject());
         };
-        // A thrown grenade: soldiers take the explosion as from a barrel; the player and the
-        // bodies around take the kit's own share of it.
-        handler->explosionDamage = [](platform::GameObject& root, const platform::Explosion& explosion) {
-            if (auto* animation = root.GetComponent<platform::SoldierAnimation>()) {
-                platform::GameObject* model = animation->animator.get();
-                AIPlayer* soldier = model ? model->GetComponent<AIPlayer>() : nullptr;
-                if (!soldier) soldier = root.GetComponentInChildren<AIPlayer>(true);
-                if (soldier) soldier->ApplyDamageGrenade(explosion.forward);
-            }
-            platform::Grenade::DefaultDamage(root, explosion);
-        };
     }
     if (platform::Inventory* inventory =
             player_ ? player_->GetComponentInChildren<platform::Inventory>(true) : nullptr) {
@@ -137,7 +124,6 @@ void GameManager::UnhookPlayer() {
         handler->projectileSpawner = nullptr;
         handler->spawnFromPool = nullptr;
         handler->despawnToPool = nullptr;
-        handler->explosionDamage = nullptr;
     }
     if (platform::Inventory* inventory =
             player_ ? player_->GetComponentInChildren<platform::Inventory>(true) : nullptr) {

@@ -147,20 +147,6 @@ TEST_F(PlayerWeaponsTest, AnEmptiedMagazineReloadsThroughTheMission) {
     EXPECT_EQ(w.hub().currentWeaponClipCount.Get(), 2);
 }
 
-TEST_F(PlayerWeaponsTest, AGrenadeReachesSoldiersLikeAnExplosionAndThePlayerByItsShare) {
-    Load();
-    ASSERT_TRUE(handler().explosionDamage);
-    GameObject* s = w.engine->Instantiate(*w.Template("Game/Enemy/SoldierA"));
-    s->transform().SetPosition({0, 0, 4});
-    AIPlayer* soldier = s->GetComponentInChildren<AIPlayer>();
-    soldier->SetAIPlayerHp(80);
-    platform::Explosion blast{{0, 0, 2}, {0, 0, 1}, 8, 40, 0};
-    handler().explosionDamage(*s, blast);
-    EXPECT_TRUE(soldier->IsAIDead());
-    handler().explosionDamage(w.player(), blast); // 2 m from the centre of an 8 m blast
-    EXPECT_EQ(w.manager().GetPlayerHealth(), 70);
-}
-
 TEST_F(PlayerWeaponsTest, ShellsComeFromThePool) {
     Load();
     ASSERT_TRUE(handler().spawnFromPool);
