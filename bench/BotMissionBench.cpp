@@ -1,5 +1,6 @@
-// A whole level-40 mission played by the built-in player on each map, headless: simulated frames
-// per second of wall time, and the process's peak memory.
+// A whole level-40 mission played by the built-in player on each map from a first start (it takes
+// its rifle from the weapon choice), headless: simulated frames per second of wall time, and the
+// process's peak memory.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -31,7 +32,6 @@ void BM_BotMission(benchmark::State& state, const char* scene) {
         options.scene = scene;
         options.level = 40;
         headless::GameHost host(options);
-        host.store().SetString("LastUsedWeaponDisplayName", "AWM");
         host.Boot();
         headless::Bot bot(host.engine());
         bot.Start(headless::Bot::Aim::Head);
