@@ -49,12 +49,13 @@ bool ImageShown(const platform::GameObject* go) {
     return image && image->enabled();
 }
 
-const platform::GameObject* FindUnder(const platform::GameObject& root, std::string_view name) {
+// The first active object of that name below root.
+platform::GameObject* FindUnder(const platform::GameObject& root, std::string_view name) {
     for (const platform::Transform* child : root.transform().children()) {
-        const platform::GameObject& go = child->gameObject();
+        platform::GameObject& go = child->gameObject();
         if (!go.activeInHierarchy()) continue;
         if (go.name() == name) return &go;
-        if (const platform::GameObject* found = FindUnder(go, name)) return found;
+        if (platform::GameObject* found = FindUnder(go, name)) return found;
     }
     return nullptr;
 }
@@ -221,9 +222,9 @@ std::optional<Bot::Target> Bot::FindTarget(const platform::Camera& camera) {
     std::optional<Target> best;
     float bestDistance = 0;
     for (const auto& ref : soldiers_) {
-        const platform::SoldierHealth* soldier = ref.get();
+        platform::SoldierHealth* soldier = ref.get();
         if (!soldier || soldier->isDead() || !soldier->isActiveAndEnabled()) continue;
-        const platform::GameObject& body = soldier->gameObject();
+        platform::GameObject& body = soldier->gameObject();
         const platform::Collider* part = Part(body, aim_ != Aim::Body);
         platform::Vector3 point =
             body.transform().position() + platform::Vector3{0, aim_ == Aim::Body ? 1.2f : 1.6f, 0};
@@ -238,7 +239,7 @@ std::optional<Bot::Target> Bot::FindTarget(const platform::Camera& camera) {
         if (best && distance >= bestDistance) continue;
         if (!Visible(camera, *soldier, point)) continue;
         Target t;
-        t.soldier = const_cast<platform::GameObject*>(&body);
+        t.soldier = &body;
         t.point = point;
         t.tolerance = std::atan2(radius, std::max(distance, 0.1f)) * kRadToDeg;
         if (aim_ == Aim::Miss) {
@@ -335,13 +336,10 @@ void Bot::Scope(bool wanted) {
 // --- weapons
 
 std::optional<Bot::WeaponReading> Bot::ReadWeapon() {
-    platform::GameObject* plane = engine_.Find("GamePlane");
-    if (!hudWeaponName_ || !hudWeaponName_->activeInHierarchy()) {
-        hudWeaponName_ = plane ? const_cast<platform::GameObject*>(FindUnder(*plane, "Text_WeaponName")) : nullptr;
-    }
-    if (!hudAmmo_ || !hudAmmo_->activeInHierarchy()) {
-        hudAmmo_ = plane ? const_cast<platform::GameObject*>(FindUnder(*plane, "Text_Bullet")) : nullptr;
-    }
+    const platform::GameObject* plane = Control(gamePlane_, "GamePlane");
+    if (!plane) return std::nullopt;
+    if (!hudWeaponName_ || !hudWeaponName_->activeInHierarchy()) hudWeaponName_ = FindUnder(*plane, "Text_WeaponName");
+    if (!hudAmmo_ || !hudAmmo_->activeInHierarchy()) hudAmmo_ = FindUnder(*plane, "Text_Bullet");
     const auto* name = hudWeaponName_ ? hudWeaponName_->GetComponent<platform::Text>() : nullptr;
     const auto* ammo = hudAmmo_ ? hudAmmo_->GetComponent<platform::Text>() : nullptr;
     if (!name || !ammo || !name->enabled() || name->text.empty()) return std::nullopt;

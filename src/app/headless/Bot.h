@@ -115,7 +115,7 @@ class Bot {
     int frame_ = 0;
 
     platform::Ref<platform::GameObject> lookPad_, attack_, joystick_, zoomButton_, scopeOverlay_, player_;
-    platform::Ref<platform::GameObject> hudWeaponName_, hudAmmo_, changeWeapon_, choicePanel_;
+    platform::Ref<platform::GameObject> gamePlane_, hudWeaponName_, hudAmmo_, changeWeapon_, choicePanel_;
     std::vector<platform::Ref<platform::SoldierHealth>> soldiers_;
 
     std::set<std::string> emptyWeapons_; // seen with no ammunition (or not offered)
