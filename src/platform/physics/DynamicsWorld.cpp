@@ -313,6 +313,17 @@ bool DynamicsWorld::RemoveBody(BodyId id) {
 
 bool DynamicsWorld::Contains(BodyId id) const { return impl_->Contains(id); }
 std::size_t DynamicsWorld::bodyCount() const { return impl_->bodyCount; }
+
+std::size_t DynamicsWorld::awakeBodyCount() const {
+    std::size_t n = 0;
+    for (const Impl::Body& b : impl_->bodies)
+        if (b.body && !b.body->isStaticObject() && b.body->isActive()) ++n;
+    return n;
+}
+
+std::size_t DynamicsWorld::jointCount() const {
+    return impl_->joints.size() - impl_->freeJoints.size();
+}
 void* DynamicsWorld::GetUser(BodyId id) const { return impl_->Get(id, "GetUser").user; }
 
 Vector3 DynamicsWorld::GetPosition(BodyId id) const {
@@ -518,6 +529,10 @@ JointId DynamicsWorld::AddJoint(BodyId bodyA, BodyId bodyB, Vector3 pivotWorld, 
         constraint = std::move(hinge);
     }
     impl_->world.addConstraint(constraint.get(), true);
+    constexpr float kJoinedLinearSleep = 0.8f; // m/s, as for every body
+    constexpr float kJoinedAngularSleep = 2.0f; // rad/s (see AddJoint in the header)
+    a.body->setSleepingThresholds(kJoinedLinearSleep, kJoinedAngularSleep);
+    if (b) b->body->setSleepingThresholds(kJoinedLinearSleep, kJoinedAngularSleep);
     a.body->activate(true);
     if (b) b->body->activate(true);
 

@@ -166,6 +166,16 @@ void Rigidbody::WakeUp() {
     if (body_) physics_->dynamics().WakeUp(body_);
 }
 
+void Rigidbody::MoveTransformToBody(float positionTolerance, float angleTolerance) {
+    if (!body_) return;
+    Transform& t = transform();
+    const Vector3 p = position();
+    const Quaternion q = rotation();
+    if (Vector3::Distance(t.position(), p) > positionTolerance || Quaternion::Angle(t.rotation(), q) > angleTolerance)
+        t.SetPositionAndRotation(p, q);
+    writtenVersion_ = t.version();
+}
+
 Vector3 Rigidbody::position() const { return body_ ? physics_->dynamics().GetPosition(body_) : transform().position(); }
 
 Quaternion Rigidbody::rotation() const {

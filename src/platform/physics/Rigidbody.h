@@ -46,6 +46,10 @@ public:
     // The body's pose, which the transform shows after each physics step.
     Vector3 position() const;
     Quaternion rotation() const;
+    // Puts the transform where the body is when it is further off than the tolerances (metres,
+    // degrees), the way the physics step does: the physics does not take this for a move from
+    // outside, so a body at rest may go to sleep. Nothing without a body.
+    void MoveTransformToBody(float positionTolerance = 0, float angleTolerance = 0);
     // The body in the dynamics world while enabled (for joints); null otherwise.
     BodyId bodyId() const { return body_; }
 

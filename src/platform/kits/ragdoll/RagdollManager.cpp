@@ -272,19 +272,13 @@ void RagdollManager::StartRagdoll(const std::vector<int>& parts, Vector3 force, 
 
 // The physics writes each body's pose to its transform in its own order; a part written before
 // its parent would be dragged off its body by the parent's write. At the end of every frame the
-// parts are put back where their bodies are, parents first.
+// parts are put back where their bodies are, parents first (a part's move drags only the parts
+// after it). The physics knows the transforms show the bodies, so a body at rest can sleep.
 Routine RagdollManager::FollowBodies() {
     for (;;) {
         co_await WaitForEndOfFrame();
         for (const Ref<Rigidbody>& b : bodies_) {
-            Rigidbody* body = b.get();
-            if (!body || !body->bodyId()) continue;
-            Transform& t = body->transform();
-            const Vector3 p = body->position();
-            const Quaternion q = body->rotation();
-            if (Vector3::Distance(t.position(), p) > 1e-5f || Quaternion::Angle(t.rotation(), q) > 1e-3f) {
-                t.SetPositionAndRotation(p, q);
-            }
+            if (Rigidbody* body = b.get()) body->MoveTransformToBody(1e-5f, 1e-3f);
         }
     }
 }
