@@ -128,6 +128,7 @@ void Engine::SetApplicationPaused(bool paused) {
 void Engine::OnComponentAdded(Component& component) {
     component.updateIndex_ = components_.size();
     components_.push_back(&component);
+    TouchHierarchy();
 }
 
 // --- objects
@@ -140,6 +141,7 @@ GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
         raw->scene_ = p.scene_;
         raw->transform_.parent_ = parent;
         parent->children_.push_back(&raw->transform_);
+        TouchHierarchy();
         p.ownedChildren_.push_back(std::move(go));
     } else {
         scenes_->activeScene().AddRoot(std::move(go));
@@ -292,6 +294,7 @@ GameObject* Engine::BuildObject(const std::shared_ptr<const nlohmann::json>& doc
             go->scene_ = p.scene_;
             go->transform_.parent_ = parent;
             parent->children_.push_back(&go->transform_);
+            TouchHierarchy();
             p.ownedChildren_.push_back(std::move(owned));
         } else if (scene) {
             scene->AddRoot(std::move(owned));
@@ -405,6 +408,7 @@ void Engine::Destroy(Component* component) {
     if (!component || component->destroying_) return;
     pendingDestroys_.push_back({nullptr, component, 0});
     component->destroying_ = true;
+    TouchHierarchy();
 }
 
 void Engine::DontDestroyOnLoad(GameObject* object) {
@@ -453,6 +457,7 @@ void Engine::DestroyComponentNow(Component& c) {
 
 void Engine::DestroyNow(std::unique_ptr<GameObject> object) {
     if (!object) return;
+    TouchHierarchy();
     std::vector<GameObject*> all;
     std::vector<GameObject*> stack{object.get()};
     while (!stack.empty()) {
@@ -483,6 +488,7 @@ void Engine::DestroyNow(std::unique_ptr<GameObject> object) {
         }
     }
     object.reset();
+    TouchHierarchy();
 }
 
 void Engine::ProcessDestroys() {
@@ -495,6 +501,7 @@ void Engine::ProcessDestroys() {
                     DestroyComponentNow(*c);
                     auto& list = c->owner_->components_;
                     list.erase(std::find_if(list.begin(), list.end(), [&](const auto& u) { return u.get() == c; }));
+                    TouchHierarchy();
                 }
                 continue;
             }
@@ -534,23 +541,28 @@ void CollectIn(GameObject& go, const std::function<bool(const GameObject&)>& mat
 }
 } // namespace
 
-GameObject* Engine::Find(std::string_view name) const {
+GameObject* Engine::FindFirst(std::string_view key, bool byTag) const {
+    NameMemo& memo = byTag ? tagMemo_ : nameMemo_;
+    if (memo.version != hierarchyVersion_) {
+        memo.found.clear();
+        memo.version = hierarchyVersion_;
+    }
+    if (auto it = memo.found.find(key); it != memo.found.end()) return it->second;
+    GameObject* found = nullptr;
     for (Scene* s : loadedScenes()) {
         for (GameObject* r : s->roots()) {
-            if (GameObject* f = FindIn(*r, [&](const GameObject& g) { return g.name() == name; })) return f;
+            found = FindIn(*r, [&](const GameObject& g) { return (byTag ? g.tag() : g.name()) == key; });
+            if (found) break;
         }
+        if (found) break;
     }
-    return nullptr;
+    memo.found.emplace(std::string(key), found);
+    return found;
 }
 
-GameObject* Engine::FindWithTag(std::string_view tag) const {
-    for (Scene* s : loadedScenes()) {
-        for (GameObject* r : s->roots()) {
-            if (GameObject* f = FindIn(*r, [&](const GameObject& g) { return g.tag() == tag; })) return f;
-        }
-    }
-    return nullptr;
-}
+GameObject* Engine::Find(std::string_view name) const { return FindFirst(name, false); }
+
+GameObject* Engine::FindWithTag(std::string_view tag) const { return FindFirst(tag, true); }
 
 std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
