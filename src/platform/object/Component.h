@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
+#include "platform/object/ComponentCast.h"
 #include "platform/object/Object.h"
 #include "platform/time/Routine.h"
 
@@ -76,6 +78,7 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class ComponentCast;
 
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
@@ -84,6 +87,7 @@ private:
     bool live_ = false; // OnEnable ran and OnDisable has not since
     bool destroying_ = false;
     std::size_t updateIndex_ = 0; // slot in the engine's update list
+    mutable std::size_t typeSlot_ = ComponentCast::kNoSlot; // the number of its class (see ComponentCast)
 };
 
 } // namespace platform

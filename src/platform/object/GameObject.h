@@ -59,7 +59,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+            if (auto* t = ComponentCast::To<T>(c.get()); t && !c->destroying_) return t;
         }
         return nullptr;
     }
@@ -67,7 +67,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+            if (auto* t = ComponentCast::To<T>(c.get()); t && !c->destroying_) out.push_back(t);
         }
         return out;
     }
@@ -113,7 +113,7 @@ private:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+            if (auto* t = ComponentCast::To<T>(c.get()); t && !c->destroying_) out.push_back(t);
         }
         for (const Transform* c : transform_.children()) c->gameObject().CollectInChildren(out, includeInactive);
     }
