@@ -90,32 +90,51 @@ void Engine::Call(Component& component, void (Component::*hook)(), const char* h
 }
 
 void Engine::RunUpdates() {
-    const size_t n = components_.size();
+    // Start runs here too: a component leaves the list only after its first Update.
+    std::vector<Component*>& list = lists_[kUpdaters];
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = list[i];
         if (!c || !c->live_ || !c->isActiveAndEnabled()) continue;
         if (!c->started_) {
             c->started_ = true;
             Call(*c, &Component::Start, "Start");
-            if (!c->live_ || !c->isActiveAndEnabled()) continue;
+            if (list[i] != c || !c->live_ || !c->isActiveAndEnabled()) continue;
         }
         Call(*c, &Component::Update, "Update");
+        if (list[i] == c && c->noUpdate_) Unlist(*c, kUpdaters);
     }
 }
 
 void Engine::RunLateUpdates() {
-    const size_t n = components_.size();
+    std::vector<Component*>& list = lists_[kLateUpdaters];
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = list[i];
         if (!c || !c->started_ || !c->live_ || !c->isActiveAndEnabled()) continue;
         Call(*c, &Component::LateUpdate, "LateUpdate");
+        if (list[i] == c && c->noLateUpdate_) Unlist(*c, kLateUpdaters);
     }
 }
 
+void Engine::Unlist(Component& c, ComponentList list) {
+    std::vector<Component*>& items = lists_[list];
+    const std::size_t slot = c.listSlots_[list];
+    if (slot < items.size() && items[slot] == &c) {
+        items[slot] = nullptr;
+        listsDirty_ = true;
+    }
+}
+
+void Engine::UnlistEverywhere(Component& c) {
+    for (int list = 0; list < kComponentLists; ++list) Unlist(c, static_cast<ComponentList>(list));
+}
+
 void Engine::SetApplicationPaused(bool paused) {
-    const size_t n = components_.size();
+    const std::vector<Component*>& all = lists_[kAllComponents];
+    const size_t n = all.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = all[i];
         if (!c || !c->live_) continue;
         try {
             c->OnApplicationPause(paused);
@@ -126,8 +145,10 @@ void Engine::SetApplicationPaused(bool paused) {
 }
 
 void Engine::OnComponentAdded(Component& component) {
-    component.updateIndex_ = components_.size();
-    components_.push_back(&component);
+    for (int list = 0; list < kComponentLists; ++list) {
+        component.listSlots_[list] = lists_[list].size();
+        lists_[list].push_back(&component);
+    }
     TouchHierarchy();
 }
 
@@ -449,10 +470,7 @@ void Engine::DestroyComponentNow(Component& c) {
         Call(c, &Component::OnDisable, "OnDisable");
     }
     if (c.awoken_) Call(c, &Component::OnDestroy, "OnDestroy");
-    if (c.updateIndex_ < components_.size() && components_[c.updateIndex_] == &c) {
-        components_[c.updateIndex_] = nullptr;
-        componentsDirty_ = true;
-    }
+    UnlistEverywhere(c);
 }
 
 void Engine::DestroyNow(std::unique_ptr<GameObject> object) {
@@ -481,10 +499,7 @@ void Engine::DestroyNow(std::unique_ptr<GameObject> object) {
         for (auto& c : g->components_) {
             c->destroying_ = true;
             if (c->awoken_) Call(*c, &Component::OnDestroy, "OnDestroy");
-            if (c->updateIndex_ < components_.size() && components_[c->updateIndex_] == c.get()) {
-                components_[c->updateIndex_] = nullptr;
-                componentsDirty_ = true;
-            }
+            UnlistEverywhere(*c);
         }
     }
     object.reset();
@@ -514,10 +529,13 @@ void Engine::ProcessDestroys() {
             DestroyNow(Detach(*g));
         }
     }
-    if (componentsDirty_) {
-        componentsDirty_ = false;
-        std::erase(components_, nullptr);
-        for (size_t i = 0; i < components_.size(); ++i) components_[i]->updateIndex_ = i;
+    if (listsDirty_) {
+        listsDirty_ = false;
+        for (int list = 0; list < kComponentLists; ++list) {
+            std::vector<Component*>& items = lists_[list];
+            std::erase(items, nullptr);
+            for (size_t i = 0; i < items.size(); ++i) items[i]->listSlots_[list] = i;
+        }
     }
 }
 

@@ -199,8 +199,14 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
-    std::vector<Component*> components_;
-    bool componentsDirty_ = false;
+    // Every component in creation order (the order hooks run in), and the ones whose Update and
+    // LateUpdate are still called; a component leaves a list as a null slot, squeezed out at the
+    // end of the frame.
+    enum ComponentList { kAllComponents, kUpdaters, kLateUpdaters, kComponentLists };
+    std::vector<Component*> lists_[kComponentLists];
+    bool listsDirty_ = false;
+    void Unlist(Component& component, ComponentList list);
+    void UnlistEverywhere(Component& component);
     struct PendingDestroy {
         Ref<GameObject> object;
         Ref<Component> component;
