@@ -63,6 +63,14 @@ public:
         }
         return nullptr;
     }
+    // The first one that `accept`s.
+    template <class T, class Accept>
+    T* GetComponent(Accept&& accept) const {
+        for (const auto& c : components_) {
+            if (auto* t = ComponentCast::To<T>(c.get()); t && !c->destroying_ && accept(*t)) return t;
+        }
+        return nullptr;
+    }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;

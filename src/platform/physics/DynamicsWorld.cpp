@@ -133,6 +133,9 @@ struct DynamicsWorld::Impl {
         // Clip boxes (which carry face data) against triangles with separating axes: a box lands
         // flat on a mesh with all its contacts at once instead of rocking onto them one by one.
         world.getDispatchInfo().m_enableSatConvex = true;
+        // Boxes are brought up to date for moving bodies only; a fixed body is updated where it
+        // is moved (SetPose), so the thousands of resting ones cost nothing per step.
+        world.setForceUpdateAllAabbs(false);
     }
 
     ~Impl() {

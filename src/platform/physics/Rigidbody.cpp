@@ -43,13 +43,7 @@ void Rigidbody::OnDisable() {
 void Rigidbody::Push() {
     if (!physics_) return;
     DynamicsWorld& world = physics_->dynamics();
-    Collider* solid = nullptr;
-    for (Collider* c : gameObject().GetComponents<Collider>()) {
-        if (c->enabled()) {
-            solid = c;
-            break;
-        }
-    }
+    Collider* solid = gameObject().GetComponent<Collider>([](const Collider& c) { return c.enabled(); });
     const BodyShape shape = solid ? solid->BodyShapeAt(transform().lossyScale()) : kNoColliderShape;
     const bool collides = solid && !solid->isTrigger;
 
@@ -169,6 +163,8 @@ void Rigidbody::WakeUp() {
 void Rigidbody::MoveTransformToBody(float positionTolerance, float angleTolerance) {
     if (!body_) return;
     Transform& t = transform();
+    // Asleep and left alone since: it is already where its body is.
+    if (t.version() == writtenVersion_ && physics_->dynamics().IsSleeping(body_)) return;
     const Vector3 p = position();
     const Quaternion q = rotation();
     if (Vector3::Distance(t.position(), p) > positionTolerance || Quaternion::Angle(t.rotation(), q) > angleTolerance)
