@@ -455,6 +455,14 @@ void DynamicsWorld::WakeUp(BodyId id) {
     if (!b.body->isStaticObject()) b.body->activate(true);
 }
 
+void DynamicsWorld::Sleep(BodyId id) {
+    Impl::Body& b = impl_->Get(id, "Sleep");
+    if (b.body->isStaticOrKinematicObject()) return;
+    b.body->setLinearVelocity({0, 0, 0});
+    b.body->setAngularVelocity({0, 0, 0});
+    b.body->setActivationState(ISLAND_SLEEPING);
+}
+
 float DynamicsWorld::GetMass(BodyId id) const { return impl_->Get(id, "GetMass").mass; }
 
 void DynamicsWorld::SetMass(BodyId id, float mass) {

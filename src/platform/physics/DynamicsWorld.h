@@ -119,6 +119,9 @@ public:
     // Whether the body is at rest and left out of the simulation until something touches it.
     bool IsSleeping(BodyId id) const;
     void WakeUp(BodyId id);
+    // Stops a dynamic body and leaves it out of the simulation until something touches or pushes
+    // it (as if it had come to rest); nothing for static and kinematic bodies.
+    void Sleep(BodyId id);
 
     // Kind of body
     float GetMass(BodyId id) const;

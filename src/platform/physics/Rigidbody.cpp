@@ -172,6 +172,10 @@ void Rigidbody::MoveTransformToBody(float positionTolerance, float angleToleranc
     writtenVersion_ = t.version();
 }
 
+void Rigidbody::Sleep() {
+    if (body_) physics_->dynamics().Sleep(body_);
+}
+
 Vector3 Rigidbody::position() const { return body_ ? physics_->dynamics().GetPosition(body_) : transform().position(); }
 
 Quaternion Rigidbody::rotation() const {

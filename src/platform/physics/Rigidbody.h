@@ -43,6 +43,8 @@ public:
     void AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode = ForceMode::Force);
     bool IsSleeping() const;
     void WakeUp();
+    // Stops the body and lets it sleep until something touches or pushes it.
+    void Sleep();
     // The body's pose, which the transform shows after each physics step.
     Vector3 position() const;
     Quaternion rotation() const;
