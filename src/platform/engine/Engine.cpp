@@ -583,10 +583,17 @@ GameObject* Engine::Find(std::string_view name) const { return FindFirst(name, f
 GameObject* Engine::FindWithTag(std::string_view tag) const { return FindFirst(tag, true); }
 
 std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
+    TagListMemo& memo = tagListMemo_;
+    if (memo.version != hierarchyVersion_) {
+        memo.found.clear();
+        memo.version = hierarchyVersion_;
+    }
+    if (auto it = memo.found.find(tag); it != memo.found.end()) return it->second;
     std::vector<GameObject*> out;
     for (Scene* s : loadedScenes()) {
         for (GameObject* r : s->roots()) CollectIn(*r, [&](const GameObject& g) { return g.tag() == tag; }, out);
     }
+    memo.found.emplace(std::string(tag), out);
     return out;
 }
 

@@ -156,6 +156,10 @@ private:
         std::uint64_t version = 0;
         std::unordered_map<std::string, GameObject*, StringHash, std::equal_to<>> found; // nullptr: none
     };
+    struct TagListMemo {
+        std::uint64_t version = 0;
+        std::unordered_map<std::string, std::vector<GameObject*>, StringHash, std::equal_to<>> found;
+    };
 
     // Every component of type T in the loaded scenes, depth first, from memory when it can.
     template <class T>
@@ -219,6 +223,7 @@ private:
     mutable std::unordered_map<std::type_index, QueryMemo> typeMemos_[2]; // [includeInactive]
     mutable NameMemo nameMemo_;
     mutable NameMemo tagMemo_;
+    mutable TagListMemo tagListMemo_;
 };
 
 } // namespace platform

@@ -75,6 +75,21 @@ protected:
         for (const char* tag : {"T", "Untagged", "U"}) {
             EXPECT_EQ(engine.FindWithTag(tag), WalkFind(engine, [&](const GameObject& g) { return g.tag() == tag; }))
                 << step << ": " << tag;
+            std::vector<GameObject*> tagged;
+            for (Scene* s : engine.loadedScenes()) {
+                for (GameObject* r : s->roots()) {
+                    std::vector<GameObject*> stack{r};
+                    while (!stack.empty()) {
+                        GameObject* g = stack.back();
+                        stack.pop_back();
+                        if (!g->activeInHierarchy()) continue;
+                        if (g->tag() == tag) tagged.push_back(g);
+                        const auto& children = g->transform().children();
+                        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->gameObject());
+                    }
+                }
+            }
+            EXPECT_EQ(engine.FindGameObjectsWithTag(tag), tagged) << step << ": " << tag;
         }
     }
 
@@ -107,6 +122,7 @@ TEST_F(EngineQueryTest, RememberedAnswersFollowEveryChangeOfTheHierarchy) {
         {"an object renamed", [&] { b->SetName("Renamed"); }},
         {"a second object takes a name", [&] { e->SetName("Renamed"); }},
         {"a tag changed", [&] { d->SetTag("U"); }},
+        {"a second object tagged", [&] { c->SetTag("U"); }},
         {"an object made", [&] { engine.CreateGameObject("F", &a->transform())->AddComponent<Marker>(); }},
         {"an object destroyed", [&] {
              engine.Destroy(a);
