@@ -43,7 +43,19 @@ void Rigidbody::OnDisable() {
 void Rigidbody::Push() {
     if (!physics_) return;
     DynamicsWorld& world = physics_->dynamics();
-    Collider* solid = gameObject().GetComponent<Collider>([](const Collider& c) { return c.enabled(); });
+    // The object's colliders are looked up again only when its components may have changed.
+    const std::uint64_t version = engine().hierarchyVersion();
+    if (version != collidersVersion_) {
+        colliders_ = gameObject().GetComponents<Collider>();
+        collidersVersion_ = version;
+    }
+    Collider* solid = nullptr;
+    for (Collider* c : colliders_) {
+        if (c->enabled()) {
+            solid = c;
+            break;
+        }
+    }
     const BodyShape shape = solid ? solid->BodyShapeAt(transform().lossyScale()) : kNoColliderShape;
     const bool collides = solid && !solid->isTrigger;
 

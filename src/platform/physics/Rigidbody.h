@@ -7,8 +7,12 @@
 #include "platform/physics/ForceMode.h"
 #include "platform/physics/PhysicsHandle.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace platform {
 
+class Collider;
 class Physics;
 
 // Puts its object under the physics simulation: gravity, contacts, forces. Its solid is the first
@@ -67,6 +71,8 @@ private:
     void Push();
 
     Physics* physics_ = nullptr; // while enabled
+    std::vector<Collider*> colliders_; // on its object, as of collidersVersion_ of the hierarchy
+    std::uint64_t collidersVersion_ = 0;
     BodyId body_;
     std::size_t index_ = 0; // in the Physics list
     BodyShape shape_;
