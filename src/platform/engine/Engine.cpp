@@ -90,32 +90,51 @@ void Engine::Call(Component& component, void (Component::*hook)(), const char* h
 }
 
 void Engine::RunUpdates() {
-    const size_t n = components_.size();
+    // Start runs here too: a component leaves the list only after its first Update.
+    std::vector<Component*>& list = lists_[kUpdaters];
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = list[i];
         if (!c || !c->live_ || !c->isActiveAndEnabled()) continue;
         if (!c->started_) {
             c->started_ = true;
             Call(*c, &Component::Start, "Start");
-            if (!c->live_ || !c->isActiveAndEnabled()) continue;
+            if (list[i] != c || !c->live_ || !c->isActiveAndEnabled()) continue;
         }
         Call(*c, &Component::Update, "Update");
+        if (list[i] == c && c->noUpdate_) Unlist(*c, kUpdaters);
     }
 }
 
 void Engine::RunLateUpdates() {
-    const size_t n = components_.size();
+    std::vector<Component*>& list = lists_[kLateUpdaters];
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = list[i];
         if (!c || !c->started_ || !c->live_ || !c->isActiveAndEnabled()) continue;
         Call(*c, &Component::LateUpdate, "LateUpdate");
+        if (list[i] == c && c->noLateUpdate_) Unlist(*c, kLateUpdaters);
     }
 }
 
+void Engine::Unlist(Component& c, ComponentList list) {
+    std::vector<Component*>& items = lists_[list];
+    const std::size_t slot = c.listSlots_[list];
+    if (slot < items.size() && items[slot] == &c) {
+        items[slot] = nullptr;
+        listsDirty_ = true;
+    }
+}
+
+void Engine::UnlistEverywhere(Component& c) {
+    for (int list = 0; list < kComponentLists; ++list) Unlist(c, static_cast<ComponentList>(list));
+}
+
 void Engine::SetApplicationPaused(bool paused) {
-    const size_t n = components_.size();
+    const std::vector<Component*>& all = lists_[kAllComponents];
+    const size_t n = all.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = all[i];
         if (!c || !c->live_) continue;
         try {
             c->OnApplicationPause(paused);
@@ -126,8 +145,11 @@ void Engine::SetApplicationPaused(bool paused) {
 }
 
 void Engine::OnComponentAdded(Component& component) {
-    component.updateIndex_ = components_.size();
-    components_.push_back(&component);
+    for (int list = 0; list < kComponentLists; ++list) {
+        component.listSlots_[list] = lists_[list].size();
+        lists_[list].push_back(&component);
+    }
+    TouchHierarchy();
 }
 
 // --- objects
@@ -140,6 +162,7 @@ GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
         raw->scene_ = p.scene_;
         raw->transform_.parent_ = parent;
         parent->children_.push_back(&raw->transform_);
+        TouchHierarchy();
         p.ownedChildren_.push_back(std::move(go));
     } else {
         scenes_->activeScene().AddRoot(std::move(go));
@@ -292,6 +315,7 @@ GameObject* Engine::BuildObject(const std::shared_ptr<const nlohmann::json>& doc
             go->scene_ = p.scene_;
             go->transform_.parent_ = parent;
             parent->children_.push_back(&go->transform_);
+            TouchHierarchy();
             p.ownedChildren_.push_back(std::move(owned));
         } else if (scene) {
             scene->AddRoot(std::move(owned));
@@ -405,6 +429,7 @@ void Engine::Destroy(Component* component) {
     if (!component || component->destroying_) return;
     pendingDestroys_.push_back({nullptr, component, 0});
     component->destroying_ = true;
+    TouchHierarchy();
 }
 
 void Engine::DontDestroyOnLoad(GameObject* object) {
@@ -445,14 +470,12 @@ void Engine::DestroyComponentNow(Component& c) {
         Call(c, &Component::OnDisable, "OnDisable");
     }
     if (c.awoken_) Call(c, &Component::OnDestroy, "OnDestroy");
-    if (c.updateIndex_ < components_.size() && components_[c.updateIndex_] == &c) {
-        components_[c.updateIndex_] = nullptr;
-        componentsDirty_ = true;
-    }
+    UnlistEverywhere(c);
 }
 
 void Engine::DestroyNow(std::unique_ptr<GameObject> object) {
     if (!object) return;
+    TouchHierarchy();
     std::vector<GameObject*> all;
     std::vector<GameObject*> stack{object.get()};
     while (!stack.empty()) {
@@ -476,13 +499,11 @@ void Engine::DestroyNow(std::unique_ptr<GameObject> object) {
         for (auto& c : g->components_) {
             c->destroying_ = true;
             if (c->awoken_) Call(*c, &Component::OnDestroy, "OnDestroy");
-            if (c->updateIndex_ < components_.size() && components_[c->updateIndex_] == c.get()) {
-                components_[c->updateIndex_] = nullptr;
-                componentsDirty_ = true;
-            }
+            UnlistEverywhere(*c);
         }
     }
     object.reset();
+    TouchHierarchy();
 }
 
 void Engine::ProcessDestroys() {
@@ -495,6 +516,7 @@ void Engine::ProcessDestroys() {
                     DestroyComponentNow(*c);
                     auto& list = c->owner_->components_;
                     list.erase(std::find_if(list.begin(), list.end(), [&](const auto& u) { return u.get() == c; }));
+                    TouchHierarchy();
                 }
                 continue;
             }
@@ -507,10 +529,13 @@ void Engine::ProcessDestroys() {
             DestroyNow(Detach(*g));
         }
     }
-    if (componentsDirty_) {
-        componentsDirty_ = false;
-        std::erase(components_, nullptr);
-        for (size_t i = 0; i < components_.size(); ++i) components_[i]->updateIndex_ = i;
+    if (listsDirty_) {
+        listsDirty_ = false;
+        for (int list = 0; list < kComponentLists; ++list) {
+            std::vector<Component*>& items = lists_[list];
+            std::erase(items, nullptr);
+            for (size_t i = 0; i < items.size(); ++i) items[i]->listSlots_[list] = i;
+        }
     }
 }
 
@@ -534,29 +559,41 @@ void CollectIn(GameObject& go, const std::function<bool(const GameObject&)>& mat
 }
 } // namespace
 
-GameObject* Engine::Find(std::string_view name) const {
+GameObject* Engine::FindFirst(std::string_view key, bool byTag) const {
+    NameMemo& memo = byTag ? tagMemo_ : nameMemo_;
+    if (memo.version != hierarchyVersion_) {
+        memo.found.clear();
+        memo.version = hierarchyVersion_;
+    }
+    if (auto it = memo.found.find(key); it != memo.found.end()) return it->second;
+    GameObject* found = nullptr;
     for (Scene* s : loadedScenes()) {
         for (GameObject* r : s->roots()) {
-            if (GameObject* f = FindIn(*r, [&](const GameObject& g) { return g.name() == name; })) return f;
+            found = FindIn(*r, [&](const GameObject& g) { return (byTag ? g.tag() : g.name()) == key; });
+            if (found) break;
         }
+        if (found) break;
     }
-    return nullptr;
+    memo.found.emplace(std::string(key), found);
+    return found;
 }
 
-GameObject* Engine::FindWithTag(std::string_view tag) const {
-    for (Scene* s : loadedScenes()) {
-        for (GameObject* r : s->roots()) {
-            if (GameObject* f = FindIn(*r, [&](const GameObject& g) { return g.tag() == tag; })) return f;
-        }
-    }
-    return nullptr;
-}
+GameObject* Engine::Find(std::string_view name) const { return FindFirst(name, false); }
+
+GameObject* Engine::FindWithTag(std::string_view tag) const { return FindFirst(tag, true); }
 
 std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
+    TagListMemo& memo = tagListMemo_;
+    if (memo.version != hierarchyVersion_) {
+        memo.found.clear();
+        memo.version = hierarchyVersion_;
+    }
+    if (auto it = memo.found.find(tag); it != memo.found.end()) return it->second;
     std::vector<GameObject*> out;
     for (Scene* s : loadedScenes()) {
         for (GameObject* r : s->roots()) CollectIn(*r, [&](const GameObject& g) { return g.tag() == tag; }, out);
     }
+    memo.found.emplace(std::string(tag), out);
     return out;
 }
 

@@ -102,31 +102,31 @@ public:
     void DontDestroyOnLoad(GameObject* object);
 
     // --- queries over the loaded scenes (active scene first, then the kept objects); active
-    // objects only unless asked
+    // objects only unless asked. Answers are remembered until the hierarchy changes (see
+    // hierarchyVersion), so asking every frame costs a look-up while nothing came or went.
     std::vector<Scene*> loadedScenes() const;
     GameObject* Find(std::string_view name) const;
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (Scene* s : loadedScenes()) {
-            for (GameObject* r : s->roots()) {
-                if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
-            }
-        }
-        return nullptr;
+        const std::vector<void*>& found = TypeQuery<T>(includeInactive);
+        return found.empty() ? nullptr : static_cast<T*>(found.front());
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        const std::vector<void*>& found = TypeQuery<T>(includeInactive);
         std::vector<T*> out;
-        for (Scene* s : loadedScenes()) {
-            for (GameObject* r : s->roots()) {
-                auto v = r->GetComponentsInChildren<T>(includeInactive);
-                out.insert(out.end(), v.begin(), v.end());
-            }
-        }
+        out.reserve(found.size());
+        for (void* p : found) out.push_back(static_cast<T*>(p));
         return out;
     }
+
+    // Bumped by every change the queries above can see: objects made, destroyed, moved in the
+    // hierarchy or among their siblings, activated or deactivated, renamed or retagged;
+    // components added or destroyed; scenes loaded. The object model calls TouchHierarchy.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    void TouchHierarchy() { ++hierarchyVersion_; }
 
     // --- used by the object model
     void OnComponentAdded(Component& component);
@@ -143,6 +143,44 @@ public:
 private:
     friend class SceneManager;
     struct BuildContext;
+    // A remembered answer of a query, good while its version is the hierarchy's.
+    struct QueryMemo {
+        std::uint64_t version = 0;
+        std::vector<void*> found; // T* of the query's type, in hierarchy order
+    };
+    struct StringHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    struct NameMemo {
+        std::uint64_t version = 0;
+        std::unordered_map<std::string, GameObject*, StringHash, std::equal_to<>> found; // nullptr: none
+    };
+    struct TagListMemo {
+        std::uint64_t version = 0;
+        std::unordered_map<std::string, std::vector<GameObject*>, StringHash, std::equal_to<>> found;
+    };
+
+    // Every component of type T in the loaded scenes, depth first, from memory when it can.
+    template <class T>
+    const std::vector<void*>& TypeQuery(bool includeInactive) const {
+        QueryMemo& memo = typeMemos_[includeInactive ? 1 : 0][std::type_index(typeid(T))];
+        if (memo.version != hierarchyVersion_) {
+            memo.found.clear();
+            std::vector<T*> part;
+            for (Scene* s : loadedScenes()) {
+                for (GameObject* r : s->roots()) {
+                    part.clear();
+                    r->CollectInChildren(part, includeInactive);
+                    memo.found.insert(memo.found.end(), part.begin(), part.end());
+                }
+            }
+            memo.version = hierarchyVersion_;
+        }
+        return memo.found;
+    }
+    GameObject* FindFirst(std::string_view key, bool byTag) const;
+
     GameObject* BuildObject(const std::shared_ptr<const nlohmann::json>& doc, const nlohmann::json& node,
                             const std::string& file, Transform* parent, Scene* scene, BuildContext& ctx,
                             std::function<GameObject*(std::string_view)> resolver);
@@ -165,8 +203,14 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
-    std::vector<Component*> components_;
-    bool componentsDirty_ = false;
+    // Every component in creation order (the order hooks run in), and the ones whose Update and
+    // LateUpdate are still called; a component leaves a list as a null slot, squeezed out at the
+    // end of the frame.
+    enum ComponentList { kAllComponents, kUpdaters, kLateUpdaters, kComponentLists };
+    std::vector<Component*> lists_[kComponentLists];
+    bool listsDirty_ = false;
+    void Unlist(Component& component, ComponentList list);
+    void UnlistEverywhere(Component& component);
     struct PendingDestroy {
         Ref<GameObject> object;
         Ref<Component> component;
@@ -175,6 +219,11 @@ private:
     std::vector<PendingDestroy> pendingDestroys_;
     std::function<void()> render_;
     bool quitRequested_ = false;
+    std::uint64_t hierarchyVersion_ = 1; // memos start at 0, so they fill on first use
+    mutable std::unordered_map<std::type_index, QueryMemo> typeMemos_[2]; // [includeInactive]
+    mutable NameMemo nameMemo_;
+    mutable NameMemo tagMemo_;
+    mutable TagListMemo tagListMemo_;
 };
 
 } // namespace platform

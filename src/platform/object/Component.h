@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
+#include "platform/object/ComponentCast.h"
 #include "platform/object/Object.h"
 #include "platform/time/Routine.h"
 
@@ -28,6 +30,10 @@ using InvokeId = unsigned long long;
 //   OnDestroy      once, when it or its object is destroyed at the end of a frame (only if Awake ran)
 // OnApplicationPause(true/false) reaches every active component when the application goes to the
 // background and comes back.
+//
+// Most components have no Update or LateUpdate of their own. The base versions do nothing but
+// tell the engine so, and it stops calling them for that component; an override therefore never
+// calls Component::Update or Component::LateUpdate.
 class Component : public Object {
 public:
     Component() = default;
@@ -47,8 +53,8 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -76,6 +82,7 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class ComponentCast;
 
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
@@ -83,7 +90,10 @@ private:
     bool started_ = false;
     bool live_ = false; // OnEnable ran and OnDisable has not since
     bool destroying_ = false;
-    std::size_t updateIndex_ = 0; // slot in the engine's update list
+    bool noUpdate_ = false;     // its class has no Update of its own (see above)
+    bool noLateUpdate_ = false; // nor LateUpdate
+    std::size_t listSlots_[3] = {}; // its places in the engine's lists (Engine::ComponentList)
+    mutable std::size_t typeSlot_ = ComponentCast::kNoSlot; // the number of its class (see ComponentCast)
 };
 
 } // namespace platform

@@ -16,6 +16,16 @@ GameObject::~GameObject() = default;
 
 void GameObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
 
+void GameObject::SetName(std::string name) {
+    name_ = std::move(name);
+    engine_.TouchHierarchy();
+}
+
+void GameObject::SetTag(std::string tag) {
+    tag_ = std::move(tag);
+    engine_.TouchHierarchy();
+}
+
 void GameObject::SetSourceData(std::shared_ptr<const nlohmann::json> data, std::string file) {
     sourceData_ = std::move(data);
     sourceFile_ = std::move(file);
@@ -32,6 +42,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     raw->owner_ = this;
     components_.push_back(std::move(component));
     engine_.OnComponentAdded(*raw);
+    engine_.TouchHierarchy();
     // On an object that is already live the component comes to life at once.
     if (activeInHierarchy_ && scene_) {
         raw->awoken_ = true;
@@ -51,6 +62,7 @@ void GameObject::RefreshActiveInHierarchy(std::vector<GameObject*>& becameActive
     const bool now = activeSelf_ && parentActive;
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
+        engine_.TouchHierarchy();
         (now ? becameActive : becameInactive).push_back(this);
     }
     for (Transform* c : transform_.children()) c->gameObject().RefreshActiveInHierarchy(becameActive, becameInactive);
@@ -88,6 +100,7 @@ void GameObject::ChangeParent(Transform* newParent) {
         self = scene_->TakeRoot(this);
     }
     if (!self) return; // not owned yet (being built); the builder places it
+    engine_.TouchHierarchy();
     if (newParent) {
         GameObject& p = newParent->gameObject();
         p.ownedChildren_.push_back(std::move(self));

@@ -29,9 +29,9 @@ public:
     Scene* scene() const { return scene_; }
 
     const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string name);
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer);
@@ -59,7 +59,15 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+            if (auto* t = ComponentCast::To<T>(c.get()); t && !c->destroying_) return t;
+        }
+        return nullptr;
+    }
+    // The first one that `accept`s.
+    template <class T, class Accept>
+    T* GetComponent(Accept&& accept) const {
+        for (const auto& c : components_) {
+            if (auto* t = ComponentCast::To<T>(c.get()); t && !c->destroying_ && accept(*t)) return t;
         }
         return nullptr;
     }
@@ -67,7 +75,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+            if (auto* t = ComponentCast::To<T>(c.get()); t && !c->destroying_) out.push_back(t);
         }
         return out;
     }
@@ -113,7 +121,7 @@ private:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+            if (auto* t = ComponentCast::To<T>(c.get()); t && !c->destroying_) out.push_back(t);
         }
         for (const Transform* c : transform_.children()) c->gameObject().CollectInChildren(out, includeInactive);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/Engine.h"
 #include "platform/object/GameObject.h"
 
 namespace platform {
@@ -17,6 +18,7 @@ std::vector<GameObject*> Scene::roots() const {
 
 void Scene::AddRoot(std::unique_ptr<GameObject> root, int index) {
     root->scene_ = this;
+    root->engine().TouchHierarchy();
     if (index < 0 || index > static_cast<int>(roots_.size())) {
         roots_.push_back(std::move(root));
     } else {
@@ -29,6 +31,7 @@ std::unique_ptr<GameObject> Scene::TakeRoot(GameObject* root) {
     if (it == roots_.end()) return nullptr;
     auto out = std::move(*it);
     roots_.erase(it);
+    out->engine().TouchHierarchy();
     return out;
 }
 

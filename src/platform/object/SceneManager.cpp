@@ -128,6 +128,7 @@ void SceneManager::UnloadActive() {
     for (size_t i = 0; i < engine_.systems_.size(); ++i) engine_.systems_[i]->OnSceneUnloading(*active_);
     auto roots = std::move(active_->roots_);
     active_->roots_.clear();
+    engine_.TouchHierarchy();
     for (auto& r : roots) engine_.DestroyNow(std::move(r));
 }
 
@@ -147,6 +148,7 @@ bool SceneManager::Activate(const std::string& name, const nlohmann::json& data,
     }
     UnloadActive();
     active_ = std::move(scene);
+    engine_.TouchHierarchy();
     engine_.ActivateTrees(active_->roots());
     for (size_t i = 0; i < engine_.systems_.size(); ++i) engine_.systems_[i]->OnSceneLoaded(*active_);
     return true;

@@ -17,6 +17,7 @@ public:
 
     ColliderShape ShapeAt(Vector3 position, Quaternion rotation, Vector3 scale) const override;
     BodyShape BodyShapeAt(Vector3 scale) const override;
+    ShapeSettings shapeSettings() const override { return {center, {}, radius, height, direction}; }
     void Load(Fields& fields) override;
 
 private:

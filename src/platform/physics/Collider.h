@@ -50,6 +50,17 @@ public:
     // collider has, at this scale, in its object's space.
     virtual ColliderShape ShapeAt(Vector3 position, Quaternion rotation, Vector3 scale) const = 0;
     virtual BodyShape BodyShapeAt(Vector3 scale) const = 0;
+    // The settings the shape is made from, so that the physics can tell cheaply whether any
+    // changed (unused ones stay at their defaults).
+    struct ShapeSettings {
+        Vector3 center;
+        Vector3 size;
+        float radius = 0;
+        float height = 0;
+        int direction = 0;
+        bool operator==(const ShapeSettings&) const = default;
+    };
+    virtual ShapeSettings shapeSettings() const = 0;
 
     // --- hooks
     void Load(Fields& fields) override; // reads isTrigger; the shapes read their own fields too
@@ -68,6 +79,10 @@ private:
     int layer_ = 0;
     bool triggerSeen_ = false;
     bool badShapeLogged_ = false;
+    // What the last sync saw; an unmoved collider with the same settings needs no sync.
+    bool synced_ = false;
+    unsigned syncedVersion_ = 0; // of the transform
+    ShapeSettings syncedSettings_;
     BodyId fixedBody_; // the obstacle standing for a solid collider with no rigid body
     BodyShape fixedShape_;
     Vector3 fixedPosition_;

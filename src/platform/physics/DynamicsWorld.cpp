@@ -133,6 +133,9 @@ struct DynamicsWorld::Impl {
         // Clip boxes (which carry face data) against triangles with separating axes: a box lands
         // flat on a mesh with all its contacts at once instead of rocking onto them one by one.
         world.getDispatchInfo().m_enableSatConvex = true;
+        // Boxes are brought up to date for moving bodies only; a fixed body is updated where it
+        // is moved (SetPose), so the thousands of resting ones cost nothing per step.
+        world.setForceUpdateAllAabbs(false);
     }
 
     ~Impl() {
@@ -313,6 +316,17 @@ bool DynamicsWorld::RemoveBody(BodyId id) {
 
 bool DynamicsWorld::Contains(BodyId id) const { return impl_->Contains(id); }
 std::size_t DynamicsWorld::bodyCount() const { return impl_->bodyCount; }
+
+std::size_t DynamicsWorld::awakeBodyCount() const {
+    std::size_t n = 0;
+    for (const Impl::Body& b : impl_->bodies)
+        if (b.body && !b.body->isStaticObject() && b.body->isActive()) ++n;
+    return n;
+}
+
+std::size_t DynamicsWorld::jointCount() const {
+    return impl_->joints.size() - impl_->freeJoints.size();
+}
 void* DynamicsWorld::GetUser(BodyId id) const { return impl_->Get(id, "GetUser").user; }
 
 Vector3 DynamicsWorld::GetPosition(BodyId id) const {
@@ -441,6 +455,14 @@ void DynamicsWorld::WakeUp(BodyId id) {
     if (!b.body->isStaticObject()) b.body->activate(true);
 }
 
+void DynamicsWorld::Sleep(BodyId id) {
+    Impl::Body& b = impl_->Get(id, "Sleep");
+    if (b.body->isStaticOrKinematicObject()) return;
+    b.body->setLinearVelocity({0, 0, 0});
+    b.body->setAngularVelocity({0, 0, 0});
+    b.body->setActivationState(ISLAND_SLEEPING);
+}
+
 float DynamicsWorld::GetMass(BodyId id) const { return impl_->Get(id, "GetMass").mass; }
 
 void DynamicsWorld::SetMass(BodyId id, float mass) {
@@ -518,6 +540,10 @@ JointId DynamicsWorld::AddJoint(BodyId bodyA, BodyId bodyB, Vector3 pivotWorld, 
         constraint = std::move(hinge);
     }
     impl_->world.addConstraint(constraint.get(), true);
+    constexpr float kJoinedLinearSleep = 0.8f; // m/s, as for every body
+    constexpr float kJoinedAngularSleep = 2.0f; // rad/s (see AddJoint in the header)
+    a.body->setSleepingThresholds(kJoinedLinearSleep, kJoinedAngularSleep);
+    if (b) b->body->setSleepingThresholds(kJoinedLinearSleep, kJoinedAngularSleep);
     a.body->activate(true);
     if (b) b->body->activate(true);
 

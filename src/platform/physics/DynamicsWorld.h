@@ -92,6 +92,9 @@ public:
     bool RemoveBody(BodyId id);
     bool Contains(BodyId id) const;
     std::size_t bodyCount() const;
+    // Bodies that are moving and simulated now (neither sleeping nor static).
+    std::size_t awakeBodyCount() const;
+    std::size_t jointCount() const;
     void* GetUser(BodyId id) const;
 
     // Pose (of the body's origin)
@@ -116,6 +119,9 @@ public:
     // Whether the body is at rest and left out of the simulation until something touches it.
     bool IsSleeping(BodyId id) const;
     void WakeUp(BodyId id);
+    // Stops a dynamic body and leaves it out of the simulation until something touches or pushes
+    // it (as if it had come to rest); nothing for static and kinematic bodies.
+    void Sleep(BodyId id);
 
     // Kind of body
     float GetMass(BodyId id) const;
@@ -128,7 +134,9 @@ public:
     // Joints
 
     // Joins two bodies at a world point; bodyB may be the null handle to pin bodyA to the world.
-    // The bodies of a joint do not collide with each other.
+    // The bodies of a joint do not collide with each other. Joined bodies may sleep while they
+    // still turn at up to 2 rad/s (lone ones: 1): a ragdoll lying still keeps a slight tremble
+    // from its joint limits that would otherwise keep it simulated for good.
     JointId AddJoint(BodyId bodyA, BodyId bodyB, Vector3 pivotWorld, JointKind kind, const JointLimits& limits = {});
     bool RemoveJoint(JointId id);
     bool Contains(JointId id) const;

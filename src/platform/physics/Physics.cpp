@@ -53,6 +53,7 @@ void Physics::Register(Collider& c) {
     if (desc.enabled) c.shape_ = desc.shape;
     c.layer_ = desc.layer;
     c.triggerSeen_ = desc.isTrigger;
+    c.synced_ = false;
     SyncFixedBody(c);
 }
 
@@ -113,6 +114,12 @@ void Physics::RefreshAttachments() {
 }
 
 void Physics::SyncCollider(Collider& c) {
+    const unsigned version = c.transform().version();
+    const Collider::ShapeSettings settings = c.shapeSettings();
+    if (c.synced_ && version == c.syncedVersion_ && settings == c.syncedSettings_ &&
+        c.gameObject().layer() == c.layer_ && c.isTrigger == c.triggerSeen_)
+        return; // not moved, nothing changed: the worlds have it right
+    c.synced_ = false;
     const ColliderShape shape = c.worldShape();
     if (const auto problem = ShapeProblem(shape)) {
         if (!c.badShapeLogged_)
@@ -137,6 +144,9 @@ void Physics::SyncCollider(Collider& c) {
         c.triggerSeen_ = c.isTrigger;
     }
     SyncFixedBody(c);
+    c.synced_ = true;
+    c.syncedVersion_ = version;
+    c.syncedSettings_ = settings;
 }
 
 // A solid collider with no rigid body stands in the dynamics world as a fixed body, so that

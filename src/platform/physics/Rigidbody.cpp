@@ -43,8 +43,14 @@ void Rigidbody::OnDisable() {
 void Rigidbody::Push() {
     if (!physics_) return;
     DynamicsWorld& world = physics_->dynamics();
+    // The object's colliders are looked up again only when its components may have changed.
+    const std::uint64_t version = engine().hierarchyVersion();
+    if (version != collidersVersion_) {
+        colliders_ = gameObject().GetComponents<Collider>();
+        collidersVersion_ = version;
+    }
     Collider* solid = nullptr;
-    for (Collider* c : gameObject().GetComponents<Collider>()) {
+    for (Collider* c : colliders_) {
         if (c->enabled()) {
             solid = c;
             break;
@@ -164,6 +170,22 @@ bool Rigidbody::IsSleeping() const { return body_ ? physics_->dynamics().IsSleep
 
 void Rigidbody::WakeUp() {
     if (body_) physics_->dynamics().WakeUp(body_);
+}
+
+void Rigidbody::MoveTransformToBody(float positionTolerance, float angleTolerance) {
+    if (!body_) return;
+    Transform& t = transform();
+    // Asleep and left alone since: it is already where its body is.
+    if (t.version() == writtenVersion_ && physics_->dynamics().IsSleeping(body_)) return;
+    const Vector3 p = position();
+    const Quaternion q = rotation();
+    if (Vector3::Distance(t.position(), p) > positionTolerance || Quaternion::Angle(t.rotation(), q) > angleTolerance)
+        t.SetPositionAndRotation(p, q);
+    writtenVersion_ = t.version();
+}
+
+void Rigidbody::Sleep() {
+    if (body_) physics_->dynamics().Sleep(body_);
 }
 
 Vector3 Rigidbody::position() const { return body_ ? physics_->dynamics().GetPosition(body_) : transform().position(); }

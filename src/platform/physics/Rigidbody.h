@@ -7,8 +7,12 @@
 #include "platform/physics/ForceMode.h"
 #include "platform/physics/PhysicsHandle.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace platform {
 
+class Collider;
 class Physics;
 
 // Puts its object under the physics simulation: gravity, contacts, forces. Its solid is the first
@@ -43,9 +47,15 @@ public:
     void AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode = ForceMode::Force);
     bool IsSleeping() const;
     void WakeUp();
+    // Stops the body and lets it sleep until something touches or pushes it.
+    void Sleep();
     // The body's pose, which the transform shows after each physics step.
     Vector3 position() const;
     Quaternion rotation() const;
+    // Puts the transform where the body is when it is further off than the tolerances (metres,
+    // degrees), the way the physics step does: the physics does not take this for a move from
+    // outside, so a body at rest may go to sleep. Nothing without a body.
+    void MoveTransformToBody(float positionTolerance = 0, float angleTolerance = 0);
     // The body in the dynamics world while enabled (for joints); null otherwise.
     BodyId bodyId() const { return body_; }
 
@@ -61,6 +71,8 @@ private:
     void Push();
 
     Physics* physics_ = nullptr; // while enabled
+    std::vector<Collider*> colliders_; // on its object, as of collidersVersion_ of the hierarchy
+    std::uint64_t collidersVersion_ = 0;
     BodyId body_;
     std::size_t index_ = 0; // in the Physics list
     BodyShape shape_;

@@ -14,6 +14,7 @@ public:
 
     ColliderShape ShapeAt(Vector3 position, Quaternion rotation, Vector3 scale) const override;
     BodyShape BodyShapeAt(Vector3 scale) const override;
+    ShapeSettings shapeSettings() const override { return {center, {}, radius, 0, 0}; }
     void Load(Fields& fields) override;
 };
 

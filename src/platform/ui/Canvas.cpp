@@ -1,3 +1,4 @@
+#include "platform/object/ComponentCast.h"
 #include "platform/ui/Canvas.h"
 
 #include <algorithm>
@@ -82,7 +83,7 @@ void Collect(Transform& t, bool isLayerRoot, Canvas::DrawLayer& layer, std::vect
         }
     }
     for (const auto& comp : go.components()) {
-        if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->isActiveAndEnabled()) layer.graphics.push_back(g);
+        if (auto* g = ComponentCast::To<Graphic>(comp.get()); g && g->isActiveAndEnabled()) layer.graphics.push_back(g);
     }
     for (Transform* child : t.children())
         Collect(*child, false, layer, nested);
@@ -125,13 +126,13 @@ void LayoutNode(Transform& t) {
     if (!go.activeInHierarchy()) return;
     for (size_t i = 0; i < go.components().size(); ++i) {
         Component* c = go.components()[i].get();
-        if (auto* self = dynamic_cast<ILayoutSelfController*>(c); self && c->isActiveAndEnabled())
+        if (auto* self = ComponentCast::To<ILayoutSelfController>(c); self && c->isActiveAndEnabled())
             self->ApplySelfLayout();
     }
     if (auto* rt = go.GetComponent<RectTransform>()) rt->SyncTransform();
     for (size_t i = 0; i < go.components().size(); ++i) {
         Component* c = go.components()[i].get();
-        if (auto* group = dynamic_cast<ILayoutGroup*>(c); group && c->isActiveAndEnabled()) group->ApplyChildLayout();
+        if (auto* group = ComponentCast::To<ILayoutGroup>(c); group && c->isActiveAndEnabled()) group->ApplyChildLayout();
     }
     for (size_t i = 0; i < t.children().size(); ++i)
         LayoutNode(*t.children()[i]);

@@ -1,3 +1,4 @@
+#include "platform/object/ComponentCast.h"
 #include "platform/ui/ContentSizeFitter.h"
 
 #include "platform/object/Fields.h"

@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/object/ComponentCast.h"
 #include "platform/engine/EngineSystem.h"
 #include "platform/math/Vector3.h"
 #include "platform/object/GameObject.h"
@@ -92,10 +93,10 @@ template <class H, class F> bool ExecuteEvent(GameObject* object, F&& call) {
     if (!object) return false;
     std::vector<Ref<Component>> targets;
     for (const auto& c : object->components()) {
-        if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled()) targets.emplace_back(c.get());
+        if (ComponentCast::To<H>(c.get()) && c->isActiveAndEnabled()) targets.emplace_back(c.get());
     }
     for (const Ref<Component>& t : targets) {
-        if (Component* c = t.get(); c && c->isActiveAndEnabled()) call(*dynamic_cast<H*>(c));
+        if (Component* c = t.get(); c && c->isActiveAndEnabled()) call(*ComponentCast::To<H>(c));
     }
     return !targets.empty();
 }
@@ -104,7 +105,7 @@ template <class H, class F> bool ExecuteEvent(GameObject* object, F&& call) {
 template <class H> GameObject* GetEventHandler(GameObject* object) {
     for (Transform* t = object ? &object->transform() : nullptr; t; t = t->parent()) {
         for (const auto& c : t->gameObject().components()) {
-            if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled()) return &t->gameObject();
+            if (ComponentCast::To<H>(c.get()) && c->isActiveAndEnabled()) return &t->gameObject();
         }
     }
     return nullptr;

@@ -1,3 +1,4 @@
+#include "platform/object/ComponentCast.h"
 #include "platform/ui/Graphic.h"
 
 #include "platform/math/Mathf.h"
@@ -42,7 +43,7 @@ void Graphic::BuildMesh(std::vector<UIVertex>& out) {
     OnPopulateMesh(out);
     for (size_t i = 0; i < gameObject().components().size(); ++i) {
         Component* c = gameObject().components()[i].get();
-        if (auto* effect = dynamic_cast<BaseMeshEffect*>(c); effect && effect->isActiveAndEnabled()) {
+        if (auto* effect = ComponentCast::To<BaseMeshEffect>(c); effect && effect->isActiveAndEnabled()) {
             effect->ModifyMesh(out);
         }
     }

@@ -179,6 +179,32 @@ TEST(DynamicsWorldTest, ImpulseWakesASleepingBody) {
     EXPECT_GT(world.GetPosition(body).z, 0.3f);
 }
 
+TEST(DynamicsWorldTest, ABodyPutToSleepStaysUntilPushed) {
+    DynamicsWorld world;
+    const BodyId drifting = world.AddBody(Floating(BodyShape::Sphere(0.5f), {0, 0, 0}));
+    world.SetVelocity(drifting, {1, 0, 0});
+    RunFor(world, 0.5f);
+    world.Sleep(drifting);
+    EXPECT_TRUE(world.IsSleeping(drifting));
+    EXPECT_EQ(world.awakeBodyCount(), 0u);
+    const Vector3 at = world.GetPosition(drifting);
+    RunFor(world, 1);
+    EXPECT_EQ(world.GetPosition(drifting), at);
+    EXPECT_EQ(world.GetVelocity(drifting), Vector3{});
+    world.ApplyImpulse(drifting, {0, 2, 0});
+    RunFor(world, 0.5f);
+    EXPECT_FALSE(world.IsSleeping(drifting));
+    EXPECT_NEAR(world.GetPosition(drifting).x, at.x, 1e-4f); // the old motion is gone
+    EXPECT_GT(world.GetPosition(drifting).y, 0.5f);
+
+    // Kinematic and static bodies are not put to sleep.
+    BodyDesc moved = Floating(BodyShape::Sphere(0.5f), {5, 0, 0});
+    moved.isKinematic = true;
+    const BodyId kinematic = world.AddBody(moved);
+    world.Sleep(kinematic);
+    EXPECT_FALSE(world.IsSleeping(kinematic));
+}
+
 TEST(DynamicsWorldTest, KindsOfBody) {
     DynamicsWorld world;
     BodyDesc still = Falling(BodyShape::Box({1, 1, 1}), {0, 5, 0}, 0);

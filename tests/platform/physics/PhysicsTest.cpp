@@ -447,3 +447,44 @@ TEST_F(PhysicsTest, ATransformGoneBadIsReportedNotFatal) {
     ASSERT_TRUE(Physics::Raycast(engine, {0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 5.5f, kTol);
 }
+
+// A collider that stands still is not re-read every frame, yet a change of any of its settings
+// reaches the queries at the next physics step.
+TEST_F(PhysicsTest, SettingsOfAStillColliderReachTheQueries) {
+    GameObject* go = Object("Still", {0, 0, 10});
+    auto* box = Box(go, {1, 1, 1});
+    auto* sphere = Add<SphereCollider>(Object("Ball", {5, 0, 10}), [](SphereCollider& s) { s.radius = 0.5f; });
+    auto* capsule = Add<CapsuleCollider>(Object("Pole", {-5, 0, 10}), [](CapsuleCollider& c) {
+        c.radius = 0.5f;
+        c.height = 2;
+        c.direction = 1;
+    });
+    StepFrames(engine, 2);
+    auto distance = [&](Vector3 from) {
+        RaycastHit hit;
+        return Physics::Raycast(engine, from, {0, 0, 1}, hit) ? hit.distance : -1.0f;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Vector3 from;
+        float expected;
+    };
+    const std::vector<Case> cases = {
+        {"box size", [&] { box->size = {1, 1, 3}; }, {0, 0, 0}, 8.5f},
+        {"box center", [&] { box->center = {0, 0, 1}; }, {0, 0, 0}, 9.5f},
+        {"sphere radius", [&] { sphere->radius = 2; }, {5, 0, 0}, 8},
+        {"sphere center", [&] { sphere->center = {0, 0, -1}; }, {5, 0, 0}, 7},
+        {"capsule turned along the ray", [&] { capsule->direction = 2; }, {-5, 0, 0}, 9},
+        {"capsule height", [&] { capsule->height = 4; }, {-5, 0, 0}, 8},
+        {"capsule radius", [&] { capsule->radius = 1; }, {-5, 0, 0}, 8},
+        {"layer out of the ray's mask", [&] { go->SetLayer(Physics::kIgnoreRaycastLayer); }, {0, 0, 0}, -1},
+        {"back in", [&] { go->SetLayer(0); }, {0, 0, 0}, 9.5f},
+        {"made a trigger", [&] { box->isTrigger = true; }, {0, 0, 0}, -1},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        StepFrames(engine, 1);
+        EXPECT_NEAR(distance(c.from), c.expected, kTol) << c.what;
+    }
+}

@@ -272,21 +272,52 @@ void RagdollManager::StartRagdoll(const std::vector<int>& parts, Vector3 force, 
 
 // The physics writes each body's pose to its transform in its own order; a part written before
 // its parent would be dragged off its body by the parent's write. At the end of every frame the
-// parts are put back where their bodies are, parents first.
+// parts are put back where their bodies are, parents first (a part's move drags only the parts
+// after it). The physics knows the transforms show the bodies, so a body at rest can sleep.
 Routine RagdollManager::FollowBodies() {
     for (;;) {
         co_await WaitForEndOfFrame();
         for (const Ref<Rigidbody>& b : bodies_) {
-            Rigidbody* body = b.get();
-            if (!body || !body->bodyId()) continue;
-            Transform& t = body->transform();
-            const Vector3 p = body->position();
-            const Quaternion q = body->rotation();
-            if (Vector3::Distance(t.position(), p) > 1e-5f || Quaternion::Angle(t.rotation(), q) > 1e-3f) {
-                t.SetPositionAndRotation(p, q);
-            }
+            if (Rigidbody* body = b.get()) body->MoveTransformToBody(1e-5f, 1e-3f);
         }
+        SettleIfStill();
     }
+}
+
+void RagdollManager::SettleIfStill() {
+    constexpr float kStillFor = 1;          // seconds
+    constexpr float kStillDistance = 0.01f; // metres a part may drift in that time
+    constexpr float kStillAngle = 2;        // degrees
+    const bool awake =
+        std::any_of(bodies_.begin(), bodies_.end(), [](const Ref<Rigidbody>& b) { return b && !b->IsSleeping(); });
+    if (!awake) {
+        rest_.clear();
+        return;
+    }
+    auto pose = [](const Ref<Rigidbody>& b) {
+        return b ? Rest{b->position(), b->rotation()} : Rest{{}, Quaternion::identity()};
+    };
+    if (rest_.empty()) {
+        for (const Ref<Rigidbody>& b : bodies_) rest_.push_back(pose(b));
+        restElapsed_ = 0;
+        return;
+    }
+    restElapsed_ += engine().time().deltaTime;
+    if (restElapsed_ < kStillFor) return;
+    bool still = true;
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        const Rest now = pose(bodies_[i]);
+        if (Vector3::Distance(now.position, rest_[i].position) > kStillDistance ||
+            Quaternion::Angle(now.rotation, rest_[i].rotation) > kStillAngle)
+            still = false;
+        rest_[i] = now;
+    }
+    restElapsed_ = 0;
+    if (!still) return;
+    for (const Ref<Rigidbody>& b : bodies_) {
+        if (Rigidbody* body = b.get()) body->Sleep();
+    }
+    rest_.clear();
 }
 
 } // namespace platform

@@ -29,7 +29,9 @@ class Rigidbody;
 // joined to its parent part's by a joint of the physics (hinges at elbows and knees, cone-twist
 // joints elsewhere). The solid colliders of the rest of the soldier (a capsule round its root) are
 // switched off so that the body does not catch on them. The parts stay in their hierarchy, so the
-// game still finds the soldier from a hit part.
+// game still finds the soldier from a hit part. A body that has lain still for a second (no part
+// moved a centimetre or turned two degrees) is put to sleep: lying on its own limbs it would
+// otherwise tremble under the physics for good. A hit wakes it.
 class RagdollManager : public Component {
 public:
     // --- data
@@ -91,6 +93,14 @@ private:
     bool isRagdoll_ = false;
     std::vector<Ref<Rigidbody>> bodies_;
     std::vector<JointId> joints_;
+    // Where the awake parts were at the start of the current second of lying still.
+    struct Rest {
+        Vector3 position;
+        Quaternion rotation;
+    };
+    std::vector<Rest> rest_;
+    float restElapsed_ = 0;
+    void SettleIfStill();
 };
 
 } // namespace platform

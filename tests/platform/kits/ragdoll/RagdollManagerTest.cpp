@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/log/Log.h"
 #include "platform/object/DataError.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/kits/KitBodies.h"
 #include "support/TestEngine.h"
@@ -213,6 +215,28 @@ TEST_F(RagdollFallTest, TheBodyFallsToTheFloorAndComesToRest) {
     ragdoll->StartHitReaction({2}, {0, 0, 1});
     EXPECT_FALSE(ragdoll->isHitReacting());
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(RagdollFallTest, ABodyAtRestSleepsUntilItIsHitAgain) {
+    ragdoll->StartRagdoll({1}, {0, 0, -30});
+    const DynamicsWorld& dynamics = engine.Get<Physics>().dynamics();
+    EXPECT_EQ(dynamics.jointCount(), 10u);
+    int frames = 0;
+    while (dynamics.awakeBodyCount() > 0 && frames < 10 * 60) {
+        engine.Step(testing_support::kFrame);
+        ++frames;
+    }
+    ASSERT_EQ(dynamics.awakeBodyCount(), 0u) << "the body on the floor still simulates after " << frames << " frames";
+    const Vector3 restingHead = head->transform().position();
+    StepFrames(engine, 60);
+    for (const auto& body : ragdoll->bodies()) EXPECT_TRUE(body->IsSleeping()) << body->gameObject().name();
+    EXPECT_EQ(head->transform().position(), restingHead);
+
+    // A shot into the lying body moves it again.
+    head->GetComponent<Rigidbody>()->AddForce({0, 3, 0}, ForceMode::Impulse);
+    engine.Step(testing_support::kFrame);
+    EXPECT_FALSE(head->GetComponent<Rigidbody>()->IsSleeping());
+    EXPECT_GT(head->transform().position().y, restingHead.y);
 }
 
 TEST_F(RagdollFallTest, ForceGoesToTheGivenParts) {
