@@ -29,6 +29,7 @@
 #include "platform/kits/fps/WeaponHandler.h"
 #include "platform/kits/pool/SpawnPool.h"
 #include "platform/log/Log.h"
+#include "platform/nav/NavMeshSurface.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/object/DataError.h"
 #include "platform/object/Fields.h"
@@ -58,6 +59,8 @@ void GameManager::Load(platform::Fields& f) {
 void GameManager::Awake() {
     Instance = this;
     platform::Engine& e = engine();
+    // The soldiers' ground is made while the scene loads, not in the frame the first ones come.
+    e.Get<platform::NavMeshSurface>();
     if (platform::GameObject* pad = e.Find("LookPad")) _lookTouchPad = pad->GetComponent<platform::TouchPad>();
     if (platform::GameObject* stick = e.Find("WalkController"))
         _walkController = stick->GetComponent<platform::Joystick>();
