@@ -169,29 +169,8 @@ bool SoldierBehaviour::CanSeeTarget() {
     if (!t || !t->activeInHierarchy()) return false;
     const Vector3 eyes = EyePosition();
     const Vector3 chest = aiming_ ? aiming_->TargetPoint() : t->transform().position() + Vector3{0, 1.2f, 0};
-    const Vector3 to = chest - eyes;
-    const float distance = to.magnitude();
-    if (distance > alertRange) return false;
-    if (distance < 1e-3f) return true;
-    const Vector3 dir = to / distance;
-    Vector3 origin = eyes;
-    float remaining = distance;
-    const Transform& self = transform();
-    // Look past what does not hide the target: moving bodies, triggers, the soldier itself.
-    for (int i = 0; i < 8; ++i) {
-        RaycastHit hit;
-        if (!Physics::Raycast(engine(), origin, dir, hit, remaining, sightMask)) return true;
-        if (!hit.collider) return false;
-        const GameObject& go = hit.collider->gameObject();
-        if (IsTargetObject(go)) return true;
-        const bool own = &go == &gameObject() || go.transform().IsChildOf(self);
-        if (!own && IsObstacle(*hit.collider)) return false;
-        const float step = hit.distance + 0.02f;
-        origin += dir * step;
-        remaining -= step;
-        if (remaining <= 0) return true;
-    }
-    return false;
+    if ((chest - eyes).magnitude() > alertRange) return false;
+    return ClearSight(eyes, chest);
 }
 
 void SoldierBehaviour::Hear(Vector3 position, float range) {
@@ -210,13 +189,16 @@ bool SoldierBehaviour::ClearSight(Vector3 from, Vector3 to) const {
     const Vector3 dir = delta / distance;
     Vector3 origin = from;
     float remaining = distance;
+    const Transform& self = transform();
+    // Look past what does not hide the target: moving bodies, triggers, the soldier itself.
     for (int i = 0; i < 8; ++i) {
         RaycastHit hit;
         if (!Physics::Raycast(engine(), origin, dir, hit, remaining, sightMask)) return true;
         if (!hit.collider) return false;
         const GameObject& go = hit.collider->gameObject();
         if (IsTargetObject(go)) return true;
-        if (IsObstacle(*hit.collider)) return false;
+        const bool own = &go == &gameObject() || go.transform().IsChildOf(self);
+        if (!own && IsObstacle(*hit.collider)) return false;
         const float step = hit.distance + 0.02f;
         origin += dir * step;
         remaining -= step;

@@ -123,7 +123,8 @@ public:
 private:
     void Enter(SoldierState state);
     void Hear(Vector3 position, float range);
-    // Whether nothing solid stands between the two points (the target does not count).
+    // Whether nothing solid stands between the two points (the target and the soldier itself
+    // do not count; moving bodies and triggers hide nothing).
     bool ClearSight(Vector3 from, Vector3 to) const;
     void UpdateIdle(bool seen);
     void UpdateEngage(bool seen);
