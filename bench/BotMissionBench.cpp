@@ -9,38 +9,25 @@
 #include <filesystem>
 #include <memory>
 
+#include "MissionHost.h"
 #include "app/headless/Bot.h"
-#include "app/headless/GameHost.h"
-#include "core/config/GameConst.h"
 #include "mission/GameManager.h"
 #include "mission/GameState.h"
-#include "platform/log/Log.h"
-#include "platform/store/PreferenceStore.h"
 
 namespace {
 
 void BM_BotMission(benchmark::State& state, const char* scene) {
     const auto home = std::filesystem::temp_directory_path() / "longshot-bench-bot";
-    platform::Log::SetEnabled(false);
     for (auto _ : state) {
-        std::filesystem::remove_all(home);
-        game::GameConst::ResetInstance();
-        headless::HostOptions options;
-        options.home = home;
-        options.language = "English";
-        options.operatingSystem = "Linux";
-        options.scene = scene;
-        options.level = 40;
-        headless::GameHost host(options);
-        host.Boot();
-        headless::Bot bot(host.engine());
+        auto host = bench::StartLevel40(home, scene);
+        headless::Bot bot(host->engine());
         bot.Start(headless::Bot::Aim::Head);
         const auto start = std::chrono::steady_clock::now();
         long frames = 0;
-        // Until the end of the mission (its clock is 600 s), plus the 2 s end sequence.
+        // Until the mission ends (its clock runs 600 s).
         while (frames < 60L * 605) {
             bot.BeforeFrame();
-            host.Step();
+            host->Step();
             ++frames;
             auto* gm = game::GameManager::Instance.get();
             if (gm && gm->GetCurrentGameState() == game::GameState::GameEnd) break;

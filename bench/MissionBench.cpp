@@ -4,26 +4,14 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/headless/GameHost.h"
-#include "core/config/GameConst.h"
+#include "MissionHost.h"
 #include "mission/GameManager.h"
 #include "platform/kits/fps/PlayerDamageHandler.h"
-#include "platform/log/Log.h"
 
 namespace {
 
 std::unique_ptr<headless::GameHost> StartMission(const std::filesystem::path& home, const char* scene) {
-    platform::Log::SetEnabled(false);
-    std::filesystem::remove_all(home);
-    game::GameConst::ResetInstance();
-    headless::HostOptions options;
-    options.home = home;
-    options.language = "English";
-    options.operatingSystem = "Linux";
-    options.scene = scene;
-    options.level = 40;
-    auto host = std::make_unique<headless::GameHost>(options);
-    host->Boot();
+    auto host = bench::StartLevel40(home, scene);
     // Until the first batch is out and fighting.
     for (int i = 0; i < 600; ++i) {
         host->Step();

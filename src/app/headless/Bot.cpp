@@ -96,6 +96,12 @@ bool IsPlayers(const platform::Transform* t) {
     return false;
 }
 
+// A soldier still in the fight.
+platform::SoldierHealth* Alive(const platform::Ref<platform::SoldierHealth>& ref) {
+    platform::SoldierHealth* soldier = ref.get();
+    return soldier && !soldier->isDead() && soldier->isActiveAndEnabled() ? soldier : nullptr;
+}
+
 // The body part of a soldier to aim at, or nothing.
 const platform::Collider* Part(const platform::GameObject& soldier, bool head) {
     for (const auto* part : soldier.GetComponentsInChildren<platform::BodyCollider>()) {
@@ -222,8 +228,8 @@ std::optional<Bot::Target> Bot::FindTarget(const platform::Camera& camera) {
     std::optional<Target> best;
     float bestDistance = 0;
     for (const auto& ref : soldiers_) {
-        platform::SoldierHealth* soldier = ref.get();
-        if (!soldier || soldier->isDead() || !soldier->isActiveAndEnabled()) continue;
+        platform::SoldierHealth* soldier = Alive(ref);
+        if (!soldier) continue;
         platform::GameObject& body = soldier->gameObject();
         const platform::Collider* part = Part(body, aim_ != Aim::Body);
         platform::Vector3 point =
@@ -399,8 +405,8 @@ void Bot::Hunt(const platform::Camera& camera, platform::Vector2 view) {
     float nearestDistance = 0;
     const platform::Vector3 feet = player ? player->transform().position() : camera.transform().position();
     for (const auto& ref : soldiers_) {
-        const platform::SoldierHealth* soldier = ref.get();
-        if (!soldier || soldier->isDead() || !soldier->isActiveAndEnabled()) continue;
+        const platform::SoldierHealth* soldier = Alive(ref);
+        if (!soldier) continue;
         const float d = platform::Vector3::Distance(feet, soldier->transform().position());
         if (!nearest || d < nearestDistance) {
             nearest = soldier;
