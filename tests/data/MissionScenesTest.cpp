@@ -29,6 +29,7 @@
 #include "platform/object/Fields.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ bool FromPlayerTemplate(const GameObject& go) {
 using TypeKeys = std::map<std::string, std::set<std::string>>;
 
 nlohmann::json ReadData(const std::string& relative) {
-    std::ifstream in(std::filesystem::path(LONGSHOT_DATA_DIR) / relative);
+    std::ifstream in(testing_support::DataFolder() / relative);
     if (!in) throw std::runtime_error("cannot read data/" + relative);
     return nlohmann::json::parse(in);
 }

@@ -9,6 +9,7 @@
 #include "platform/log/Log.h"
 #include "platform/object/Template.h"
 #include "support/TestEngine.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ TEST(ShippedTemplatesTest, EveryTemplateInstances) {
     headless::GameHost host(options);
     ASSERT_TRUE(host.Boot());
     platform::Engine& engine = host.engine();
-    const std::filesystem::path data = LONGSHOT_DATA_DIR;
+    const std::filesystem::path data = testing_support::DataFolder();
     int checked = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) {
         if (entry.path().extension() != ".json") continue;

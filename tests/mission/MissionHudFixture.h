@@ -30,6 +30,7 @@
 #include "platform/object/Template.h"
 #include "platform/store/PreferenceStore.h"
 #include "support/TestEngine.h"
+#include "support/TestPaths.h"
 
 namespace mission_test {
 
@@ -130,7 +131,7 @@ class MissionHudFixture : public ::testing::Test {
 
     testing_support::TempData home;
     platform::PreferenceStore store{home.root() / "prefs.db"};
-    platform::Engine engine{platform::Engine::Options{LONGSHOT_DATA_DIR, 1}};
+    platform::Engine engine{platform::Engine::Options{testing_support::DataFolder(), 1}};
     std::vector<std::string> errors;
 
     game::WeaponManager* inventory = nullptr;

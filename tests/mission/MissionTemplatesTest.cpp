@@ -29,6 +29,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/TestEngine.h"
+#include "support/TestPaths.h"
 
 using namespace game;
 using nlohmann::json;
@@ -82,7 +83,7 @@ class Shipped {
 
 std::vector<std::string> TemplatesUnder(std::string_view folder) {
     std::vector<std::string> out;
-    const std::filesystem::path root = std::filesystem::path(LONGSHOT_DATA_DIR);
+    const std::filesystem::path root = testing_support::DataFolder();
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
         if (entry.path().extension() != ".json") continue;
         out.push_back(std::filesystem::relative(entry.path(), root).replace_extension("").string());

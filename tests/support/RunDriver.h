@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/TestPaths.h"
+
 namespace testing_support {
 
 struct DriverRun {
@@ -22,7 +24,7 @@ inline DriverRun RunDriver(const std::string& script, const std::string& argumen
     const auto scriptFile = work / "script.txt";
     const auto errFile = work / "stderr.txt";
     std::ofstream(scriptFile) << script;
-    const std::string cmd = std::string("'") + LONGSHOT_HEADLESS_BIN + "' " + arguments + " --script '" +
+    const std::string cmd = std::string("'") + HeadlessBinary().string() + "' " + arguments + " --script '" +
                             scriptFile.string() + "' 2>'" + errFile.string() + "'";
     DriverRun run;
     FILE* pipe = popen(cmd.c_str(), "r");

@@ -9,6 +9,7 @@
 #include "platform/device/Device.h"
 #include "platform/device/LocalNotificationService.h"
 #include "platform/device/WallClock.h"
+#include "platform/resources/DataFolder.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/PreferenceStore.h"
 
@@ -17,7 +18,7 @@ namespace headless {
 // How a front end runs the game: the folders, the device it pretends to be, the seed and where
 // to start.
 struct HostOptions {
-    std::filesystem::path data = LONGSHOT_DATA_DIR;
+    std::filesystem::path data = platform::DefaultDataFolder();
     std::filesystem::path home;        // empty: the user's data folder
     std::string language;              // empty: from the environment
     std::string operatingSystem;       // empty: this machine's

@@ -17,6 +17,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Scene.h"
 #include "platform/object/Template.h"
+#include "platform/resources/DataFolder.h"
 #include "platform/resources/Resources.h"
 #include "platform/time/Random.h"
 #include "platform/time/Scheduler.h"
@@ -39,7 +40,7 @@ class SceneManager;
 class Engine {
 public:
     struct Options {
-        std::filesystem::path dataDir = LONGSHOT_DATA_DIR;
+        std::filesystem::path dataDir = DefaultDataFolder();
         std::uint64_t seed = 1;
     };
 

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Engine.h"
 #include "platform/resources/Sprite.h"
+#include "support/TestPaths.h"
 
 using game::ResourceManager;
 
@@ -72,7 +73,7 @@ TEST(ResourceManagerDuplicates, TwoFlagsOfOneNameGiveOneCode) {
     const auto root = std::filesystem::temp_directory_path() / "longshot-flags";
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "CountryCodeIcon");
-    auto src = std::filesystem::path(LONGSHOT_DATA_DIR) / "CountryCodeIcon" / "US.png";
+    auto src = testing_support::DataFolder() / "CountryCodeIcon" / "US.png";
     std::filesystem::copy_file(src, root / "CountryCodeIcon" / "US.png");
     std::filesystem::copy_file(src, root / "CountryCodeIcon" / "US.jpg"); // the same item name twice
     std::filesystem::copy_file(src, root / "CountryCodeIcon" / "FR.png");

@@ -12,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "support/TestEngine.h"
+#include "support/TestPaths.h"
 
 using namespace game;
 using testing_support::StepFrames;
@@ -26,7 +27,7 @@ protected:
         return engine.InstantiateOrThrow(*platform::Template::FromJson(data, "Test/X", "Test/X.json"));
     }
     testing_support::TempData data;
-    platform::Engine engine{platform::Engine::Options{LONGSHOT_DATA_DIR, 1}};
+    platform::Engine engine{platform::Engine::Options{testing_support::DataFolder(), 1}};
 };
 
 TEST_F(UtilityComponentsTest, TheShortMessageShowsForTwoSeconds) {

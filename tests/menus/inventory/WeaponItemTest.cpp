@@ -18,6 +18,7 @@
 #include "platform/resources/Sprite.h"
 #include "platform/store/PreferenceStore.h"
 #include "support/TestEngine.h"
+#include "support/TestPaths.h"
 
 using namespace game;
 using namespace platform;
@@ -58,7 +59,7 @@ class WeaponItemTest : public ::testing::Test {
 
 TEST_F(WeaponItemTest, LoadsEveryMember) {
     std::filesystem::create_directories(data.root() / "Icons/Weapons");
-    std::filesystem::copy_file(std::filesystem::path(LONGSHOT_DATA_DIR) / "Icons/Weapons/AWM.png",
+    std::filesystem::copy_file(testing_support::DataFolder() / "Icons/Weapons/AWM.png",
                                data.root() / "Icons/Weapons/Rail.png");
     const auto w = LoadRecord("Rail", FullRecord().dump());
     ASSERT_TRUE(w);
