@@ -6,6 +6,6 @@ namespace testing_support {
 
 std::filesystem::path DataFolder() { return platform::DefaultDataFolder(); }
 std::filesystem::path HeadlessBinary() { return LONGSHOT_HEADLESS_BIN; }
-std::filesystem::path TestFolder() { return LONGSHOT_TEST_DIR; }
+std::filesystem::path TestSources() { return LONGSHOT_TEST_DIR; }
 
 } // namespace testing_support

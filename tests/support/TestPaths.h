@@ -8,6 +8,6 @@ namespace testing_support {
 // file so that the checkout's path is compiled in there only.
 std::filesystem::path DataFolder();
 std::filesystem::path HeadlessBinary();
-std::filesystem::path TestFolder();
+std::filesystem::path TestSources(); // the tests/ folder of the checkout
 
 } // namespace testing_support
