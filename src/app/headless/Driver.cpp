@@ -15,7 +15,7 @@
 #include "mission/GameManager.h"
 #include "platform/kits/fps/PlayerEventHub.h"
 #include "core/ui/UIType.h"
-#include "mission/hud/UIGameController.h"
+#include "core/ui/UIGameController.h"
 #include "platform/audio/Audio.h"
 #include "platform/device/Device.h"
 #include "platform/device/WallClock.h"

@@ -1,6 +1,6 @@
 #include "app/headless/GameHost.h"
 
-#include "core/GameComponents.h"
+#include "app/host/GameComponents.h"
 #include "core/boot/LoadingOnces.h"
 #include "core/config/GameConst.h"
 #include "core/notifications/LocalNotificationManager.h"
@@ -35,7 +35,7 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
     engine_->Get<platform::Input>();
     engine_->Get<platform::EventSystem>();
     engine_->Get<platform::Screen>().SetSize(options_.screenWidth, options_.screenHeight);
-    game::RegisterGameComponents(engine_->registry());
+    host::RegisterGameComponents(engine_->registry());
     game::LocalNotificationManager::Install(notifications_.get());
 }
 
