@@ -1062,6 +1062,10 @@ UI_LAYER = 5
 ENEMY_BULLET_MASK = "0xd0fff3eb"
 PLAYER_TEMPLATE = "Game/Player/Player"
 UI_TEMPLATE = "Game/UI/UIGame"
+# The mission's canvases, bottom first: the HUD with its touch controls, then the window root, so
+# that a window opened in a mission (pause, result) is drawn over the HUD and takes the taps there.
+HUD_SORTING = 20
+WINDOW_ROOT_SORTING = 30
 TRACER_TEMPLATE = "Game/Effect/BulletTrack"
 IMPACT_CLIPS = {"_woodClip": "Sounds/Impact_Wood", "_ironClip": "Sounds/Impact_Iron", "_wallClip": "Sounds/Impact_Wall"}
 # Where soldiers aim, above the player's origin (which is 1 m over the floor): the head, the part
@@ -1352,7 +1356,7 @@ def player_template():
 
 
 def ui_template():
-    game_canvas = {"name": "GameCanvas", "layer": UI_LAYER, "components": canvas(10), "children": [
+    game_canvas = {"name": "GameCanvas", "layer": UI_LAYER, "components": canvas(WINDOW_ROOT_SORTING), "children": [
         {"name": "UIRootMain", "layer": UI_LAYER, "components": [rect((0, 0), (1, 1)), {"type": "GameUIRoot"}]},
     ]}
     return {"name": "UIGame", "layer": UI_LAYER,
@@ -1399,7 +1403,7 @@ def mission_objects(first_player, light_yaw=0.0):
         # The weapon inventory, the bridge that hands its weapons to the player, and the HUD.
         {"name": "WeaponManager", "components": [{"type": "WeaponManager"}]},
         {"name": "WeaponHandleControl", "components": [{"type": "WeaponHandleControl"}]},
-        {"name": "HUDCanvas", "layer": UI_LAYER, "components": canvas(20), "children": [
+        {"name": "HUDCanvas", "layer": UI_LAYER, "components": canvas(HUD_SORTING), "children": [
             {"template": "UIInterface/GamePlane"},
         ]},
     ]

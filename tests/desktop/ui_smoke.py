@@ -16,6 +16,8 @@ Each case is one ctest:
   resize    the window resized while running: the canvas follows it
   mission   a mission in progress (Scene1, the built-in player playing) in English and Japanese:
             the 3D scene under the HUD, its clock and its localized label drawn
+  pause     the pause button of a mission opens the settings window over the HUD: the window's
+            dimming covers the HUD's buttons
 
 The pictures stay in the output folder for a person to look at. Standard library only."""
 
@@ -374,6 +376,22 @@ def case_mission(r, c):
 
 
 CASES["mission"] = case_mission
+
+
+def case_pause(r, c):
+    mission = ["--lang", "English", "--scene", "Scene1", "--map", "ChooseMapBtn1", "--level", "1", "--after", "3"]
+    _, _, plain = r.run("pause_before", mission)
+    x, y = 1 - 60 / 1334, 50 / 750  # the HUD's pause button, in the top right corner
+    _, _, pause = r.run("pause", mission, events=f"1.5 click {x:.4f} {y:.4f}\n")
+    c.text_in_box(pause, "Music label", pause.canvas_box(-130, 150, 280, 60), plain, 30)
+    # Drawn over the HUD, the window's frame dims the pause button: its sharp edges go.
+    button = pause.canvas_box(667 - 60, 375 - 50, 80, 80)
+    dimmed, bare = edges(pause, button), edges(plain, button)
+    c.expect(dimmed * 2 < bare, f"{pause.path}: the HUD's pause button is drawn over the settings window "
+                                f"({dimmed} sharp edges, {bare} without the window)")
+
+
+CASES["pause"] = case_pause
 
 
 def main():
