@@ -18,6 +18,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/object/Template.h"
 #include "support/TestEngine.h"
+#include "support/TestHost.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -25,13 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::unique_ptr<headless::GameHost> Host(const testing_support::TempData& home, const std::string& scene = "") {
-    headless::HostOptions options;
-    options.home = home.root();
-    options.language = "English";
-    options.operatingSystem = "Linux";
-    options.scene = scene;
-    options.level = 20;
-    return std::make_unique<headless::GameHost>(options);
+    return std::make_unique<headless::GameHost>(testing_support::HostOptionsFor(home.root(), scene, 20));
 }
 
 // What is wrong with how the sources in `sources` are governed ("" when nothing); `where` names

@@ -17,19 +17,14 @@
 #include "platform/kits/ai/SoldierHealth.h"
 #include "platform/ui/Button.h"
 #include "support/TestEngine.h"
+#include "support/TestHost.h"
 
 namespace {
 
 class VolumeSwitchesInGameTest : public ::testing::Test {
   protected:
     void Start(const std::string& scene) {
-        headless::HostOptions options;
-        options.home = home.root();
-        options.language = "English";
-        options.operatingSystem = "Linux";
-        options.scene = scene;
-        options.level = 20;
-        host = std::make_unique<headless::GameHost>(options);
+        host = std::make_unique<headless::GameHost>(testing_support::HostOptionsFor(home.root(), scene, 20));
         ASSERT_TRUE(host->Boot());
     }
     platform::Engine& engine() { return host->engine(); }
