@@ -1068,6 +1068,22 @@ HUD_SORTING = 20
 WINDOW_ROOT_SORTING = 30
 TRACER_TEMPLATE = "Game/Effect/BulletTrack"
 IMPACT_CLIPS = {"_woodClip": "Sounds/Impact_Wood", "_ironClip": "Sounds/Impact_Iron", "_wallClip": "Sounds/Impact_Wall"}
+
+
+def sound_source(**fields):
+    """An object's own audio source and, before it, what keeps its volume on the player's sound
+    switch (first, so that a source that plays on enabling starts silent while the sound is off).
+    `gun` marks the soldier kit's gun on the same object, whose shot and reload sounds follow the
+    switch too."""
+    gun = fields.pop("gun", False)
+    manager = {"type": "AudioVolumeRunTimeManager"}
+    if gun:
+        manager["isAIPlayerGunScript"] = True
+    source = {"type": "AudioSource", **fields}
+    source.setdefault("playOnAwake", False)
+    return [manager, source]
+
+
 # Where soldiers aim, above the player's origin (which is 1 m over the floor): the head, the part
 # that shows over the parapets and rails the player's start points stand behind.
 PLAYER_AIM = 0.55
@@ -1226,7 +1242,7 @@ def soldier_template(kind):
         "name": "Model",
         "components": [
             {"type": "RagdollManager", "totalMass": round(75 * w * h, 1)},
-            {"type": "AudioSource", "playOnAwake": False},
+            *sound_source(),
             {"type": "AIPlayer", "AI_Player": "", "_grenadeHitbox": "Model/Hips/Chest", "usedWeaponName": s["weapon"],
              "_hurtClip": "Sounds/Enemy_Hurt", "_deathClip": "Sounds/Enemy_Death"},
         ],
@@ -1245,7 +1261,7 @@ def soldier_template(kind):
             {"type": "SoldierAiming", "targetOffset": [0, PLAYER_AIM, 0]},
             gun_fields,
             {"type": "SoldierAnimation", "animator": "Model", "weapon": "Model/Hips/Chest/RightUpperArm/RightLowerArm/Gun"},
-            {"type": "AudioSource", "playOnAwake": False},
+            *sound_source(gun=True),
         ],
         "children": [model],
     }
@@ -1259,7 +1275,7 @@ def bullet_template(name, fields, from_enemy):
         script["_enemyBulletMask"] = ENEMY_BULLET_MASK
     script["_bulletTrack"] = TRACER_TEMPLATE
     script.update(IMPACT_CLIPS)
-    return {"name": name, "components": [script, {"type": "AudioSource", "playOnAwake": False}]}
+    return {"name": name, "components": [script, *sound_source()]}
 
 
 def effect_template(name, fields):
@@ -1302,7 +1318,7 @@ def pickup_template(name):
 def charge_template():
     return {"name": "C4", "components": [
         {"type": "C4Explosion", "Radius": 15, "c4StayTime": 5},
-        {"type": "AudioSource", "clip": "Sounds/C4_Tick", "loop": True, "playOnAwake": True},
+        *sound_source(clip="Sounds/C4_Tick", loop=True, playOnAwake=True),
     ], "children": [
         placement({"name": "Block", "components": [renderer("#C9B98C")]}, (0, 0.06, 0), scale=(0.3, 0.12, 0.2)),
         placement({"name": "Wires", "components": [renderer("#B3261E")]}, (0, 0.13, 0), scale=(0.2, 0.02, 0.05)),
