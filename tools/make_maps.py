@@ -3,7 +3,8 @@
 
     tools/make_maps.py            writes data/Scenes/Scene1..4.json, MissionTest.json and the
                                   templates under data/Game/ (barrel, soldiers, bullets, impact
-                                  effects, tracer, pick-ups, charge, player, mission window root),
+                                  effects, tracer, pick-ups, thrown grenade, charge, player,
+                                  mission window root),
                                   then checks every layout
 
 Scene1 is a desert town, Scene2 a harbour of iron containers, Scene3 a snow base behind ice walls,
@@ -1067,6 +1068,8 @@ UI_TEMPLATE = "Game/UI/UIGame"
 HUD_SORTING = 20
 WINDOW_ROOT_SORTING = 30
 TRACER_TEMPLATE = "Game/Effect/BulletTrack"
+KIT_GRENADE = "Kit/Projectiles/Grenade"
+GRENADE_TEMPLATE = "Game/Grenade/Grenade"
 IMPACT_CLIPS = {"_woodClip": "Sounds/Impact_Wood", "_ironClip": "Sounds/Impact_Iron", "_wallClip": "Sounds/Impact_Wall"}
 
 
@@ -1311,8 +1314,19 @@ def pickup_template(name):
     ring["layer"] = PICKUP_LAYER
     ring["components"][0]["emissive"] = True
     return {"name": name, "tag": "PickUp", "layer": PICKUP_LAYER,
-            "components": [{"type": "SphereCollider", "isTrigger": True, "radius": 1.2}],
+            "components": [{"type": "SphereCollider", "isTrigger": True, "radius": 1.2},
+                           {"type": "AudioSource", "playOnAwake": False},
+                           {"type": "PickUpWeaponItem", "targetWeaponItem": "Data/" + name, "audioSource": ".",
+                            "pickUpClip": "Sounds/PickUp"}],
             "children": kids + [ring]}
+
+
+def thrown_grenade_template():
+    """The kit's grenade with the game's GrenadeNumDeal: a throw takes one grenade from the store."""
+    with open(os.path.join(DATA, KIT_GRENADE + ".json"), encoding="utf-8") as f:
+        body = json.load(f)
+    body["components"].append({"type": "GrenadeNumDeal"})
+    return body
 
 
 def charge_template():
@@ -1351,7 +1365,7 @@ def player_template():
             {"type": "PlayerDamageHandler", "maxHealth": 100, "currentHealth": 100},
             # The game's variant of the kit's inventory, with its own reload timing.
             {"type": "ZoomReload", "autoReloadDelay": 0.3},
-            {"type": "WeaponHandler", "weaponParent": camera},
+            {"type": "WeaponHandler", "weaponParent": camera, "thrownGrenade": GRENADE_TEMPLATE},
             # The origin is 1 m above the floor; the body reaches from the floor to 2 m.
             {"type": "PlayerController", "walkSpeed": 4.5, "radius": 0.4, "height": 2, "camera": camera},
             {"type": "MobileInput", "lookSensitivity": [0.2, 0.2]},
@@ -1401,6 +1415,7 @@ def mission_templates():
     for kind in SOLDIERS:
         weapon = SOLDIERS[kind]["weapon"]
         out["Game/PickUpWeapons/" + weapon] = pickup_template(weapon)
+    out[GRENADE_TEMPLATE] = thrown_grenade_template()
     out["Game/C4/C4"] = charge_template()
     out[PLAYER_TEMPLATE] = player_template()
     out[UI_TEMPLATE] = ui_template()
