@@ -1315,7 +1315,7 @@ def pickup_template(name):
     ring["components"][0]["emissive"] = True
     return {"name": name, "tag": "PickUp", "layer": PICKUP_LAYER,
             "components": [{"type": "SphereCollider", "isTrigger": True, "radius": 1.2},
-                           {"type": "AudioSource", "playOnAwake": False},
+                           *sound_source(),
                            {"type": "PickUpWeaponItem", "targetWeaponItem": "Data/" + name, "audioSource": ".",
                             "pickUpClip": "Sounds/PickUp"}],
             "children": kids + [ring]}

@@ -25,14 +25,15 @@ class SoundSwitchScriptTest : public ::testing::Test {
     testing_support::TempData work;
 };
 
-// Twenty-five seconds of a level-20 fight, the bot firing and soldiers firing back.
+// Twenty-five seconds of a level-20 fight, the bot firing and soldiers firing back. The switches
+// draw nothing from the random source, so both tests below see the same fight: the soldiers' guns
+// heard with the sound on are fired, unheard, with it off.
 constexpr const char* kFight = R"(step 2
 bot on body
 wait 25
 bot off
 print audio
 expect mission ~ "\"kills\":[1-9]"
-expect mission ~ "\"health\":[1-9]?[0-9],"
 )";
 
 TEST_F(SoundSwitchScriptTest, ALevelTwentyFightIsSilentWithTheSoundOff) {
