@@ -50,6 +50,7 @@ class GamePlaneTest : public MissionHudFixture {
     std::string TextOf(const char* name) { return Find(name)->GetComponent<platform::Text>()->text; }
     bool Drawn(const char* name) {
         platform::GameObject* go = Find(name);
+        if (!go) return false;
         auto* g = go->GetComponent<platform::Graphic>();
         return go->activeInHierarchy() && (!g || g->enabled());
     }
