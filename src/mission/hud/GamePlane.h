@@ -91,13 +91,13 @@ class GamePlane : public UIBaseWindow {
     void UpdateCrossHair();
 
     // --- lifecycle
-    void Awake() override;     // publishes instance, finds the widgets, wires the buttons and hooks
-    void OnEnable() override;  // hides the revival panel, shows grenades and crosshair, listens
-    void OnDisable() override; // stops listening
-    void Start() override;     // answers the player's damage hooks
+    void Awake() override;      // publishes instance, finds the widgets, wires the buttons and hooks
+    void OnEnable() override;   // hides the revival panel, shows grenades and crosshair, listens
+    void OnDisable() override;  // stops listening
+    void Start() override;      // answers the player's damage hooks
     void Update() override;     // the hurt image's time
     void LateUpdate() override; // the info texts, once everything of the frame has moved them
-    void OnDestroy() override; // lets go of every hook
+    void OnDestroy() override;  // lets go of every hook
 
     // Countdown steps left in the revival offer (0 when none runs).
     int revivalStepsLeft() const { return revivalStepsLeft_; }

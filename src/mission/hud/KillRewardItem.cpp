@@ -29,7 +29,8 @@ void KillRewardItem::InitInfo(int coins) {
     if (!_killRewardTxt) _killRewardTxt = GameUtility::FindDeepChild<platform::Text>(transform(), "Text_KillRewardNum");
     // Shown first: the text's LocalizedText puts its bare format back when it is enabled.
     gameObject().SetActive(true);
-    if (_killRewardTxt) _killRewardTxt->text = FillFormat(LocalizedFormat(*_killRewardTxt, kDefaultFormat), std::to_string(coins));
+    if (_killRewardTxt)
+        _killRewardTxt->text = FillFormat(LocalizedFormat(*_killRewardTxt, kDefaultFormat), std::to_string(coins));
     LateUpdate();
     float height = LoadingOnces::Instance ? LoadingOnces::Instance->screenHeight : 0;
     if (height <= 0) height = static_cast<float>(engine().Get<platform::Screen>().height());

@@ -34,9 +34,9 @@ const char* const kLocalizedNames[] = {"English", "Chinese", "ChineseTraditional
 
 // What a player reads or touches, each a box of its own: nothing may be drawn over another.
 const char* const kWidgets[] = {
-    "TimeBox",         "Text_EnemyTitle", "Text_EnemyInfo",     "HealthBox",   "Button_Pause",
-    "Button_CrossHairBtn", "WeaponBox",   "WalkController",     "Attack",      "Button_GrenadeBtn",
-    "Button_Zoom",     "CrossHair",       "Image_Headshot",
+    "TimeBox",        "Text_EnemyTitle", "Text_EnemyInfo", "HealthBox",         "Button_Pause", "Button_CrossHairBtn",
+    "WeaponBox",      "WalkController",  "Attack",         "Button_GrenadeBtn", "Button_Zoom",  "CrossHair",
+    "Image_Headshot",
 };
 // Inside the weapon box, its pieces apart from one another.
 const char* const kWeaponBoxParts[] = {"Text_Bullet", "Image_Weapon", "Text_WeaponName", "Button_ChangeWeapon"};
@@ -65,8 +65,7 @@ bool Inside(const platform::Rect& inner, const platform::Rect& outer) {
 
 std::string Describe(const platform::Rect& r) {
     return "[" + std::to_string(static_cast<int>(r.xMin())) + ".." + std::to_string(static_cast<int>(r.xMax())) +
-           " x " + std::to_string(static_cast<int>(r.yMin())) + ".." + std::to_string(static_cast<int>(r.yMax())) +
-           "]";
+           " x " + std::to_string(static_cast<int>(r.yMin())) + ".." + std::to_string(static_cast<int>(r.yMax())) + "]";
 }
 
 class GamePlaneLayoutTest : public ::testing::TestWithParam<const char*> {
@@ -186,7 +185,8 @@ TEST_P(GamePlaneLayoutTest, TextsFitTheirBoxes) {
 
 bool HasLetters(const std::string& rich) {
     const std::string s = platform::RichText::StripTags(rich);
-    return std::any_of(s.begin(), s.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c & 0x80; });
+    return std::any_of(s.begin(), s.end(),
+                       [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c & 0x80; });
 }
 
 // A text the player reads is in the player's language: labels carry all five, and a text the
