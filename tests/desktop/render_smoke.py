@@ -114,6 +114,7 @@ def main():
     ap.add_argument("--after", default="1")
     ap.add_argument("--xvfb", action="store_true", help="run under xvfb-run -a instead of SDL's offscreen driver")
     ap.add_argument("--expect-error", help="the program must fail, saying this")
+    ap.add_argument("--expect-status", type=int, help="with --expect-error: the exit status it must fail with")
     ap.add_argument("args", nargs="*", help="extra arguments for the program")
     a = ap.parse_args()
 
@@ -125,6 +126,8 @@ def main():
         cmd += ["--screenshot", a.out, "--after", a.after]
         if os.path.exists(a.out):
             os.remove(a.out)
+        # The program writes into folders that exist; it makes none.
+        os.makedirs(os.path.dirname(os.path.abspath(a.out)), exist_ok=True)
     cmd += a.args
     if a.xvfb:
         cmd = ["xvfb-run", "-a"] + cmd
@@ -143,6 +146,9 @@ def main():
             return 1
         if a.expect_error not in run.stderr:
             print(f"FAIL: the message does not mention {a.expect_error!r}", file=sys.stderr)
+            return 1
+        if a.expect_status is not None and run.returncode != a.expect_status:
+            print(f"FAIL: expected exit status {a.expect_status}, got {run.returncode}", file=sys.stderr)
             return 1
         print(f"ok: refused with exit code {run.returncode}")
         return 0

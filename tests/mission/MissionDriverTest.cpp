@@ -40,7 +40,7 @@ TEST_F(MissionDriverTest, PrintMissionHoldsEveryKeyInOrder) {
     const auto run = RunDriver("wait 0.1\nprint mission\n", Args("MissionTest", 1), work.root() / "run");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out,
-              "{\"state\":\"Gaming\",\"result\":\"Win\",\"level\":1,\"enemiesCount\":2,\"eachPerEnemy\":3,"
+              "{\"state\":\"Gaming\",\"result\":\"None\",\"level\":1,\"enemiesCount\":2,\"eachPerEnemy\":3,"
               "\"enemyHealth\":6,\"alive\":0,\"spawned\":0,\"deaths\":0,\"kills\":0,\"headshots\":0,\"timeLeft\":600,"
               "\"health\":100,\"weapon\":\"Glock\",\"ammo\":17,\"clip\":51}\n");
 }
