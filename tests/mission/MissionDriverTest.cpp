@@ -53,6 +53,11 @@ struct LevelScript {
     int batch;
 };
 
+void PrintTo(const LevelScript& c, std::ostream* os) {
+    *os << "level " << c.level << (c.lowEnemyNum ? " with few enemies" : "") << ": " << c.enemies
+        << " enemies of health " << c.health << ", " << c.batch << " at once";
+}
+
 class MissionLevelScriptTest : public MissionDriverTest, public ::testing::WithParamInterface<LevelScript> {};
 
 TEST_P(MissionLevelScriptTest, TheFirstBatchFollowsTheLevel) {
@@ -101,6 +106,8 @@ struct IdleCase {
     const char* scene;
     int latestDeath; // game seconds by which the player is dead at the latest
 };
+
+void PrintTo(const IdleCase& c, std::ostream* os) { *os << c.scene << ", dead within " << c.latestDeath << " s"; }
 
 class IdlePlayerTest : public MissionDriverTest, public ::testing::WithParamInterface<IdleCase> {};
 
