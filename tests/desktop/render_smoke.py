@@ -9,6 +9,7 @@ Standard library only: the PNG is decoded with zlib and struct."""
 import argparse
 import collections
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -115,9 +116,12 @@ def main():
     ap.add_argument("--xvfb", action="store_true", help="run under xvfb-run -a instead of SDL's offscreen driver")
     ap.add_argument("--expect-error", help="the program must fail, saying this")
     ap.add_argument("--expect-status", type=int, help="with --expect-error: the exit status it must fail with")
+    ap.add_argument("--absent", help="a folder that must not be there before the run nor be made by it")
     ap.add_argument("args", nargs="*", help="extra arguments for the program")
     a = ap.parse_args()
 
+    if a.absent:
+        shutil.rmtree(a.absent, ignore_errors=True)
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
     cmd = [a.program, "--data", a.data, "--scene", a.scene, "--width", str(a.width), "--height", str(a.height)]
     if a.home:
@@ -139,6 +143,9 @@ def main():
         print("FAIL: the program did not finish", file=sys.stderr)
         return 1
     sys.stderr.write(run.stderr)
+    if a.absent and os.path.exists(a.absent):
+        print(f"FAIL: the program made {a.absent}", file=sys.stderr)
+        return 1
 
     if a.expect_error is not None:
         if run.returncode <= 0:
