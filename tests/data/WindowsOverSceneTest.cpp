@@ -141,7 +141,8 @@ TEST_P(MissionWindowsTest, TheHudsOwnPanelsAreHitAboveItsControls) {
     EXPECT_GT(ExpectControlsOnTop(*revival, "revival offer"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Maps, MissionWindowsTest, ::testing::Values("Scene1", "Scene2", "Scene3", "Scene4"));
+INSTANTIATE_TEST_SUITE_P(Maps, MissionWindowsTest, ::testing::Values("Scene1", "Scene2", "Scene3", "Scene4"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(WindowsOverSceneTest, MenuWindowsAreHitAboveTheMenuAndPopupsAboveThem) {
     Boot("Start");

@@ -56,6 +56,7 @@ until scene Start 10
 
 INSTANTIATE_TEST_SUITE_P(Maps, SettingInMissionTest,
                          ::testing::Values(MapCase{"Scene1", "ChooseMapBtn1"}, MapCase{"Scene2", "ChooseMapBtn2"},
-                                           MapCase{"Scene3", "ChooseMapBtn3"}, MapCase{"Scene4", "ChooseMapBtn4"}));
+                                           MapCase{"Scene3", "ChooseMapBtn3"}, MapCase{"Scene4", "ChooseMapBtn4"}),
+                         [](const auto& info) { return std::string(info.param.scene); });
 
 } // namespace

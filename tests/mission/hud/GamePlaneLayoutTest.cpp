@@ -235,6 +235,7 @@ TEST_P(GamePlaneLayoutTest, TheCrosshairIsAtTheCentreAlone) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, GamePlaneLayoutTest, ::testing::ValuesIn(kLanguages));
+INSTANTIATE_TEST_SUITE_P(Languages, GamePlaneLayoutTest, ::testing::ValuesIn(kLanguages),
+                         [](const auto& info) { return std::string(info.param); });
 
 } // namespace
