@@ -22,12 +22,21 @@ def label(name, texts, size=32, pos=(0, 0), box=(300, 60), color="#FFFFFF", anch
 
 
 def value_text(name, value, size=30, pos=(0, 0), box=(200, 50), anchor=CENTER, align="MiddleCenter", color="#FFFFFF",
-               pivot=(0.5, 0.5)):
-    return obj(name, [rect(box, pos, anchor, pivot=pivot), text(value, size, color, align, raycastTarget=False), shadow()])
+               pivot=(0.5, 0.5), formats=None):
+    """A text the HUD writes; `formats` gives its localized format when the code fills one in."""
+    comps = [rect(box, pos, anchor, pivot=pivot), text(value, size, color, align, raycastTarget=False), shadow()]
+    if formats:
+        comps.append(localized(*formats))
+    return obj(name, comps)
+
+
+# A dark rim around the on-screen controls keeps them readable over snow and sky.
+def control_outline():
+    return {"type": "Outline", "effectColor": [0, 0, 0, 0.55], "effectDistance": [2, 2]}
 
 
 def icon_button(name, sprite, pos, box, anchor, extra=(), children=None):
-    comps = [rect(box, pos, anchor), image(sprite, preserveAspect=True), {"type": "Button"}]
+    comps = [rect(box, pos, anchor), image(sprite, preserveAspect=True), control_outline(), {"type": "Button"}]
     comps.extend(extra)
     return obj(name, comps, children)
 
@@ -42,12 +51,15 @@ def write(path, data):
 
 T_HEADSHOT = ("HEADSHOT!", "爆头！", "爆頭！", "ヘッドショット！", "TIRO NA CABEÇA!")
 T_REVIVE_ASK = ("Watch a video to fight on?", "观看视频原地复活？", "觀看影片原地復活？", "動画を見て復活しますか？",
-                "Assistir a um vídeo para continuar?")
+                "Ver um vídeo para continuar?")
 T_REVIVE = ("Revive", "复活", "復活", "復活", "Reviver")
 T_USABLE = ("Your weapons", "可用武器", "可用武器", "使える武器", "Suas armas")
 T_OTHERS = ("Other weapons", "其他武器", "其他武器", "その他の武器", "Outras armas")
 T_CHOOSE = ("Choose a weapon", "选择武器", "選擇武器", "武器を選ぶ", "Escolha uma arma")
 T_ENEMIES = ("Enemies", "敌人", "敵人", "敵", "Inimigos")
+# Formats the HUD fills in: {0} is the number.
+T_KILL_REWARD = ("+{0} Coins", "+{0} 金币", "+{0} 金幣", "+{0} コイン", "+{0} moedas")
+T_ENEMY_HP = ("HP: {0}%", "生命：{0}%", "生命：{0}%", "体力：{0}%", "Vida: {0}%")
 
 RED = [0.85, 0.12, 0.1, 1]
 
@@ -59,8 +71,8 @@ def top_bar():
         value_text("Text_Time", "10:00", 40, box=(220, 64)),
     ])
     enemies = obj("EnemyBox", [rect((300, 48), (0, -100), TOP)], [
-        label("Text_EnemyTitle", T_ENEMIES, 24, pos=(-80, 0), box=(140, 48), color="#FFD0C0"),
-        value_text("Text_EnemyInfo", "0 / 0", 32, pos=(60, 0), box=(160, 48), color="#FF8A70"),
+        label("Text_EnemyTitle", T_ENEMIES, 24, pos=(-75, 0), box=(140, 48), color="#FFD0C0", align="MiddleRight"),
+        value_text("Text_EnemyInfo", "0 / 0", 32, pos=(75, 0), box=(140, 48), color="#FF8A70"),
     ])
     health = obj("HealthBox", [rect((360, 60), (30, -40), TOP_LEFT, pivot=(0, 0.5))], [
         obj("Image_Heart", [rect((52, 52), (26, 0), LEFT), image("UI/Heart", raycastTarget=False, preserveAspect=True)]),
@@ -72,20 +84,25 @@ def top_bar():
         value_text("Text_Health", "100", 30, pos=(296, 0), box=(70, 50), anchor=LEFT, align="MiddleLeft", pivot=(0, 0.5)),
     ])
     pause = icon_button("Button_Pause", "UI/Pause", (-60, -50), (80, 80), TOP_RIGHT)
-    crosshair_switch = icon_button("Button_CrossHairBtn", "UI/Crosshair", (60, -130), (72, 72), TOP_LEFT)
+    # A round button like the others, so that its mark is not taken for the aiming crosshair; a
+    # slash over it while the crosshair is off.
+    crosshair_switch = icon_button("Button_CrossHairBtn", "UI/CrosshairSwitch", (60, -130), (72, 72), TOP_LEFT, children=[
+        obj("Image_CrossHairOff", [rect((72, 72)), image("UI/SwitchOff", raycastTarget=False, preserveAspect=True)]),
+    ])
     return [clock, enemies, health, pause, crosshair_switch]
 
 
 def weapon_box():
     """The current weapon (right side): icon, name, ammunition; tapping it or the switch opens the choice."""
-    return obj("WeaponBox", [rect((300, 150), (-40, 60), RIGHT, pivot=(1, 0.5))], [
-        obj("Button_ChangeWeapon2", [rect((300, 150)), image("UI/Panel", [0, 0, 0, 0.35], imageType="Sliced"),
+    # Above the zoom button, clear of it even at the top of its pulse.
+    return obj("WeaponBox", [rect((300, 160), (-40, 110), RIGHT, pivot=(1, 0.5))], [
+        obj("Button_ChangeWeapon2", [rect((300, 160)), image("UI/Panel", [0, 0, 0, 0.35], imageType="Sliced"),
                                      {"type": "Button"}], [
-            obj("Image_Weapon", [rect((220, 80), (-20, 16)), image(preserveAspect=True, raycastTarget=False)]),
-            value_text("Text_WeaponName", "", 24, pos=(-20, -44), box=(220, 36), color="#E0E6EE"),
-            value_text("Text_Bullet", "", 26, pos=(-10, 56), box=(200, 40), align="MiddleRight"),
+            value_text("Text_Bullet", "", 26, pos=(-35, 56), box=(210, 36), align="MiddleRight"),
+            obj("Image_Weapon", [rect((210, 70), (-35, 2)), image(preserveAspect=True, raycastTarget=False)]),
+            value_text("Text_WeaponName", "", 24, pos=(-35, -56), box=(210, 32), color="#E0E6EE"),
         ]),
-        icon_button("Button_ChangeWeapon", "UI/WeaponSwitch", (126, 0), (64, 64), CENTER),
+        icon_button("Button_ChangeWeapon", "UI/WeaponSwitch", (108, 0), (64, 64), CENTER),
     ])
 
 
@@ -94,19 +111,19 @@ def touch_controls():
     look = obj("LookPad", [rect((0, 0), anchor=(0.4, 0), anchor_max=(1, 0.8)), image(color=[1, 1, 1, 0]),
                            {"type": "TouchPad", "horizontalAxis": "Mouse X", "verticalAxis": "Mouse Y"},
                            {"type": "LookController"}])
-    walk = obj("WalkController", [rect((240, 240), (180, 170), BOTTOM_LEFT), image("UI/JoystickBase", [1, 1, 1, 0.7]),
+    walk = obj("WalkController", [rect((240, 240), (180, 170), BOTTOM_LEFT), image("UI/JoystickBase"), control_outline(),
                                   {"type": "Joystick", "horizontalAxis": "Horizontal", "verticalAxis": "Vertical",
                                    "radius": 90},
                                   {"type": "InputController"}], [
-        obj("Knob", [rect((110, 110)), image("UI/JoystickKnob", raycastTarget=False)]),
+        obj("Knob", [rect((110, 110)), image("UI/JoystickKnob", raycastTarget=False), control_outline()]),
     ])
     attack = obj("Attack", [rect((170, 170), (-150, 150), BOTTOM_RIGHT), image("UI/FireButton", preserveAspect=True),
-                            {"type": "TouchButton"}, {"type": "ButtonIntoLookPad"}])
+                            control_outline(), {"type": "TouchButton"}, {"type": "ButtonIntoLookPad"}])
     grenade = icon_button("Button_GrenadeBtn", "UI/GrenadeButton", (-320, 100), (100, 100), BOTTOM_RIGHT, children=[
         value_text("Text_GrenadeNum", "0", 26, pos=(34, -34), box=(60, 36), color="#FFE27A"),
     ])
     zoom = obj("Button_Zoom", [rect((110, 110), (-150, 330), BOTTOM_RIGHT), image("UI/Zoom", preserveAspect=True),
-                               {"type": "Button"},
+                               control_outline(), {"type": "Button"},
                                {"type": "TweenAnimation", "animationType": "Scale", "endValue": 1.15, "duration": 0.5,
                                 "loops": -1, "loopType": "Yoyo", "ease": "InOutSine", "autoPlay": False},
                                {"type": "WeaponZoomBtn", "animationDuration": 1}])
@@ -133,12 +150,13 @@ def crosshair():
     return obj("CrossHair", [rect((64, 64))], [
         obj("Image_CrossHair", [rect((56, 56)), image("UI/Crosshair", raycastTarget=False)]),
         obj("Text_CrossHairHp", [rect((200, 36), (0, -52)), text("", 24, "#FF6E5A", raycastTarget=False), shadow(),
-                                 {"type": "CrossHairHp"}]),
+                                 localized(*T_ENEMY_HP), {"type": "CrossHairHp"}]),
     ])
 
 
 def headshot_banner():
-    return obj("Image_Headshot", [rect((420, 90), (0, 150)), image("UI/Panel", [0.6, 0.05, 0.05, 0.8], imageType="Sliced",
+    """Below the crosshair: above it is the coins' way up."""
+    return obj("Image_Headshot", [rect((420, 90), (0, -150)), image("UI/Panel", [0.6, 0.05, 0.05, 0.8], imageType="Sliced",
                                                                     raycastTarget=False),
                                   {"type": "TweenAnimation", "animationType": "Scale", "endValue": 1.25, "duration": 0.25,
                                    "loops": 2, "loopType": "Yoyo", "ease": "OutQuad", "autoPlay": False}], [
@@ -147,9 +165,13 @@ def headshot_banner():
 
 
 def kill_reward():
-    return obj("KillReward", [rect((220, 50), (0, -150), TOP), {"type": "KillRewardItem", "doMoveTime": 3}], [
-        obj("Image_Coin", [rect((40, 40), (-80, 0)), image("UI/Coin", raycastTarget=False)]),
-        value_text("Text_KillRewardNum", "+0Coins", 30, pos=(20, 0), box=(170, 50), color="#FFE27A"),
+    """The coins of a kill rise left of the crosshair, between the walk stick and the health bar,
+    and fade out on the way (local heights of the HUD), before the health bar and the top edge."""
+    return obj("KillReward", [rect((200, 44), (-260, -40)), {"type": "CanvasGroup", "blocksRaycasts": False},
+                              {"type": "KillRewardItem", "doMoveTime": 3, "fadeFromHeight": 120, "fadeToHeight": 250}], [
+        obj("Image_Coin", [rect((32, 32), (-82, 0)), image("UI/Coin", raycastTarget=False)]),
+        value_text("Text_KillRewardNum", "+0", 26, pos=(18, 0), box=(164, 44), color="#FFE27A", align="MiddleLeft",
+                   formats=T_KILL_REWARD),
     ], active=False)
 
 

@@ -1280,9 +1280,10 @@ def make_ui(data):
 
     Canvas(8, 8, WHITE).save(os.path.join(ui, "WhiteSquare.png"))
 
+    # A dark disc under the light rings: the stick must read over snow as well as over shade.
     c = Canvas(256, 256)
-    c.fill(circle(128, 128, 124), (255, 255, 255, 40))
-    c.fill(ring(128, 128, 124, 118), (255, 255, 255, 150))
+    c.fill(circle(128, 128, 124), (0, 0, 0, 80))
+    c.fill(ring(128, 128, 124, 118), (255, 255, 255, 170))
     c.fill(ring(128, 128, 70, 67), (255, 255, 255, 60))
     for rot in (0, 90, 180, 270):
         c.fill(transform(poly((128, 18), (142, 36), (114, 36)), 1.0, 0, 0, rot, 128, 128), (255, 255, 255, 150))
@@ -1309,6 +1310,19 @@ def make_ui(data):
     crosshair_lines(c, 32, 32, 8, 14, 2.4, WHITE)
     c.fill(circle(32, 32, 1.8), WHITE)
     c.save(os.path.join(ui, "Crosshair.png"))
+
+    # The crosshair switch: a round HUD button with a small sight, and the slash shown over it
+    # while the crosshair is off.
+    c = Canvas(128, 128)
+    hud_disc(c, 64, 64, 62)
+    c.fill(ring(64, 64, 26, 22), WHITE)
+    crosshair_lines(c, 64, 64, 14, 16, 4, WHITE)
+    c.fill(circle(64, 64, 3), WHITE)
+    c.save(os.path.join(ui, "CrosshairSwitch.png"))
+    c = Canvas(128, 128)
+    c.fill(line(30, 98, 98, 30, 14), (0, 0, 0, 160))
+    c.fill(line(32, 96, 96, 32, 8), hex_color("ff4a3a"))
+    c.save(os.path.join(ui, "SwitchOff.png"))
 
     c = Canvas(512, 512)
     radius = 246.0

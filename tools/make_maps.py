@@ -3,7 +3,8 @@
 
     tools/make_maps.py            writes data/Scenes/Scene1..4.json, MissionTest.json and the
                                   templates under data/Game/ (barrel, soldiers, bullets, impact
-                                  effects, tracer, pick-ups, charge, player, mission window root),
+                                  effects, tracer, pick-ups, thrown grenade, charge, player,
+                                  mission window root),
                                   then checks every layout
 
 Scene1 is a desert town, Scene2 a harbour of iron containers, Scene3 a snow base behind ice walls,
@@ -1062,8 +1063,30 @@ UI_LAYER = 5
 ENEMY_BULLET_MASK = "0xd0fff3eb"
 PLAYER_TEMPLATE = "Game/Player/Player"
 UI_TEMPLATE = "Game/UI/UIGame"
+# The mission's canvases, bottom first: the HUD with its touch controls, then the window root, so
+# that a window opened in a mission (pause, result) is drawn over the HUD and takes the taps there.
+HUD_SORTING = 20
+WINDOW_ROOT_SORTING = 30
 TRACER_TEMPLATE = "Game/Effect/BulletTrack"
+KIT_GRENADE = "Kit/Projectiles/Grenade"
+GRENADE_TEMPLATE = "Game/Grenade/Grenade"
 IMPACT_CLIPS = {"_woodClip": "Sounds/Impact_Wood", "_ironClip": "Sounds/Impact_Iron", "_wallClip": "Sounds/Impact_Wall"}
+
+
+def sound_source(**fields):
+    """An object's own audio source and, before it, what keeps its volume on the player's sound
+    switch (first, so that a source that plays on enabling starts silent while the sound is off).
+    `gun` marks the soldier kit's gun on the same object, whose shot and reload sounds follow the
+    switch too."""
+    gun = fields.pop("gun", False)
+    manager = {"type": "AudioVolumeRunTimeManager"}
+    if gun:
+        manager["isAIPlayerGunScript"] = True
+    source = {"type": "AudioSource", **fields}
+    source.setdefault("playOnAwake", False)
+    return [manager, source]
+
+
 # Where soldiers aim, above the player's origin (which is 1 m over the floor): the head, the part
 # that shows over the parapets and rails the player's start points stand behind.
 PLAYER_AIM = 0.55
@@ -1222,7 +1245,7 @@ def soldier_template(kind):
         "name": "Model",
         "components": [
             {"type": "RagdollManager", "totalMass": round(75 * w * h, 1)},
-            {"type": "AudioSource", "playOnAwake": False},
+            *sound_source(),
             {"type": "AIPlayer", "AI_Player": "", "_grenadeHitbox": "Model/Hips/Chest", "usedWeaponName": s["weapon"],
              "_hurtClip": "Sounds/Enemy_Hurt", "_deathClip": "Sounds/Enemy_Death"},
         ],
@@ -1241,7 +1264,7 @@ def soldier_template(kind):
             {"type": "SoldierAiming", "targetOffset": [0, PLAYER_AIM, 0]},
             gun_fields,
             {"type": "SoldierAnimation", "animator": "Model", "weapon": "Model/Hips/Chest/RightUpperArm/RightLowerArm/Gun"},
-            {"type": "AudioSource", "playOnAwake": False},
+            *sound_source(gun=True),
         ],
         "children": [model],
     }
@@ -1255,7 +1278,7 @@ def bullet_template(name, fields, from_enemy):
         script["_enemyBulletMask"] = ENEMY_BULLET_MASK
     script["_bulletTrack"] = TRACER_TEMPLATE
     script.update(IMPACT_CLIPS)
-    return {"name": name, "components": [script, {"type": "AudioSource", "playOnAwake": False}]}
+    return {"name": name, "components": [script, *sound_source()]}
 
 
 def effect_template(name, fields):
@@ -1291,14 +1314,25 @@ def pickup_template(name):
     ring["layer"] = PICKUP_LAYER
     ring["components"][0]["emissive"] = True
     return {"name": name, "tag": "PickUp", "layer": PICKUP_LAYER,
-            "components": [{"type": "SphereCollider", "isTrigger": True, "radius": 1.2}],
+            "components": [{"type": "SphereCollider", "isTrigger": True, "radius": 1.2},
+                           *sound_source(),
+                           {"type": "PickUpWeaponItem", "targetWeaponItem": "Data/" + name, "audioSource": ".",
+                            "pickUpClip": "Sounds/PickUp"}],
             "children": kids + [ring]}
+
+
+def thrown_grenade_template():
+    """The kit's grenade with the game's GrenadeNumDeal: a throw takes one grenade from the store."""
+    with open(os.path.join(DATA, KIT_GRENADE + ".json"), encoding="utf-8") as f:
+        body = json.load(f)
+    body["components"].append({"type": "GrenadeNumDeal"})
+    return body
 
 
 def charge_template():
     return {"name": "C4", "components": [
         {"type": "C4Explosion", "Radius": 15, "c4StayTime": 5},
-        {"type": "AudioSource", "clip": "Sounds/C4_Tick", "loop": True, "playOnAwake": True},
+        *sound_source(clip="Sounds/C4_Tick", loop=True, playOnAwake=True),
     ], "children": [
         placement({"name": "Block", "components": [renderer("#C9B98C")]}, (0, 0.06, 0), scale=(0.3, 0.12, 0.2)),
         placement({"name": "Wires", "components": [renderer("#B3261E")]}, (0, 0.13, 0), scale=(0.2, 0.02, 0.05)),
@@ -1331,7 +1365,7 @@ def player_template():
             {"type": "PlayerDamageHandler", "maxHealth": 100, "currentHealth": 100},
             # The game's variant of the kit's inventory, with its own reload timing.
             {"type": "ZoomReload", "autoReloadDelay": 0.3},
-            {"type": "WeaponHandler", "weaponParent": camera},
+            {"type": "WeaponHandler", "weaponParent": camera, "thrownGrenade": GRENADE_TEMPLATE},
             # The origin is 1 m above the floor; the body reaches from the floor to 2 m.
             {"type": "PlayerController", "walkSpeed": 4.5, "radius": 0.4, "height": 2, "camera": camera},
             {"type": "MobileInput", "lookSensitivity": [0.2, 0.2]},
@@ -1352,7 +1386,7 @@ def player_template():
 
 
 def ui_template():
-    game_canvas = {"name": "GameCanvas", "layer": UI_LAYER, "components": canvas(10), "children": [
+    game_canvas = {"name": "GameCanvas", "layer": UI_LAYER, "components": canvas(WINDOW_ROOT_SORTING), "children": [
         {"name": "UIRootMain", "layer": UI_LAYER, "components": [rect((0, 0), (1, 1)), {"type": "GameUIRoot"}]},
     ]}
     return {"name": "UIGame", "layer": UI_LAYER,
@@ -1381,6 +1415,7 @@ def mission_templates():
     for kind in SOLDIERS:
         weapon = SOLDIERS[kind]["weapon"]
         out["Game/PickUpWeapons/" + weapon] = pickup_template(weapon)
+    out[GRENADE_TEMPLATE] = thrown_grenade_template()
     out["Game/C4/C4"] = charge_template()
     out[PLAYER_TEMPLATE] = player_template()
     out[UI_TEMPLATE] = ui_template()
@@ -1399,7 +1434,7 @@ def mission_objects(first_player, light_yaw=0.0):
         # The weapon inventory, the bridge that hands its weapons to the player, and the HUD.
         {"name": "WeaponManager", "components": [{"type": "WeaponManager"}]},
         {"name": "WeaponHandleControl", "components": [{"type": "WeaponHandleControl"}]},
-        {"name": "HUDCanvas", "layer": UI_LAYER, "components": canvas(20), "children": [
+        {"name": "HUDCanvas", "layer": UI_LAYER, "components": canvas(HUD_SORTING), "children": [
             {"template": "UIInterface/GamePlane"},
         ]},
     ]

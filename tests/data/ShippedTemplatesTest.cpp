@@ -1,60 +1,138 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/headless/GameHost.h"
 #include "platform/engine/Engine.h"
-#include "platform/log/Log.h"
+#include "platform/object/Component.h"
+#include "platform/object/GameObject.h"
 #include "platform/object/Template.h"
 #include "support/TestEngine.h"
 #include "support/TestPaths.h"
 
 namespace {
 
-// Every template the game ships builds without an error (scenes are checked where they are used).
-TEST(ShippedTemplatesTest, EveryTemplateInstances) {
-    testing_support::TempData home;
-    headless::HostOptions options;
-    options.home = home.root();
-    options.language = "English";
-    options.operatingSystem = "Linux";
-    headless::GameHost host(options);
-    ASSERT_TRUE(host.Boot());
-    platform::Engine& engine = host.engine();
+// Every object template the game ships, by resource path; scenes, text tables, settings, weapon
+// records and kit items are other kinds of data.
+std::vector<std::string> ShippedTemplates() {
     const std::filesystem::path data = testing_support::DataFolder();
-    int checked = 0;
+    std::vector<std::string> out;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) {
         if (entry.path().extension() != ".json") continue;
         const std::string rel = std::filesystem::relative(entry.path(), data).replace_extension("").string();
-        // Scenes, text tables, settings, weapon records and kit items are not object templates.
-        if (rel.rfind("Scenes/", 0) == 0 || rel.rfind("Tips/", 0) == 0 || rel.rfind("WeaponDescription/", 0) == 0 ||
-            rel.rfind("Config/", 0) == 0 || rel.rfind("Data/", 0) == 0 || rel.rfind("Kit/Items/", 0) == 0) {
-            continue;
-        }
-        auto tmpl = engine.resources().Load<platform::Template>(rel);
+        bool other = false;
+        for (const char* folder : {"Scenes/", "Tips/", "WeaponDescription/", "Config/", "Data/", "Kit/Items/"})
+            other = other || rel.rfind(folder, 0) == 0;
+        if (!other) out.push_back(rel);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The booted game, whose engine knows every component type.
+class ShippedTemplatesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        options.home = home.root();
+        options.language = "English";
+        options.operatingSystem = "Linux";
+        host = std::make_unique<headless::GameHost>(options);
+        ASSERT_TRUE(host->Boot());
+    }
+    platform::Engine& engine() { return host->engine(); }
+
+    testing_support::TempData home;
+    headless::HostOptions options;
+    std::unique_ptr<headless::GameHost> host;
+};
+
+// Every template the game ships builds without an error (scenes are checked where they are used).
+TEST_F(ShippedTemplatesTest, EveryTemplateInstances) {
+    const auto all = ShippedTemplates();
+    for (const std::string& rel : all) {
+        auto tmpl = engine().resources().Load<platform::Template>(rel);
         ASSERT_TRUE(tmpl) << rel;
         try {
-            platform::GameObject* go = engine.InstantiateOrThrow(*tmpl);
-            engine.Destroy(go);
+            platform::GameObject* go = engine().InstantiateOrThrow(*tmpl);
+            engine().Destroy(go);
         } catch (const std::exception& e) {
             ADD_FAILURE() << rel << ": " << e.what();
         }
-        ++checked;
     }
-    host.Step();
-    EXPECT_GT(checked, 4);
+    host->Step();
+    EXPECT_GT(all.size(), 4u);
 }
 
-TEST(ShippedTemplatesTest, TheMenuScenesLoad) {
-    platform::Engine engine;
-    headless::HostOptions options;
+// What a kind of template must carry somewhere in its tree for the code that uses it: the
+// folder or path it is found by, and the component types.
+struct Kind {
+    std::string_view path;
+    std::vector<std::string> components;
+};
+const std::vector<Kind> kKinds = {
+    {"Game/Enemy/",
+     {"SoldierBehaviour", "NavMeshAgent", "SoldierHealth", "SoldierAiming", "SoldierGun", "SoldierAnimation",
+      "RagdollManager", "AIPlayer"}},
+    {"Game/Bullet/", {"PlayerBulletScript"}},
+    {"Game/Effect/Effect_", {"ParticleEmitter", "ShootEffectScript"}},
+    {"Game/Effect/BulletTrack", {"TrailRenderer", "BulletTrack"}},
+    {"Game/PickUpWeapons/", {"SphereCollider", "AudioSource", "PickUpWeaponItem"}},
+    {"Game/Grenade/", {"Rigidbody", "Grenade", "GrenadeNumDeal"}},
+    {"Game/Barrel/", {"Rigidbody", "BombHealth", "BombExplosion"}},
+    {"Game/C4/", {"AudioSource", "C4Explosion"}},
+    {"Game/Player/",
+     {"PlayerEventHub", "PlayerDamageHandler", "ZoomReload", "WeaponHandler", "PlayerController", "MobileInput",
+      "RandomPlayerPosition", "Camera", "Zoom"}},
+    {"Game/UI/", {"UIGameController", "GameUtility", "AudioManager"}},
+    {"Game/WeaponChooseItemInGame", {"WeaponChooseItemInGame"}},
+    {"UIInterface/GamePlane", {"GamePlane", "WeaponChooseInGame", "WeaponZoomBtn", "WeaponZoom", "CrossHairHp"}},
+    {"UIInterface/Loading", {"LoadingGame"}},
+    {"UIInterface/Setting", {"Setting"}},
+    {"UIInterface/QuitGame", {"QuitGame"}},
+    {"UIInterface/Common/Tips", {"Tips"}},
+    {"UIInterface/Common/UIWindowPanel", {"UIWindowPanel"}},
+    {"LoadingOnce/", {"LoadingOnces"}},
+    {"Kit/", {}}, // the kit's own, checked with the kit
+};
+
+const Kind* KindOf(const std::string& path) {
+    for (const Kind& kind : kKinds)
+        if (path.rfind(kind.path, 0) == 0) return &kind;
+    return nullptr;
+}
+
+TEST_F(ShippedTemplatesTest, EachKindCarriesTheComponentsItNeeds) {
+    for (const std::string& rel : ShippedTemplates()) {
+        SCOPED_TRACE(rel);
+        const Kind* kind = KindOf(rel);
+        if (!kind) {
+            ADD_FAILURE() << "no kind says what a template under " << rel << " needs";
+            continue;
+        }
+        platform::GameObject* go = engine().Instantiate(*engine().resources().Load<platform::Template>(rel));
+        ASSERT_NE(go, nullptr);
+        std::set<std::string> carried;
+        for (const platform::Component* c : go->GetComponentsInChildren<platform::Component>(true))
+            carried.insert(c->typeName());
+        for (const std::string& needed : kind->components)
+            EXPECT_TRUE(carried.contains(needed)) << rel << " has no " << needed;
+        engine().Destroy(go);
+    }
+    host->Step();
+}
+
+TEST_F(ShippedTemplatesTest, TheMenuScenesLoad) {
     for (const char* scene : {"Splash", "Start"}) {
-        testing_support::TempData home;
-        options.home = home.root();
-        headless::GameHost host(options);
-        EXPECT_TRUE(host.engine().scenes().LoadSceneNow(scene)) << scene;
+        testing_support::TempData sceneHome;
+        options.home = sceneHome.root();
+        headless::GameHost sceneHost(options);
+        EXPECT_TRUE(sceneHost.engine().scenes().LoadSceneNow(scene)) << scene;
     }
 }
 

@@ -9,6 +9,7 @@ Standard library only: the PNG is decoded with zlib and struct."""
 import argparse
 import collections
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -114,9 +115,13 @@ def main():
     ap.add_argument("--after", default="1")
     ap.add_argument("--xvfb", action="store_true", help="run under xvfb-run -a instead of SDL's offscreen driver")
     ap.add_argument("--expect-error", help="the program must fail, saying this")
+    ap.add_argument("--expect-status", type=int, help="with --expect-error: the exit status it must fail with")
+    ap.add_argument("--absent", help="a folder that must not be there before the run nor be made by it")
     ap.add_argument("args", nargs="*", help="extra arguments for the program")
     a = ap.parse_args()
 
+    if a.absent:
+        shutil.rmtree(a.absent, ignore_errors=True)
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
     cmd = [a.program, "--data", a.data, "--scene", a.scene, "--width", str(a.width), "--height", str(a.height)]
     if a.home:
@@ -125,6 +130,8 @@ def main():
         cmd += ["--screenshot", a.out, "--after", a.after]
         if os.path.exists(a.out):
             os.remove(a.out)
+        # The program writes into folders that exist; it makes none.
+        os.makedirs(os.path.dirname(os.path.abspath(a.out)), exist_ok=True)
     cmd += a.args
     if a.xvfb:
         cmd = ["xvfb-run", "-a"] + cmd
@@ -136,6 +143,9 @@ def main():
         print("FAIL: the program did not finish", file=sys.stderr)
         return 1
     sys.stderr.write(run.stderr)
+    if a.absent and os.path.exists(a.absent):
+        print(f"FAIL: the program made {a.absent}", file=sys.stderr)
+        return 1
 
     if a.expect_error is not None:
         if run.returncode <= 0:
@@ -143,6 +153,9 @@ def main():
             return 1
         if a.expect_error not in run.stderr:
             print(f"FAIL: the message does not mention {a.expect_error!r}", file=sys.stderr)
+            return 1
+        if a.expect_status is not None and run.returncode != a.expect_status:
+            print(f"FAIL: expected exit status {a.expect_status}, got {run.returncode}", file=sys.stderr)
             return 1
         print(f"ok: refused with exit code {run.returncode}")
         return 0

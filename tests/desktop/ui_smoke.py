@@ -16,12 +16,19 @@ Each case is one ctest:
   resize    the window resized while running: the canvas follows it
   mission   a mission in progress (Scene1, the built-in player playing) in English and Japanese:
             the 3D scene under the HUD, its clock and its localized label drawn
+  pause     the pause button of a mission opens the settings window over the HUD: the window's
+            dimming covers the HUD's buttons
+  hud       a level-40 mission on each map in English and Japanese, the built-in player
+            fighting: the HUD's texts drawn and localized, no kill coins over the clock or the
+            enemies counter or at the top edge; and the walk stick standing out on the snow map
 
 The pictures stay in the output folder for a person to look at. Standard library only."""
 
 import argparse
 import array
 import collections
+import concurrent.futures
+import math
 import os
 import subprocess
 import sys
@@ -374,6 +381,83 @@ def case_mission(r, c):
 
 
 CASES["mission"] = case_mission
+
+HUD_LANGUAGES = ("English", "Japanese")
+
+
+def coin_yellow(pic, box):
+    """Pixels of the kill coins' yellow (#FFE27A and the gold coin) in a box: brighter and less
+    blue than the desert's sunlit sand."""
+    x0, y0, x1, y1 = box
+
+    def coin(p):
+        return p[0] > 235 and p[1] > 170 and p[2] < 130
+
+    return sum(1 for y in range(y0, y1) for x in range(x0, x1) if coin(pic.rows[y][x]))
+
+
+def ring_luminance(pic, cx, cy, r0, r1):
+    """Mean luminance of a ring around a canvas point (radii in canvas units)."""
+    px, py = pic.canvas_point(cx, cy)
+    s = pic.width / REFERENCE[0]
+    total = n = 0
+    for y in range(max(0, int(py - r1 * s)), min(pic.height, int(py + r1 * s) + 1)):
+        for x in range(max(0, int(px - r1 * s)), min(pic.width, int(px + r1 * s) + 1)):
+            if r0 <= math.hypot(x - px, y - py) / s <= r1:
+                total += luminance(pic.at(x, y))
+                n += 1
+    return total / max(1, n)
+
+
+def case_hud(r, c):
+    runs = [(f"hud_{scene}_{lang}", ["--lang", lang, "--scene", scene, "--map", "ChooseMapBtn" + scene[-1],
+                                      "--level", "40", "--bot", "head", "--after", "5"])
+            for scene in ("Scene1", "Scene2", "Scene3", "Scene4") for lang in HUD_LANGUAGES]
+    # The snow map with nothing zoomed: the walk stick over bright ground.
+    runs.append(("hud_snow_stick", ["--lang", "English", "--scene", "Scene3", "--map", "ChooseMapBtn3",
+                                    "--level", "1", "--after", "2"]))
+    # Two programs at a time: each mostly waits on its own software renderer.
+    with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
+        pics = dict(zip((name for name, _ in runs), pool.map(lambda run: r.run(*run)[2], runs)))
+    for name, pic in pics.items():
+        if name == "hud_snow_stick":
+            continue
+        c.not_blank(pic)
+        c.text_in_box(pic, "clock", pic.canvas_box(0, 335, 220, 64), None, 30)
+        c.text_in_box(pic, "enemies label", pic.canvas_box(-75, 275, 140, 48), None, 10)
+        c.text_in_box(pic, "ammunition", pic.canvas_box(442, 166, 210, 36), None, 10)
+        over = coin_yellow(pic, pic.canvas_box(0, 309, 300, 116))
+        c.expect(over < 40, f"{pic.path}: kill coins drawn over the clock or the enemies counter ({over} pixels)")
+        edge = coin_yellow(pic, (0, 0, pic.width, 6))
+        c.expect(edge == 0, f"{pic.path}: kill coins cut at the top edge ({edge} pixels)")
+    for scene in ("Scene1", "Scene2", "Scene3", "Scene4"):
+        english, japanese = pics[f"hud_{scene}_English"], pics[f"hud_{scene}_Japanese"]
+        label = english.canvas_box(-75, 275, 140, 48)
+        c.expect(differing(english, japanese, label) > 100, f"{scene}: the enemies label is the same in Japanese")
+    snow = pics["hud_snow_stick"]
+    stick = ring_luminance(snow, -487, -205, 62, 112)
+    ground = ring_luminance(snow, -487, -205, 128, 150)
+    c.expect(ground - stick >= 60,
+             f"{snow.path}: the walk stick hardly stands out on the snow (luminance {stick:.0f} on {ground:.0f})")
+
+
+CASES["hud"] = case_hud
+
+
+def case_pause(r, c):
+    mission = ["--lang", "English", "--scene", "Scene1", "--map", "ChooseMapBtn1", "--level", "1", "--after", "3"]
+    _, _, plain = r.run("pause_before", mission)
+    x, y = 1 - 60 / 1334, 50 / 750  # the HUD's pause button, in the top right corner
+    _, _, pause = r.run("pause", mission, events=f"1.5 click {x:.4f} {y:.4f}\n")
+    c.text_in_box(pause, "Music label", pause.canvas_box(-130, 150, 280, 60), plain, 30)
+    # Drawn over the HUD, the window's frame dims the pause button: its sharp edges go.
+    button = pause.canvas_box(667 - 60, 375 - 50, 80, 80)
+    dimmed, bare = edges(pause, button), edges(plain, button)
+    c.expect(dimmed * 2 < bare, f"{pause.path}: the HUD's pause button is drawn over the settings window "
+                                f"({dimmed} sharp edges, {bare} without the window)")
+
+
+CASES["pause"] = case_pause
 
 
 def main():

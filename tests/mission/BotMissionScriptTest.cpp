@@ -49,6 +49,8 @@ struct BotCase {
     int level;
 };
 
+void PrintTo(const BotCase& c, std::ostream* os) { *os << c.scene << " level " << c.level; }
+
 class BotEveryMapTest : public BotMissionScriptTest, public ::testing::WithParamInterface<BotCase> {};
 
 // A first start: the player holds the pistol; the bot takes the scoped rifle from the weapon
@@ -92,6 +94,7 @@ expect mission ~ "\"kills\":0,"
     EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Maps, BotMissesTest, ::testing::Values("Scene1", "Scene2", "Scene3", "Scene4"));
+INSTANTIATE_TEST_SUITE_P(Maps, BotMissesTest, ::testing::Values("Scene1", "Scene2", "Scene3", "Scene4"),
+                         [](const auto& info) { return std::string(info.param); });
 
 } // namespace

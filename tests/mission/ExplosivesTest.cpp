@@ -92,6 +92,10 @@ struct FuseCase {
     float fuse; // seconds until the explosion; 0: none
 };
 
+void PrintTo(const FuseCase& c, std::ostream* os) {
+    *os << "a hit of " << c.hit << " on a barrel of health " << c.health << ": fuse " << c.fuse << " s";
+}
+
 class FuseTest : public ExplosivesTest, public ::testing::WithParamInterface<FuseCase> {};
 
 TEST_P(FuseTest, TheLastHitLightsAFuseByItsStrength) {
@@ -114,7 +118,9 @@ TEST_P(FuseTest, TheLastHitLightsAFuseByItsStrength) {
 INSTANTIATE_TEST_SUITE_P(Fuses, FuseTest,
                          ::testing::Values(FuseCase{4, 4, 0.2f}, FuseCase{4, 5, 0.8f}, FuseCase{4, 3, 0},
                                            FuseCase{1, 2, 0.2f}, FuseCase{10, 12, 0.8f}),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+                         [](const auto& info) {
+                             return "Hit" + std::to_string(info.param.hit) + "OnHealth" + std::to_string(info.param.health);
+                         });
 
 TEST_F(ExplosivesTest, AHitTurnsTheBarrelWhite) {
     Load(json::array({BarrelObject("Barrel", {0, 0.5f, 20})}));

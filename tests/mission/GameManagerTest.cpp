@@ -55,7 +55,8 @@ struct LevelCase {
 };
 
 void PrintTo(const LevelCase& c, std::ostream* os) {
-    *os << "level " << c.level << ", IsLowEnemyNum " << c.isLowEnemyNum;
+    *os << "level " << c.level << ", IsLowEnemyNum " << c.isLowEnemyNum << ": " << c.enemies << " enemies of health "
+        << c.health << ", " << c.batch << " at once";
 }
 
 class GameManagerLevelTest : public ::testing::TestWithParam<LevelCase> {};
@@ -89,7 +90,10 @@ INSTANTIATE_TEST_SUITE_P(Levels, GameManagerLevelTest,
                                            LevelCase{10, 1, 12, 12, 3}, LevelCase{12, 0, 12, 16, 5},
                                            LevelCase{12, 1, 12, 16, 3}, LevelCase{19, 0, 12, 30, 5},
                                            LevelCase{20, 0, 12, 20, 5}, LevelCase{40, 0, 12, 36, 5},
-                                           LevelCase{40, 1, 12, 36, 3}));
+                                           LevelCase{40, 1, 12, 36, 3}),
+                         [](const auto& info) {
+                             return "Level" + std::to_string(info.param.level) + (info.param.isLowEnemyNum ? "Low" : "");
+                         });
 
 TEST(GameManagerTest, ASmallerEnemyMaximumCapsTheCount) {
     MissionWorld w;

@@ -40,7 +40,7 @@ TEST_F(MissionDriverTest, PrintMissionHoldsEveryKeyInOrder) {
     const auto run = RunDriver("wait 0.1\nprint mission\n", Args("MissionTest", 1), work.root() / "run");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out,
-              "{\"state\":\"Gaming\",\"result\":\"Win\",\"level\":1,\"enemiesCount\":2,\"eachPerEnemy\":3,"
+              "{\"state\":\"Gaming\",\"result\":\"None\",\"level\":1,\"enemiesCount\":2,\"eachPerEnemy\":3,"
               "\"enemyHealth\":6,\"alive\":0,\"spawned\":0,\"deaths\":0,\"kills\":0,\"headshots\":0,\"timeLeft\":600,"
               "\"health\":100,\"weapon\":\"Glock\",\"ammo\":17,\"clip\":51}\n");
 }
@@ -52,6 +52,11 @@ struct LevelScript {
     int health;
     int batch;
 };
+
+void PrintTo(const LevelScript& c, std::ostream* os) {
+    *os << "level " << c.level << (c.lowEnemyNum ? " with few enemies" : "") << ": " << c.enemies
+        << " enemies of health " << c.health << ", " << c.batch << " at once";
+}
 
 class MissionLevelScriptTest : public MissionDriverTest, public ::testing::WithParamInterface<LevelScript> {};
 
@@ -101,6 +106,8 @@ struct IdleCase {
     const char* scene;
     int latestDeath; // game seconds by which the player is dead at the latest
 };
+
+void PrintTo(const IdleCase& c, std::ostream* os) { *os << c.scene << ", dead within " << c.latestDeath << " s"; }
 
 class IdlePlayerTest : public MissionDriverTest, public ::testing::WithParamInterface<IdleCase> {};
 

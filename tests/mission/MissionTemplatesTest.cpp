@@ -16,13 +16,19 @@
 #include "app/headless/GameHost.h"
 #include "core/config/GameConst.h"
 #include "core/resources/ResourceManager.h"
+#include "core/inventory/WeaponItem.h"
 #include "mission/AIPlayer.h"
 #include "mission/GameManager.h"
 #include "mission/MissionTemplates.h"
 #include "mission/PlayerBulletScript.h"
+#include "mission/weapons/PickUpWeaponItem.h"
+#include "mission/weapons/WeaponHandleControl.h"
 #include "platform/engine/Engine.h"
 #include "platform/kits/ai/SoldierBehaviour.h"
 #include "platform/kits/ai/SoldierGun.h"
+#include "platform/kits/fps/ItemDefinition.h"
+#include "platform/kits/fps/ItemDefinitions.h"
+#include "platform/kits/fps/WeaponHandler.h"
 #include "platform/log/Log.h"
 #include "platform/object/Template.h"
 #include "platform/physics/Collider.h"
@@ -227,7 +233,8 @@ TEST(MissionTemplatesTest, TheSoldiersLookMoveAndFireDifferentlyAndDropTheirOwnG
     }
 }
 
-TEST(MissionTemplatesTest, PickUpsAreTriggersOnThePickUpLayer) {
+// Each pick-up is a trigger that gives the weapon it is named after, with a sound.
+TEST(MissionTemplatesTest, PickUpsAreTriggersThatGiveTheirWeapon) {
     Shipped s;
     ASSERT_TRUE(s.host->Boot());
     const auto pickups = TemplatesUnder("Game/PickUpWeapons");
@@ -239,7 +246,26 @@ TEST(MissionTemplatesTest, PickUpsAreTriggersOnThePickUpLayer) {
         ASSERT_NE(trigger, nullptr) << path;
         EXPECT_TRUE(trigger->isTrigger) << path;
         EXPECT_FALSE(item->GetComponentsInChildren<platform::MeshRenderer>().empty()) << path;
+        const auto* pickUp = item->GetComponent<PickUpWeaponItem>();
+        ASSERT_NE(pickUp, nullptr) << path;
+        ASSERT_TRUE(pickUp->targetWeaponItem) << path;
+        EXPECT_EQ(WeaponHandleControl::DisplayName(*pickUp->targetWeaponItem), item->name()) << path;
+        EXPECT_TRUE(pickUp->audioSource && pickUp->pickUpClip) << path;
     }
+}
+
+// What the player throws is the game's grenade, which takes one from the store as it leaves.
+TEST(MissionTemplatesTest, ThePlayersThrownGrenadeCountsItself) {
+    Shipped s;
+    ASSERT_TRUE(s.host->Boot());
+    platform::GameObject* player = s.engine().InstantiateOrThrow(*s.Load("Game/Player/Player"));
+    const auto* handler = player->GetComponent<platform::WeaponHandler>();
+    ASSERT_NE(handler, nullptr);
+    platform::TemplateRef thrown = handler->thrownGrenade;
+    if (!thrown) thrown = s.engine().Get<platform::ItemDefinitions>().Get("Grenade").projectile;
+    ASSERT_TRUE(thrown);
+    EXPECT_EQ(MissionTemplates::ComponentsOfType(s.engine(), *thrown, "GrenadeNumDeal").size(), 1u) << thrown->path();
+    EXPECT_EQ(MissionTemplates::ComponentsOfType(s.engine(), *thrown, "Grenade").size(), 1u) << thrown->path();
 }
 
 TEST(MissionTemplatesTest, TheRostersBulletsCarryTheirWeaponsDamage) {

@@ -128,7 +128,10 @@ struct BodyHitCase {
     bool headshot;
 };
 
-void PrintTo(const BodyHitCase& c, std::ostream* os) { *os << c.part << " with " << c.bullet << " on " << c.health; }
+void PrintTo(const BodyHitCase& c, std::ostream* os) {
+    *os << c.part << " with " << c.bullet << " on " << c.health << ": " << (c.dies ? "dies" : "lives")
+        << (c.headshot ? " by a headshot" : "") << (c.dies ? "" : " with " + std::to_string(c.left));
+}
 
 class BodyHitTest : public ShotTest, public ::testing::WithParamInterface<BodyHitCase> {};
 
@@ -156,7 +159,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BodyHitCase{"chest", 1.2f, 0, "Rifle", 6, 3, false, false},   // 1 x 3
                       BodyHitCase{"chest", 1.2f, 0, "Rifle", 3, 0, true, false},    // exactly 0 kills, not a headshot
                       BodyHitCase{"arm", 1.2f, 0.35f, "Rifle", 6, 4.5f, false, false}), // 0.5 x 3
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    [](const auto& info) {
+        return std::string(info.param.part) + info.param.bullet + "On" + std::to_string(static_cast<int>(info.param.health));
+    });
 
 TEST_F(ShotTest, BulletsPassADeadSoldierByWithoutEffect) {
     Load();
@@ -184,6 +189,10 @@ struct EnemyLayerCase {
     int layer;
     bool reachesPlayer;
 };
+
+void PrintTo(const EnemyLayerCase& c, std::ostream* os) {
+    *os << "layer " << c.layer << (c.reachesPlayer ? ": the shot goes through" : ": the shot stops");
+}
 
 class EnemyBulletLayerTest : public ShotTest, public ::testing::WithParamInterface<EnemyLayerCase> {};
 
@@ -221,6 +230,10 @@ struct SurfaceCase {
     const char* effect; // "" for none
     const char* clip;
 };
+
+void PrintTo(const SurfaceCase& c, std::ostream* os) {
+    *os << "tag " << c.tag << ": effect " << (*c.effect ? c.effect : "none") << ", sound " << c.clip;
+}
 
 class SurfaceTest : public ShotTest, public ::testing::WithParamInterface<SurfaceCase> {};
 

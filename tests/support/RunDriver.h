@@ -18,14 +18,13 @@ struct DriverRun {
     std::string err;
 };
 
-// Runs the real longshot-headless program on a script, as a person at a shell would.
-inline DriverRun RunDriver(const std::string& script, const std::string& arguments, const std::filesystem::path& work) {
+// Runs the real longshot-headless program with these arguments (shell words, standard input
+// empty), as a person at a shell would.
+inline DriverRun RunHeadless(const std::string& arguments, const std::filesystem::path& work) {
     std::filesystem::create_directories(work);
-    const auto scriptFile = work / "script.txt";
     const auto errFile = work / "stderr.txt";
-    std::ofstream(scriptFile) << script;
-    const std::string cmd = std::string("'") + HeadlessBinary().string() + "' " + arguments + " --script '" +
-                            scriptFile.string() + "' 2>'" + errFile.string() + "'";
+    const std::string cmd = std::string("'") + HeadlessBinary().string() + "' " + arguments + " </dev/null 2>'" +
+                            errFile.string() + "'";
     DriverRun run;
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return run;
@@ -37,6 +36,14 @@ inline DriverRun RunDriver(const std::string& script, const std::string& argumen
     std::ifstream in(errFile);
     run.err.assign(std::istreambuf_iterator<char>(in), {});
     return run;
+}
+
+// The same on a script, written to a file in `work`.
+inline DriverRun RunDriver(const std::string& script, const std::string& arguments, const std::filesystem::path& work) {
+    std::filesystem::create_directories(work);
+    const auto scriptFile = work / "script.txt";
+    std::ofstream(scriptFile) << script;
+    return RunHeadless(arguments + " --script '" + scriptFile.string() + "'", work);
 }
 
 } // namespace testing_support

@@ -130,9 +130,9 @@ bool DesktopApp::WriteReport() const {
 
 int DesktopApp::Run() {
     if (!host_.Boot()) {
-        const std::string scene = options_.host.scene.empty() ? headless::GameHost::kSplashScene : options_.host.scene;
-        std::fprintf(stderr, "longshot: the scene \"%s\" could not be loaded\n", scene.c_str());
-        return 1;
+        // A scene that is not there was named on the command line: a command-line error, as in the driver.
+        std::fprintf(stderr, "longshot: %s\n", host_.BootError().c_str());
+        return 2;
     }
     if (!options_.bot.empty()) {
         bot_ = std::make_unique<headless::Bot>(host_.engine());

@@ -2,17 +2,29 @@
 
 #include <charconv>
 #include <cmath>
-#include <set>
 #include <stdexcept>
 
-#include "app/headless/CommandLine.h"
+#include "app/headless/GameOptions.h"
+#include "app/headless/HelpEntry.h"
 
 namespace desktop {
 namespace {
 
-// The game's options, each with a value, read by the driver's parser.
-const std::set<std::string> kGameOptions = {"--data",  "--home",    "--lang",  "--os",  "--seed",
-                                            "--clock", "--backend", "--scene", "--map", "--level"};
+// The window's options; the game's come from headless::GameOptions, the same as the driver's.
+constexpr headless::HelpEntry kWindowOptions[] = {
+    {"--width", "N", "window width in screen points (default 1334)"},
+    {"--height", "N", "window height in screen points (default 750)"},
+    {"--fullscreen", "", "fill the screen"},
+    {"--font", "FILE", "the font for texts (default: $LONGSHOT_FONT, else a CJK font of the system)"},
+    {"--screenshot", "FILE", "write a PNG of the window and quit (its folder must exist)"},
+    {"--after", "SECONDS", "with --screenshot: game time from the first frame to take it (default 0)"},
+    {"--frames", "N", "quit after N frames, drawn as fast as they can be"},
+    {"--report", "FILE", "write each frame's time in milliseconds there (its folder must exist)"},
+    {"--events", "FILE", "play window events from a file (for tests)"},
+    {"--stand-ins", "", "with --scene: do-nothing stand-ins for component types not built yet (to look at a map)"},
+    {"--bot", "head|body|miss", "the built-in player plays through the touch controls"},
+    {"--help", "", "this text (also -h)"},
+};
 
 int ParseWhole(const std::string& option, const std::string& text, int low, int high, const char* unit) {
     int value = 0;
@@ -38,98 +50,86 @@ double ParseSeconds(const std::string& option, const std::string& text) {
     return value;
 }
 
+// A file the program is to write: a name, in a folder that is there (none is made for it).
+std::filesystem::path OutputFile(const std::string& option, const std::string& value) {
+    if (value.empty()) throw std::runtime_error(option + " needs a file name");
+    const std::filesystem::path file = value;
+    std::error_code ec;
+    if (file.has_parent_path() && !std::filesystem::is_directory(file.parent_path(), ec)) {
+        throw std::runtime_error(option + " " + value + ": the folder \"" + file.parent_path().string() +
+                                 "\" does not exist");
+    }
+    return file;
+}
+
 } // namespace
 
 std::string DesktopOptions::Usage() {
-    return "usage: longshot [--data DIR] [--home DIR] [--lang NAME] [--os TEXT] [--seed N]\n"
-           "                [--clock YYYY-MM-DDTHH:MM:SS] [--backend URL|embedded|offline]\n"
-           "                [--scene NAME [--map NAME --level N]] [--width N] [--height N] [--fullscreen]\n"
-           "                [--font FILE] [--screenshot FILE [--after SECONDS]] [--frames N] [--report FILE]\n"
-           "                [--events FILE] [--stand-ins] [--bot head|body|miss]\n"
-           "  without --scene the game boots from the splash to the start menu\n"
-           "  --data DIR           the resource folder\n"
-           "  --home DIR           where the player's progress is kept (default: the user's data folder)\n"
-           "  --lang NAME          the system language (English, Chinese, ChineseTraditional, Japanese, Portuguese)\n"
-           "  --scene NAME         open this scene first (data/Scenes/NAME.json); --map, --level for a mission\n"
-           "  --width, --height    window size (default 1334 x 750)\n"
-           "  --fullscreen         fill the screen\n"
-           "  --font FILE          the font for texts (default: $LONGSHOT_FONT, else a CJK font of the system)\n"
-           "  --screenshot FILE    write a PNG of the window and quit\n"
-           "  --after SECONDS      game time from the first frame to take it (default 0)\n"
-           "  --frames N           quit after N frames, drawn as fast as they can be\n"
-           "  --report FILE        write each frame's time in milliseconds there\n"
-           "  --events FILE        play window events from a file (for tests)\n"
-           "  --stand-ins          open a scene whose component types are not all built yet, with\n"
-           "                       do-nothing stand-ins for the missing ones (to look at a map)\n"
-           "  --bot MODE           the built-in player plays (head, body or miss) through the touch controls\n"
-           "keys: mouse or touch for the menus, Escape = back\n";
+    return "usage: longshot [options]\n"
+           "The game in a window; without --scene it boots from the splash to the start menu.\n"
+           "Keys: mouse or touch for the menus, Escape = back. Exit status: 0 done, 1 the run failed,\n"
+           "2 a command-line error.\n\n"
+           "Window options:\n" +
+           headless::FormatHelp(kWindowOptions) + "Game options (as longshot-headless takes them):\n" +
+           headless::FormatHelp(headless::GameOptions::Table());
 }
 
 std::optional<DesktopOptions> DesktopOptions::Parse(const std::vector<std::string>& args) {
     DesktopOptions o;
+    headless::GameOptions game;
     bool afterGiven = false;
-    // The game's options go to the driver's parser; the window's are read here.
-    std::vector<std::string> game{"longshot"};
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) throw std::runtime_error(a + " needs a value");
-            return args[++i];
-        };
-        if (a == "--help" || a == "-h") return std::nullopt;
-        if (a == "--width") {
-            o.width = ParseWhole(a, value(), 16, 16384, "pixels");
-        } else if (a == "--height") {
-            o.height = ParseWhole(a, value(), 16, 16384, "pixels");
-        } else if (a == "--fullscreen") {
+        if (a == "--script") throw std::runtime_error("--script is for longshot-headless; the window is played by hand");
+        const headless::HelpEntry* own = headless::FindEntry(kWindowOptions, a == "-h" ? "--help" : a);
+        const headless::HelpEntry* option = own ? own : headless::FindEntry(headless::GameOptions::Table(), a);
+        if (!option) throw std::runtime_error("unknown option " + a);
+        std::string value;
+        if (!option->value.empty()) {
+            if (i + 1 >= args.size()) throw std::runtime_error("the option " + a + " needs a value");
+            value = args[++i];
+        }
+        const std::string_view name = option->name;
+        std::string error;
+        if (!own) {
+            if (!game.Read(*option, value, error)) throw std::runtime_error(error);
+        } else if (name == "--help") {
+            return std::nullopt;
+        } else if (name == "--width") {
+            o.width = ParseWhole(a, value, 16, 16384, "pixels");
+        } else if (name == "--height") {
+            o.height = ParseWhole(a, value, 16, 16384, "pixels");
+        } else if (name == "--fullscreen") {
             o.fullscreen = true;
-        } else if (a == "--font") {
-            o.font = value();
+        } else if (name == "--font") {
+            o.font = value;
             if (o.font.empty()) throw std::runtime_error("--font needs a file name");
-        } else if (a == "--screenshot") {
-            o.screenshot = value();
-            if (o.screenshot.empty()) throw std::runtime_error("--screenshot needs a file name");
-        } else if (a == "--after") {
-            o.screenshotAfter = ParseSeconds(a, value());
+        } else if (name == "--screenshot") {
+            o.screenshot = OutputFile(a, value);
+        } else if (name == "--after") {
+            o.screenshotAfter = ParseSeconds(a, value);
             afterGiven = true;
-        } else if (a == "--frames") {
-            o.frames = ParseWhole(a, value(), 1, 10000000, "frames");
-        } else if (a == "--report") {
-            o.report = value();
-            if (o.report.empty()) throw std::runtime_error("--report needs a file name");
-        } else if (a == "--events") {
-            o.events = value();
+        } else if (name == "--frames") {
+            o.frames = ParseWhole(a, value, 1, 10000000, "frames");
+        } else if (name == "--report") {
+            o.report = OutputFile(a, value);
+        } else if (name == "--events") {
+            o.events = value;
             if (o.events.empty()) throw std::runtime_error("--events needs a file name");
-        } else if (a == "--stand-ins") {
+        } else if (name == "--stand-ins") {
             o.standIns = true;
-        } else if (a == "--bot") {
-            const std::string mode = value();
-            if (mode != "head" && mode != "body" && mode != "miss") {
-                throw std::runtime_error("--bot needs head, body or miss, not \"" + mode + "\"");
+        } else if (name == "--bot") {
+            if (value != "head" && value != "body" && value != "miss") {
+                throw std::runtime_error("--bot needs head, body or miss, not \"" + value + "\"");
             }
-            o.bot = mode;
-        } else if (a == "--script") {
-            throw std::runtime_error("--script is for longshot-headless; the window is played by hand");
-        } else if (kGameOptions.contains(a)) {
-            game.push_back(a);
-            game.push_back(value());
-        } else {
-            throw std::runtime_error("unknown option \"" + a + "\"");
+            o.bot = value;
         }
     }
-    std::vector<char*> argv;
-    for (std::string& g : game)
-        argv.push_back(g.data());
     std::string error;
-    const auto parsed = headless::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), error);
-    if (!parsed) throw std::runtime_error(error);
-    o.host = parsed->host;
+    if (!game.Check(error, o.notes)) throw std::runtime_error(error);
+    o.host = game.host;
     if (o.standIns && o.host.scene.empty()) throw std::runtime_error("--stand-ins goes with --scene NAME");
     if (afterGiven && o.screenshot.empty()) throw std::runtime_error("--after goes with --screenshot FILE");
-    std::error_code ec;
-    if (!std::filesystem::is_directory(o.host.data, ec)) {
-        throw std::runtime_error("the data folder \"" + o.host.data.string() + "\" does not exist");
-    }
     return o;
 }
 

@@ -9,9 +9,8 @@
 
 namespace desktop {
 
-// The desktop program's command line: the game's options, as the headless driver takes them
-// (--data, --home, --lang, --os, --seed, --clock, --backend, --scene, --map, --level), and the
-// window's own.
+// The desktop program's command line: the game's options, read and checked by the same
+// headless::GameOptions as the driver's, and the window's own.
 struct DesktopOptions {
     headless::HostOptions host; // the game: folders, device, seed, first scene
     int width = 1334;           // window size in screen points
@@ -25,9 +24,10 @@ struct DesktopOptions {
     std::filesystem::path events;     // when set: window events to play (EventScript)
     bool standIns = false;            // stand-ins for component types still to come (StandInComponent)
     std::string bot;                  // "head", "body" or "miss": the built-in player plays; empty: nobody
+    std::vector<std::string> notes;   // lines for the user that stop nothing (a language with no texts)
 
     // The options, or a message saying what is wrong (std::runtime_error). `--help` gives
-    // nothing: the caller prints Usage() and stops.
+    // nothing: the caller prints Usage() and stops. Files to write must be in folders that exist.
     static std::optional<DesktopOptions> Parse(const std::vector<std::string>& args);
     static std::string Usage();
 };

@@ -122,11 +122,7 @@ bool IsTransparent(const MeshRenderer& m) { return m.material().color.a < 0.999f
 DesktopRenderer::DesktopRenderer(const GlFunctions& gl, platform::Engine& engine)
     : gl_(gl), engine_(engine), targets_(gl), litShader_(gl, "lit", kLitVertex, kLitFragment),
       skyShader_(gl, "sky", kSkyVertex, kSkyFragment), effectShader_(gl, "effect", kEffectVertex, kEffectFragment),
-      effects_(gl) {
-    gl_.GenVertexArrays(1, &emptyVao_);
-}
-
-DesktopRenderer::~DesktopRenderer() { gl_.DeleteVertexArrays(1, &emptyVao_); }
+      effects_(gl), emptyArray_(gl) {}
 
 void DesktopRenderer::RemoveLayer(RenderLayer& layer) { std::erase(layers_, &layer); }
 
@@ -278,7 +274,7 @@ void DesktopRenderer::DrawSky(const View& v) {
     gl_.Uniform3f(skyShader_.Uniform("uForward"), v.forward.x, v.forward.y, v.forward.z);
     gl_.Uniform3f(skyShader_.Uniform("uRight"), right.x, right.y, right.z);
     gl_.Uniform3f(skyShader_.Uniform("uUp"), up.x, up.y, up.z);
-    gl_.BindVertexArray(emptyVao_);
+    emptyArray_.Bind();
     gl_.DrawArrays(GL_TRIANGLES, 0, 3);
 }
 

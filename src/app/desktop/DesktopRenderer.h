@@ -32,7 +32,6 @@ namespace desktop {
 class DesktopRenderer {
 public:
     DesktopRenderer(const GlFunctions& gl, platform::Engine& engine);
-    ~DesktopRenderer();
     DesktopRenderer(const DesktopRenderer&) = delete;
     DesktopRenderer& operator=(const DesktopRenderer&) = delete;
 
@@ -82,7 +81,7 @@ private:
     ShaderProgram skyShader_;
     ShaderProgram effectShader_;
     DynamicBuffer effects_;
-    GLuint emptyVao_ = 0; // the sky's triangle is made in its shader
+    VertexArray emptyArray_; // the sky's triangle is made in its shader
     std::map<platform::MeshRenderer::PrimitiveType, std::unique_ptr<GpuMesh>> meshes_;
     std::vector<EffectVertex> scratch_;
     std::vector<RenderLayer*> layers_;

@@ -4,6 +4,7 @@
 
 #include "app/desktop/GlFunctions.h"
 #include "app/desktop/PrimitiveMesh.h"
+#include "app/desktop/VertexArray.h"
 
 namespace desktop {
 
@@ -11,7 +12,6 @@ namespace desktop {
 class GpuMesh {
 public:
     GpuMesh(const GlFunctions& gl, const PrimitiveMesh& mesh);
-    ~GpuMesh();
     GpuMesh(const GpuMesh&) = delete;
     GpuMesh& operator=(const GpuMesh&) = delete;
 
@@ -19,7 +19,7 @@ public:
 
 private:
     const GlFunctions& gl_;
-    GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
+    VertexArray array_;
     GLsizei indexCount_ = 0;
 };
 
@@ -34,7 +34,6 @@ struct EffectVertex {
 class DynamicBuffer {
 public:
     explicit DynamicBuffer(const GlFunctions& gl);
-    ~DynamicBuffer();
     DynamicBuffer(const DynamicBuffer&) = delete;
     DynamicBuffer& operator=(const DynamicBuffer&) = delete;
 
@@ -43,7 +42,7 @@ public:
 
 private:
     const GlFunctions& gl_;
-    GLuint vao_ = 0, vbo_ = 0;
+    VertexArray array_;
 };
 
 } // namespace desktop

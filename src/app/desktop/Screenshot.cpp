@@ -25,8 +25,6 @@ void SaveScreenshot(const GlFunctions& gl, int width, int height, const std::fil
     // The window has no meaningful alpha: write it opaque.
     for (std::size_t i = 3; i < flipped.size(); i += 4)
         flipped[i] = 255;
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     if (!stbi_write_png(file.string().c_str(), width, height, 4, flipped.data(), static_cast<int>(row))) {
         throw std::runtime_error("cannot write the screenshot " + file.string());
     }

@@ -1,9 +1,27 @@
 #include "app/desktop/ShaderProgram.h"
 
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 namespace desktop {
+namespace {
+
+// Empty when `object` (a shader or a program) passed the step `status` names, else the driver's
+// log of it. `getiv` and `getLog` are the shader's or the program's pair of queries.
+std::optional<std::string> FailureLog(GLuint object, GLenum status, decltype(GlFunctions::GetShaderiv) getiv,
+                                      decltype(GlFunctions::GetShaderInfoLog) getLog) {
+    GLint ok = 0;
+    getiv(object, status, &ok);
+    if (ok) return std::nullopt;
+    GLint length = 0;
+    getiv(object, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(static_cast<size_t>(length > 0 ? length : 1));
+    getLog(object, length, nullptr, log.data());
+    return std::string(log.data());
+}
+
+} // namespace
 
 ShaderProgram::ShaderProgram(const GlFunctions& gl, std::string label, const char* vertexSource,
                              const char* fragmentSource)
@@ -22,15 +40,9 @@ ShaderProgram::ShaderProgram(const GlFunctions& gl, std::string label, const cha
     gl_.LinkProgram(program_);
     gl_.DeleteShader(vs);
     gl_.DeleteShader(fs);
-    GLint ok = 0;
-    gl_.GetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        GLint length = 0;
-        gl_.GetProgramiv(program_, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> log(static_cast<size_t>(length > 0 ? length : 1));
-        gl_.GetProgramInfoLog(program_, length, nullptr, log.data());
+    if (const auto log = FailureLog(program_, GL_LINK_STATUS, gl_.GetProgramiv, gl_.GetProgramInfoLog)) {
         gl_.DeleteProgram(program_);
-        throw std::runtime_error("shader " + label_ + " does not link: " + log.data());
+        throw std::runtime_error("shader " + label_ + " does not link: " + *log);
     }
 }
 
@@ -40,16 +52,10 @@ GLuint ShaderProgram::Compile(GLenum type, const char* source) const {
     const GLuint shader = gl_.CreateShader(type);
     gl_.ShaderSource(shader, 1, &source, nullptr);
     gl_.CompileShader(shader);
-    GLint ok = 0;
-    gl_.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        GLint length = 0;
-        gl_.GetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> log(static_cast<size_t>(length > 0 ? length : 1));
-        gl_.GetShaderInfoLog(shader, length, nullptr, log.data());
+    if (const auto log = FailureLog(shader, GL_COMPILE_STATUS, gl_.GetShaderiv, gl_.GetShaderInfoLog)) {
         gl_.DeleteShader(shader);
         throw std::runtime_error("shader " + label_ + (type == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
-                                 " does not compile: " + log.data());
+                                 " does not compile: " + *log);
     }
     return shader;
 }

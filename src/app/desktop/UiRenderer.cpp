@@ -54,8 +54,6 @@ void main() {
 }
 )";
 
-const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
-
 Color ToColor(Color32 c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; }
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 Color Lerp(Color a, Color b, float t) {
@@ -77,24 +75,9 @@ float ScaleOf(const Affine2& m) { return std::sqrt(std::fabs(m.Determinant())); 
 
 UiRenderer::UiRenderer(const GlFunctions& gl, platform::Engine& engine, RenderTargets& targets, GlyphAtlas& glyphs)
     : gl_(gl), engine_(engine), targets_(targets), glyphs_(glyphs), textures_(gl),
-      shader_(gl, "ui", kVertex, kFragment) {
-    gl_.GenVertexArrays(1, &vao_);
-    gl_.GenBuffers(1, &vbo_);
-    gl_.BindVertexArray(vao_);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
-    gl_.EnableVertexAttribArray(0);
-    gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, x)));
-    gl_.EnableVertexAttribArray(1);
-    gl_.VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, r)));
-    gl_.EnableVertexAttribArray(2);
-    gl_.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, u)));
-    gl_.BindVertexArray(0);
-}
-
-UiRenderer::~UiRenderer() {
-    gl_.DeleteBuffers(1, &vbo_);
-    gl_.DeleteVertexArrays(1, &vao_);
-}
+      shader_(gl, "ui", kVertex, kFragment),
+      vertexArray_(gl, sizeof(Vertex),
+                   {{0, 2, offsetof(Vertex, x)}, {1, 4, offsetof(Vertex, r)}, {2, 2, offsetof(Vertex, u)}}) {}
 
 // --- the frame
 
@@ -321,10 +304,7 @@ void UiRenderer::Flush() {
     shader_.Use();
     gl_.ActiveTexture(GL_TEXTURE0);
     gl_.Uniform1i(shader_.Uniform("uTexture"), 0);
-    gl_.BindVertexArray(vao_);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
-    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                   GL_STREAM_DRAW);
+    vertexArray_.StoreVertices(vertices_.data(), vertices_.size() * sizeof(Vertex), GL_STREAM_DRAW);
     for (const Batch& b : batches_) {
         if (b.count == 0) continue;
         gl_.BindTexture(GL_TEXTURE_2D, b.texture);

@@ -12,6 +12,7 @@
 #include "app/desktop/ShaderProgram.h"
 #include "app/desktop/TextPlacement.h"
 #include "app/desktop/UiTextureCache.h"
+#include "app/desktop/VertexArray.h"
 #include "platform/math/Color.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -34,7 +35,6 @@ namespace desktop {
 class UiRenderer : public RenderLayer {
 public:
     UiRenderer(const GlFunctions& gl, platform::Engine& engine, RenderTargets& targets, GlyphAtlas& glyphs);
-    ~UiRenderer() override;
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
@@ -99,7 +99,7 @@ private:
     GlyphAtlas& glyphs_;
     UiTextureCache textures_;
     ShaderProgram shader_;
-    GLuint vao_ = 0, vbo_ = 0;
+    VertexArray vertexArray_;
 
     std::vector<platform::Canvas::DrawLayer> layers_;                            // this frame's
     std::map<const platform::Text*, const platform::InputField*> focusedLabels_; // texts of focused inputs

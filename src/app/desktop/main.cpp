@@ -13,13 +13,15 @@ int main(int argc, char** argv) {
     try {
         options = desktop::DesktopOptions::Parse(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "longshot: %s\n%s", e.what(), desktop::DesktopOptions::Usage().c_str());
+        std::fprintf(stderr, "longshot: %s\nusage: longshot [options] (--help lists them)\n", e.what());
         return 2;
     }
     if (!options) {
         std::printf("%s", desktop::DesktopOptions::Usage().c_str());
         return 0;
     }
+    for (const std::string& note : options->notes)
+        std::fprintf(stderr, "longshot: %s\n", note.c_str());
     try {
         desktop::DesktopApp app(std::move(*options));
         return app.Run();

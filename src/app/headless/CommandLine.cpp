@@ -2,72 +2,57 @@
 
 #include <string_view>
 
-#include "platform/device/WallClock.h"
+#include "app/headless/Driver.h"
+#include "app/headless/GameOptions.h"
 
 namespace headless {
+namespace {
+// The driver's own options; the game's come from GameOptions.
+constexpr HelpEntry kDriverOptions[] = {
+    {"--script", "FILE", "the script to play (default: standard input)"},
+    {"--help", "", "this text (also -h)"},
+};
+} // namespace
+
+std::string HelpText() {
+    return std::string(kUsage) +
+           "Plays the game with no window, stepped at 1/60 s, by a script: one command a line, # starts a comment.\n"
+           "Exit status: 0 the script ran to its end (or the game quit), 1 a check failed or an until timed out,\n"
+           "2 a command-line or script error. The whole contract: docs/driver.md.\n\n"
+           "Options:\n" +
+           FormatHelp(kDriverOptions) + FormatHelp(GameOptions::Table()) + "\n" + Driver::ScriptHelp();
+}
 
 std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& error) {
     CommandLine cl;
-    bool mapOrLevel = false;
+    GameOptions game;
     for (int i = 1; i < argc; ++i) {
-        const std::string_view opt = argv[i];
-        if (opt == "--help" || opt == "-h") {
+        const std::string_view arg = argv[i];
+        const HelpEntry* own = FindEntry(kDriverOptions, arg == "-h" ? "--help" : arg);
+        const HelpEntry* option = own ? own : FindEntry(GameOptions::Table(), arg);
+        if (!option) {
+            error = arg.starts_with("-") ? "unknown option " + std::string(arg) : "unexpected argument " + std::string(arg);
+            return std::nullopt;
+        }
+        std::string value;
+        if (!option->value.empty()) {
+            if (i + 1 >= argc) {
+                error = "the option " + std::string(arg) + " needs a value";
+                return std::nullopt;
+            }
+            value = argv[++i];
+        }
+        if (option->name == "--help") {
             cl.help = true;
-            continue;
-        }
-        if (i + 1 >= argc) {
-            error = std::string(opt.rfind("--", 0) == 0 ? "the option " : "unexpected argument ") + std::string(opt) +
-                    (opt.rfind("--", 0) == 0 ? " needs a value" : "");
-            return std::nullopt;
-        }
-        const std::string value = argv[++i];
-        if (opt == "--data") cl.host.data = value;
-        else if (opt == "--home") cl.host.home = value;
-        else if (opt == "--lang") cl.host.language = value;
-        else if (opt == "--os") cl.host.operatingSystem = value;
-        else if (opt == "--script") cl.script = value;
-        else if (opt == "--scene") cl.host.scene = value;
-        else if (opt == "--map") {
-            cl.host.map = value;
-            mapOrLevel = true;
-        } else if (opt == "--seed") {
-            try {
-                size_t used = 0;
-                cl.host.seed = std::stoull(value, &used);
-                if (used != value.size()) throw 0;
-            } catch (...) {
-                error = "--seed needs a whole number, not \"" + value + "\"";
-                return std::nullopt;
-            }
-        } else if (opt == "--level") {
-            try {
-                size_t used = 0;
-                cl.host.level = std::stoi(value, &used);
-                if (used != value.size() || cl.host.level < 1) throw 0;
-            } catch (...) {
-                error = "--level needs a level number of 1 or more, not \"" + value + "\"";
-                return std::nullopt;
-            }
-            mapOrLevel = true;
-        } else if (opt == "--clock") {
-            auto t = platform::WallClock::Parse(value);
-            if (!t) {
-                error = "--clock needs YYYY-MM-DDTHH:MM:SS, not \"" + value + "\"";
-                return std::nullopt;
-            }
-            cl.host.clock = *t;
-        } else if (opt == "--backend") {
-            // Accepted; the game plays offline until it has a back-end service to talk to.
-            cl.host.backend = value;
-        } else {
-            error = "unknown option " + std::string(opt);
+        } else if (option->name == "--script") {
+            cl.script = value;
+        } else if (!game.Read(*option, value, error)) {
             return std::nullopt;
         }
     }
-    if (mapOrLevel && cl.host.scene.empty()) {
-        error = "--map and --level go with --scene";
-        return std::nullopt;
-    }
+    if (cl.help) return cl;
+    if (!game.Check(error, cl.notes)) return std::nullopt;
+    cl.host = game.host;
     return cl;
 }
 

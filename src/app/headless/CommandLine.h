@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/headless/GameHost.h"
 
@@ -11,12 +12,14 @@ struct CommandLine {
     HostOptions host;
     std::string script; // empty: standard input
     bool help = false;
+    std::vector<std::string> notes; // lines for the user that stop nothing (see GameOptions::Check)
 };
 
-inline constexpr const char* kUsage =
-    "usage: longshot-headless [--data DIR] [--home DIR] [--lang NAME] [--os TEXT] [--seed N]\n"
-    "                         [--clock YYYY-MM-DDTHH:MM:SS] [--backend URL|embedded|offline]\n"
-    "                         [--scene NAME [--map NAME --level N]] [--script FILE]\n";
+// One line saying how the driver is called.
+inline constexpr const char* kUsage = "usage: longshot-headless [options] [--script FILE]\n";
+
+// What --help prints: the usage, every option and every script command.
+std::string HelpText();
 
 // Reads the driver's options; nothing and `error` set for a bad one.
 std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& error);

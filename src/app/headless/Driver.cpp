@@ -8,6 +8,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -67,12 +68,55 @@ nlohmann::json FloatNumber(float v) {
 }
 
 const char* const kStateNames[] = {"GameStart", "Gaming", "Pause", "GameEnd"};
+
+// What `print` shows; the driver checks at start that each has its printer.
+constexpr HelpEntry kWhat[] = {
+    {"scene", "", "the active scene's name"},
+    {"text", "PATH", "the text of a text or text-input widget"},
+    {"visible", "PATH", "true when the object is active and, for a widget, drawn; else false"},
+    {"interactable", "PATH", "true or false for a control (button, toggle, slider, text input)"},
+    {"pref", "KEY", "the stored value, or absent"},
+    {"windows", "", "the window stacks, top last: main=[A,B] popup=[C] game=[D]"},
+    {"mission", "", "the mission as one JSON object (result None until the mission has ended)"},
+    {"audio", "", "the clips played since the last print audio, comma-separated"},
+    {"notifications", "", "the pending reminders as a JSON array"},
+    {"opened", "", "the URLs opened since the last print opened, as a JSON array"},
+    {"time", "", "the game time in seconds, three decimals"},
+};
+
+// What `until` waits for; checked against the conditions the same way.
+constexpr HelpEntry kConditions[] = {
+    {"scene", "NAME", "that scene is the active one"},
+    {"window", "NAME", "that window (a UIType name) is on top of a window stack"},
+    {"visible", "PATH", "print visible PATH would say true"},
+    {"hidden", "PATH", "print visible PATH would say false"},
+    {"state", "GameStart|Gaming|Pause|GameEnd", "the mission is in that state"},
+    {"text", "PATH \"VALUE\"", "the widget is there and its text is VALUE"},
+};
+
+// The driver's `visible`: a widget (an object with a rectangle on a canvas) must also be drawn;
+// any other object, a player or a soldier, only needs to be active.
+bool IsVisible(const platform::GameObject* go) {
+    if (!go || !go->activeInHierarchy()) return false;
+    return !go->GetComponent<platform::RectTransform>() || platform::IsDrawn(*go);
+}
 } // namespace
 
 Driver::Driver(GameHost& host, std::ostream& out, std::ostream& err)
     : host_(host), out_(out), err_(err), bot_(host.engine()) {
     RegisterPrinters();
     RegisterConditions();
+    CheckHelp();
+}
+
+void Driver::CheckHelp() const {
+    auto same = [](const auto& registered, std::span<const HelpEntry> help, const char* what) {
+        bool ok = registered.size() == help.size();
+        for (const HelpEntry& h : help) ok = ok && registered.contains(std::string(h.name));
+        if (!ok) throw std::logic_error(std::string("the driver's help and its ") + what + " differ");
+    };
+    same(printers_, kWhat, "printers");
+    same(conditions_, kConditions, "conditions");
 }
 
 Driver::Status Driver::Run(std::istream& script, const std::string& scriptName) {
@@ -114,35 +158,69 @@ void Driver::StepFrame() {
     host_.Step();
 }
 
+std::span<const Driver::Command> Driver::Commands() {
+    static const Command kCommands[] = {
+        {{"step", "[N]", "run N frames (1 if omitted)"}, &Driver::CmdStep},
+        {{"wait", "SECONDS", "run frames until SECONDS of scaled game time have passed"}, &Driver::CmdWait},
+        {{"until", "COND [SECONDS]", "run frames until COND holds; fails after SECONDS of game time (30)"},
+         &Driver::CmdUntil},
+        {{"tap", "PATH", "press and release a finger on the centre of the widget"}, &Driver::CmdTap},
+        {{"drag", "PATH DX DY", "press on the widget, move by (DX, DY) reference units, release"}, &Driver::CmdDrag},
+        {{"hold", "PATH SECONDS", "keep a finger on a control for SECONDS (until release)"}, &Driver::CmdHold},
+        {{"release", "PATH", "lift the finger kept on a control by hold"}, &Driver::CmdRelease},
+        {{"slide", "PATH VALUE", "move a slider to VALUE"}, &Driver::CmdSlide},
+        {{"type", "PATH \"TEXT\"", "focus a text input and replace its text with TEXT"}, &Driver::CmdType},
+        {{"key", "back", "the device's back key"}, &Driver::CmdKey},
+        {{"pause", "", "the application goes to the background"}, &Driver::CmdPause},
+        {{"resume", "", "the application comes back"}, &Driver::CmdPause},
+        {{"clock", "+SECONDS | YYYY-MM-DDTHH:MM:SS", "move the wall clock on / set it (game time is not changed)"},
+         &Driver::CmdClock},
+        {{"set", "pref KEY int|float|string VALUE", "write the preference store directly"}, &Driver::CmdSetPref},
+        {{"bot", "on [head|body|miss] | off", "the built-in player, through the touch controls"}, &Driver::CmdBot},
+        {{"print", "WHAT", "print one line with the value of WHAT"}, &Driver::CmdPrint},
+        {{"expect", "WHAT \"VALUE\" | WHAT ~ \"REGEX\"", "fail unless print WHAT gives VALUE / matches REGEX"},
+         &Driver::CmdExpect},
+        {{"log", "on|off", "echo the game's log lines to standard error"}, &Driver::CmdLog},
+        {{"quit", "", "quit the way the game does (stores flushed)"}, &Driver::CmdQuit},
+    };
+    return kCommands;
+}
+
+std::string Driver::ScriptHelp() {
+    std::vector<HelpEntry> commands;
+    for (const Command& c : Commands()) commands.push_back(c.help);
+    return "Script commands:\n" + FormatHelp(commands) + "\nWHAT (print, expect):\n" + FormatHelp(kWhat) +
+           "\nCOND (until):\n" + FormatHelp(kConditions) +
+           "\nA PATH is an active object's name, a path of names A/B/C, or @TEXT: the text widget showing TEXT.\n"
+           "Words are split at blanks; \"a quoted word\" may hold blanks, \\\" and \\\\ inside it.\n";
+}
+
 Driver::Outcome Driver::Execute(const Context& ctx) {
     const std::string& cmd = ctx.words[0].text;
-    if (cmd == "step") return CmdStep(ctx);
-    if (cmd == "wait") return CmdWait(ctx);
-    if (cmd == "until") return CmdUntil(ctx);
-    if (cmd == "print") return CmdPrint(ctx);
-    if (cmd == "expect") return CmdExpect(ctx);
-    if (cmd == "set") return CmdSetPref(ctx);
-    if (cmd == "clock") return CmdClock(ctx);
-    if (cmd == "log") return CmdLog(ctx);
-    if (cmd == "tap") return CmdTap(ctx);
-    if (cmd == "drag") return CmdDrag(ctx);
-    if (cmd == "hold") return CmdHold(ctx);
-    if (cmd == "release") return CmdRelease(ctx);
-    if (cmd == "slide") return CmdSlide(ctx);
-    if (cmd == "type") return CmdType(ctx);
-    if (cmd == "key") return CmdKey(ctx);
-    if (cmd == "bot") return CmdBot(ctx);
-    if (cmd == "pause" || cmd == "resume") {
-        if (ctx.words.size() != 1) return Error(ctx, cmd + " takes no arguments");
-        host_.engine().SetApplicationPaused(cmd == "pause");
-        return Outcome::Continue;
+    const auto commands = Commands();
+    const auto it = std::find_if(commands.begin(), commands.end(), [&](const Command& c) { return c.help.name == cmd; });
+    if (it == commands.end()) {
+        if (kNotYetBuilt.contains(cmd)) return Error(ctx, "the command \"" + cmd + "\" is not available in this build yet");
+        return Error(ctx, "unknown command \"" + cmd + "\"");
     }
-    if (cmd == "quit") {
-        host_.Quit();
-        return Outcome::Quit;
+    try {
+        return (this->*it->run)(ctx);
+    } catch (const NoSuchObject& missing) {
+        return Fail(ctx, Join(ctx.words, 0) + ": no such active object \"" + missing.path + "\"");
     }
-    if (kNotYetBuilt.contains(cmd)) return Error(ctx, "the command \"" + cmd + "\" is not available in this build yet");
-    return Error(ctx, "unknown command \"" + cmd + "\"");
+}
+
+Driver::Outcome Driver::CmdPause(const Context& ctx) {
+    const std::string& cmd = ctx.words[0].text;
+    if (ctx.words.size() != 1) return Error(ctx, cmd + " takes no arguments");
+    host_.engine().SetApplicationPaused(cmd == "pause");
+    return Outcome::Continue;
+}
+
+Driver::Outcome Driver::CmdQuit(const Context& ctx) {
+    if (ctx.words.size() != 1) return Error(ctx, "quit takes no arguments");
+    host_.Quit();
+    return Outcome::Quit;
 }
 
 Driver::Outcome Driver::CmdStep(const Context& ctx) {
@@ -339,6 +417,12 @@ platform::GameObject* Driver::FindPath(const std::string& path) {
     return nullptr;
 }
 
+platform::GameObject& Driver::FindActive(const std::string& path) {
+    platform::GameObject* go = FindPath(path);
+    if (!go) throw NoSuchObject{path};
+    return *go;
+}
+
 bool Driver::ScreenPoint(platform::GameObject& object, platform::Vector2& point, float& scale) {
     auto* rect = object.GetComponent<platform::RectTransform>();
     if (!rect) return false;
@@ -351,11 +435,9 @@ bool Driver::ScreenPoint(platform::GameObject& object, platform::Vector2& point,
 
 Driver::Outcome Driver::CmdTap(const Context& ctx) {
     if (ctx.words.size() != 2) return Error(ctx, "usage: tap PATH");
-    platform::GameObject* go = FindPath(ctx.words[1].text);
-    if (!go) return Fail(ctx, "tap " + ctx.words[1].text + ": no such active object");
     platform::Vector2 p;
     float scale = 1;
-    if (!ScreenPoint(*go, p, scale)) return Fail(ctx, "tap " + ctx.words[1].text + ": not a widget");
+    if (!ScreenPoint(FindActive(ctx.words[1].text), p, scale)) return Fail(ctx, "tap " + ctx.words[1].text + ": not a widget");
     auto& input = host_.engine().Get<platform::Input>();
     const int id = nextPointer_++;
     input.QueuePointerDown(id, p);
@@ -369,11 +451,9 @@ Driver::Outcome Driver::CmdDrag(const Context& ctx) {
     if (ctx.words.size() != 4) return Error(ctx, "usage: drag PATH DX DY");
     auto dx = ParseNumber(ctx.words[2].text), dy = ParseNumber(ctx.words[3].text);
     if (!dx || !dy) return Error(ctx, "drag needs two numbers of reference units");
-    platform::GameObject* go = FindPath(ctx.words[1].text);
-    if (!go) return Fail(ctx, "drag " + ctx.words[1].text + ": no such active object");
     platform::Vector2 p;
     float scale = 1;
-    if (!ScreenPoint(*go, p, scale)) return Fail(ctx, "drag " + ctx.words[1].text + ": not a widget");
+    if (!ScreenPoint(FindActive(ctx.words[1].text), p, scale)) return Fail(ctx, "drag " + ctx.words[1].text + ": not a widget");
     auto& input = host_.engine().Get<platform::Input>();
     const int id = nextPointer_++;
     const platform::Vector2 delta{static_cast<float>(*dx) * scale, static_cast<float>(*dy) * scale};
@@ -394,11 +474,9 @@ Driver::Outcome Driver::CmdHold(const Context& ctx) {
     if (!seconds || *seconds < 0) return Error(ctx, "hold needs a number of seconds");
     const std::string& path = ctx.words[1].text;
     if (heldPointers_.contains(path)) return Error(ctx, "a finger is already on " + path);
-    platform::GameObject* go = FindPath(path);
-    if (!go) return Fail(ctx, "hold " + path + ": no such active object");
     platform::Vector2 p;
     float scale = 1;
-    if (!ScreenPoint(*go, p, scale)) return Fail(ctx, "hold " + path + ": not a widget");
+    if (!ScreenPoint(FindActive(path), p, scale)) return Fail(ctx, "hold " + path + ": not a widget");
     const int id = nextPointer_++;
     heldPointers_[path] = id;
     host_.engine().Get<platform::Input>().QueuePointerDown(id, p);
@@ -424,9 +502,8 @@ Driver::Outcome Driver::CmdSlide(const Context& ctx) {
     if (ctx.words.size() != 3) return Error(ctx, "usage: slide PATH VALUE");
     auto value = ParseNumber(ctx.words[2].text);
     if (!value) return Error(ctx, "slide needs a number, not \"" + ctx.words[2].text + "\"");
-    platform::GameObject* go = FindPath(ctx.words[1].text);
-    auto* slider = go ? go->GetComponent<platform::Slider>() : nullptr;
-    if (!slider) return Fail(ctx, "slide " + ctx.words[1].text + ": no such active slider");
+    auto* slider = FindActive(ctx.words[1].text).GetComponent<platform::Slider>();
+    if (!slider) return Fail(ctx, "slide " + ctx.words[1].text + ": not a slider");
     if (!slider->IsInteractable()) return Outcome::Continue;
     slider->SetValue(static_cast<float>(*value));
     StepFrame();
@@ -435,9 +512,8 @@ Driver::Outcome Driver::CmdSlide(const Context& ctx) {
 
 Driver::Outcome Driver::CmdType(const Context& ctx) {
     if (ctx.words.size() != 3) return Error(ctx, "usage: type PATH \"TEXT\"");
-    platform::GameObject* go = FindPath(ctx.words[1].text);
-    auto* field = go ? go->GetComponent<platform::InputField>() : nullptr;
-    if (!field) return Fail(ctx, "type " + ctx.words[1].text + ": no such active text input");
+    auto* field = FindActive(ctx.words[1].text).GetComponent<platform::InputField>();
+    if (!field) return Fail(ctx, "type " + ctx.words[1].text + ": not a text input");
     if (!field->IsInteractable()) return Outcome::Continue;
     field->ActivateInputField();
     field->SelectAll();
@@ -512,30 +588,23 @@ void Driver::RegisterPrinters() {
             e = "usage: text PATH";
             return std::nullopt;
         }
-        platform::GameObject* go = FindPath(a[0].text);
-        if (!go) {
-            e = "no active object at \"" + a[0].text + "\"";
-            return std::nullopt;
-        }
-        return TextOf(*go);
+        return TextOf(FindActive(a[0].text));
     };
     printers_["visible"] = [this](const std::vector<Word>& a, std::string& e) -> std::optional<std::string> {
         if (a.size() != 1) {
             e = "usage: visible PATH";
             return std::nullopt;
         }
-        platform::GameObject* go = FindPath(a[0].text);
-        return std::string(go && platform::IsDrawn(*go) ? "true" : "false");
+        return std::string(IsVisible(FindPath(a[0].text)) ? "true" : "false");
     };
     printers_["interactable"] = [this](const std::vector<Word>& a, std::string& e) -> std::optional<std::string> {
         if (a.size() != 1) {
             e = "usage: interactable PATH";
             return std::nullopt;
         }
-        platform::GameObject* go = FindPath(a[0].text);
-        auto* selectable = go ? go->GetComponent<platform::Selectable>() : nullptr;
+        auto* selectable = FindActive(a[0].text).GetComponent<platform::Selectable>();
         if (!selectable) {
-            e = "no active control at \"" + a[0].text + "\"";
+            e = "\"" + a[0].text + "\" is not a control";
             return std::nullopt;
         }
         return std::string(selectable->IsInteractable() ? "true" : "false");
@@ -568,7 +637,8 @@ void Driver::RegisterPrinters() {
         const platform::PlayerEventHub* hub = gm->_playerEvents.get();
         nlohmann::ordered_json j;
         j["state"] = game::GameStateName(gm->GetCurrentGameState());
-        j["result"] = game::GameResultName(gm->_gameResult);
+        // The game holds Win from the start; a result is only there once the mission has ended.
+        j["result"] = gm->isGameEnd ? game::GameResultName(gm->_gameResult) : "None";
         j["level"] = gm->level;
         j["enemiesCount"] = gm->_enemiesCount;
         j["eachPerEnemy"] = gm->_eachPerEnemy;
@@ -615,13 +685,11 @@ void Driver::RegisterConditions() {
     };
     conditions_["visible"] = [this, onePath](const std::vector<Word>& a, std::string& e) -> std::optional<bool> {
         if (!onePath(a, e, "usage: until visible PATH [SECONDS]")) return std::nullopt;
-        platform::GameObject* go = FindPath(a[0].text);
-        return go && platform::IsDrawn(*go);
+        return IsVisible(FindPath(a[0].text));
     };
     conditions_["hidden"] = [this, onePath](const std::vector<Word>& a, std::string& e) -> std::optional<bool> {
         if (!onePath(a, e, "usage: until hidden PATH [SECONDS]")) return std::nullopt;
-        platform::GameObject* go = FindPath(a[0].text);
-        return !go || !platform::IsDrawn(*go);
+        return !IsVisible(FindPath(a[0].text));
     };
     conditions_["text"] = [this](const std::vector<Word>& a, std::string& e) -> std::optional<bool> {
         if (a.size() != 2 || !a[1].quoted) {

@@ -4,11 +4,13 @@
 #include <iosfwd>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "app/headless/GameHost.h"
 #include "app/headless/Bot.h"
+#include "app/headless/HelpEntry.h"
 #include "app/headless/Script.h"
 #include "platform/math/Vector3.h"
 
@@ -29,6 +31,9 @@ public:
     // Runs the script to its end, to a failure or to the game quitting.
     Status Run(std::istream& script, const std::string& scriptName);
 
+    // The script's commands, what `print` shows and what `until` waits for, as --help lists them.
+    static std::string ScriptHelp();
+
 private:
     enum class Outcome { Continue, Failed, Error, Quit };
     struct Context {
@@ -37,6 +42,17 @@ private:
     };
     using Printer = std::function<std::optional<std::string>(const std::vector<Word>& args, std::string& error)>;
     using Condition = std::function<std::optional<bool>(const std::vector<Word>& args, std::string& error)>;
+    // A script command: its help line and what runs it.
+    struct Command {
+        HelpEntry help;
+        Outcome (Driver::*run)(const Context&);
+    };
+    // Thrown where a command needs an object the script names and none is active: the check
+    // fails (status 1), whichever command it was.
+    struct NoSuchObject {
+        std::string path;
+    };
+    static std::span<const Command> Commands();
 
     Outcome Execute(const Context& ctx);
     Outcome Error(const Context& ctx, const std::string& message);
@@ -58,6 +74,8 @@ private:
     Outcome CmdType(const Context& ctx);
     Outcome CmdKey(const Context& ctx);
     Outcome CmdBot(const Context& ctx);
+    Outcome CmdPause(const Context& ctx);
+    Outcome CmdQuit(const Context& ctx);
 
     // The value `print` shows for the words after "print" (or "expect").
     std::optional<std::string> Evaluate(const std::vector<Word>& what, std::string& error);
@@ -65,9 +83,13 @@ private:
 
     void RegisterPrinters();
     void RegisterConditions();
+    // Every printer and condition has its help line, and every help line its printer or condition.
+    void CheckHelp() const;
 
     // The active object a script path names ("A/B", a name found at any depth, or "@TEXT").
     platform::GameObject* FindPath(const std::string& path);
+    // The same, throwing NoSuchObject when there is none.
+    platform::GameObject& FindActive(const std::string& path);
     // The centre of an object in screen pixels, and screen pixels per reference unit there.
     static bool ScreenPoint(platform::GameObject& object, platform::Vector2& point, float& scale);
 

@@ -61,6 +61,11 @@ bool GameHost::Boot() {
     return true;
 }
 
+std::string GameHost::BootError() const {
+    return "the scene \"" + (options_.scene.empty() ? std::string(kSplashScene) : options_.scene) +
+           "\" could not be loaded from " + options_.data.string();
+}
+
 void GameHost::Step(float dt) {
     engine_->Step(dt);
     clock_->Advance(dt);

@@ -44,6 +44,8 @@ public:
 
     // Loads the first scene: the splash, or the scene of the options. False when it is missing.
     bool Boot();
+    // What a front end says when Boot fails: which scene could not be loaded.
+    std::string BootError() const;
     void Step(float dt = kFrame);
     bool quitRequested() const;
     // Quits the way the game does: stores flushed.

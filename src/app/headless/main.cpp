@@ -1,4 +1,5 @@
 // longshot-headless: the whole game with no window, played by a script.
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -11,15 +12,22 @@ int main(int argc, char** argv) {
     std::string error;
     auto parsed = headless::ParseCommandLine(argc, argv, error);
     if (!parsed) {
-        std::cerr << "longshot-headless: " << error << "\n" << headless::kUsage;
+        std::cerr << "longshot-headless: " << error << "\n" << headless::kUsage << "(--help lists the options)\n";
         return 2;
     }
     if (parsed->help) {
-        std::cout << headless::kUsage;
+        std::cout << headless::HelpText();
         return 0;
     }
+    for (const std::string& note : parsed->notes) std::cerr << "longshot-headless: " << note << "\n";
     std::ifstream file;
     if (!parsed->script.empty()) {
+        std::error_code ec;
+        // A folder opens as a stream that reads nothing, which would pass as an empty script.
+        if (std::filesystem::is_directory(parsed->script, ec)) {
+            std::cerr << "longshot-headless: the script " << parsed->script << " is a folder, not a file\n";
+            return 2;
+        }
         file.open(parsed->script);
         if (!file) {
             std::cerr << "longshot-headless: cannot read the script " << parsed->script << "\n";
@@ -28,7 +36,7 @@ int main(int argc, char** argv) {
     }
     headless::GameHost host(parsed->host);
     if (!host.Boot()) {
-        std::cerr << "longshot-headless: the first scene could not be loaded\n";
+        std::cerr << "longshot-headless: " << host.BootError() << "\n";
         return 2;
     }
     headless::Driver driver(host, std::cout, std::cerr);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -29,6 +31,18 @@ inline std::string GameLanguageName(GameLanguage language) {
         return "Portuguese";
     }
     return std::to_string(static_cast<std::int32_t>(language));
+}
+
+// The display language the game picks for a device's system language name ("Chinese" is the
+// simplified one); nothing for a language it has no texts in, which is shown in English.
+inline std::optional<GameLanguage> GameLanguageForSystem(std::string_view systemLanguage) {
+    if (systemLanguage == "Chinese") return GameLanguage::ChineseSimplified;
+    for (const GameLanguage language : {GameLanguage::English, GameLanguage::ChineseSimplified,
+                                        GameLanguage::ChineseTraditional, GameLanguage::Japanese,
+                                        GameLanguage::Portuguese}) {
+        if (systemLanguage == GameLanguageName(language)) return language;
+    }
+    return std::nullopt;
 }
 
 } // namespace game

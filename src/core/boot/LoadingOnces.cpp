@@ -92,22 +92,10 @@ void LoadingOnces::DelayTimeCallback(float time, std::function<void()> callback)
 void LoadingOnces::DealSystemLangugae() {
     const platform::Device* device = engine().Get<platform::Services>().device;
     const std::string systemLanguage = device ? device->systemLanguage() : "English";
-    std::string localization = "English";
-    if (systemLanguage == "Chinese" || systemLanguage == GameLanguageName(GameLanguage::ChineseSimplified)) {
-        currentGameLanguage = GameLanguage::ChineseSimplified;
-        localization = "Chinese";
-    } else if (systemLanguage == GameLanguageName(GameLanguage::ChineseTraditional)) {
-        currentGameLanguage = GameLanguage::ChineseTraditional;
-        localization = "ChineseTraditional";
-    } else if (systemLanguage == GameLanguageName(GameLanguage::Japanese)) {
-        currentGameLanguage = GameLanguage::Japanese;
-        localization = "Japanese";
-    } else if (systemLanguage == GameLanguageName(GameLanguage::Portuguese)) {
-        currentGameLanguage = GameLanguage::Portuguese;
-        localization = "Portuguese";
-    } else {
-        currentGameLanguage = GameLanguage::English;
-    }
+    currentGameLanguage = GameLanguageForSystem(systemLanguage).value_or(GameLanguage::English);
+    // The localization package names simplified Chinese "Chinese".
+    const std::string localization =
+        currentGameLanguage == GameLanguage::ChineseSimplified ? "Chinese" : GameLanguageName(currentGameLanguage);
     engine().Get<platform::Localization>().SetCurrentLanguage(localization);
 
     LocalNotificationManager::Instance().CancelAllNotifications();

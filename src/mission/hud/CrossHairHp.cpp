@@ -5,6 +5,7 @@
 #include <string>
 
 #include "mission/AIPlayer.h"
+#include "mission/hud/HudFormat.h"
 #include "platform/engine/Engine.h"
 #include "platform/kits/ai/SoldierAnimation.h"
 #include "platform/kits/ai/SoldierHealth.h"
@@ -76,9 +77,9 @@ void CrossHairHp::OnTrackedEnemyChanged(platform::Transform* enemy) {
     m_CurrentTrackedEnemy = enemy ? &enemy->gameObject() : nullptr;
 }
 
-std::string CrossHairHp::FormatHp(float percent) {
+std::string CrossHairHp::FormatHp(float percent, std::string_view format) {
     const long rounded = std::lround(percent);
-    return "HP: " + (rounded == 0 ? std::string() : std::to_string(rounded)) + "%";
+    return FillFormat(format, rounded == 0 ? std::string() : std::to_string(rounded));
 }
 
 void CrossHairHp::Update() {
@@ -98,7 +99,7 @@ void CrossHairHp::Update() {
     const AIPlayer* soldier = SoldierOf(*health);
     const float full = soldier ? soldier->_maxAIHp : 0;
     const float percent = full > 0 ? std::max(health->health / full * 100, 0.0f) : 0;
-    label->text = FormatHp(percent);
+    label->text = FormatHp(percent, LocalizedFormat(*label, kDefaultFormat));
 }
 
 } // namespace game

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "platform/kits/fps/Crosshair.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
@@ -33,8 +36,10 @@ class CrossHairHp : public platform::Component, public platform::ICrosshairListe
     // Called by the crosshair's enemy check (nullptr: nothing under the crosshair).
     void SetTrackedEnemy(platform::GameObject* enemy) { m_CurrentTrackedEnemy = enemy; }
     void OnTrackedEnemyChanged(platform::Transform* enemy) override;
-    // "HP: {0:##}%" of a percentage: rounded, no decimals, and no digits at all for 0.
-    static std::string FormatHp(float percent);
+    // A percentage in "HP: {0:##}%" (or the label's own words for it, `format` with its "{0}"):
+    // rounded, no decimals, and no digits at all for 0.
+    static constexpr const char* kDefaultFormat = "HP: {0}%";
+    static std::string FormatHp(float percent, std::string_view format = kDefaultFormat);
 
     void Load(platform::Fields& fields) override;
     void Awake() override;

@@ -18,6 +18,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/kits/fps/Crosshair.h"
 #include "platform/kits/fps/PlayerDamageHandler.h"
+#include "platform/kits/fps/PlayerEventHub.h"
 #include "platform/log/Log.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/ui/Button.h"
@@ -60,6 +61,9 @@ void GamePlane::Awake() {
     _gamePauseBtn = Child<platform::Button>(root, "Button_Pause");
     _crossHairBtn = Child<platform::Button>(root, "Button_CrossHairBtn");
     _crossHairImg = Child<platform::Image>(root, "Image_CrossHair");
+    if (platform::Button* crossHairSwitch = _crossHairBtn.get()) {
+        crossHairOffMark_ = ChildObject(crossHairSwitch->transform(), "Image_CrossHairOff");
+    }
     _headshotAnimation = Child<platform::TweenAnimation>(root, "Image_Headshot");
     _revivalPlayPlane = ChildObject(root, "RevivalPlane");
     if (platform::GameObject* panel = _revivalPlayPlane.get()) {
@@ -111,6 +115,7 @@ void GamePlane::OnDestroy() {
         player->onDamaged.Remove(damagedHook_);
         player->revivalDecision = nullptr;
     }
+    UnhookPlayerValues();
     if (instance.get() == this) {
         instance.reset();
         AIPlayer::onKillReward = nullptr;
@@ -136,12 +141,32 @@ void GamePlane::HookPlayer() {
             decide(false);
         }
     };
+    if (auto* hub = player->GetComponent<platform::PlayerEventHub>()) HookPlayerValues(*hub);
 }
 
-void GamePlane::Update() {
-    UpdateInfo();
-    UpdateHurtImage();
+void GamePlane::HookPlayerValues(platform::PlayerEventHub& hub) {
+    UnhookPlayerValues();
+    hookedHub_ = &hub;
+    auto refresh = [self = platform::Ref<GamePlane>(this)](const auto&) {
+        if (GamePlane* plane = self.get()) plane->UpdateInfo();
+    };
+    healthHook_ = hub.health.onChanged.Add(refresh);
+    ammoHook_ = hub.currentWeaponAmmoCount.onChanged.Add(refresh);
+    clipHook_ = hub.currentWeaponClipCount.onChanged.Add(refresh);
 }
+
+void GamePlane::UnhookPlayerValues() {
+    platform::PlayerEventHub* hub = hookedHub_.get();
+    if (!hub) return;
+    hub->health.onChanged.Remove(healthHook_);
+    hub->currentWeaponAmmoCount.onChanged.Remove(ammoHook_);
+    hub->currentWeaponClipCount.onChanged.Remove(clipHook_);
+    hookedHub_.reset();
+}
+
+void GamePlane::Update() { UpdateHurtImage(); }
+
+void GamePlane::LateUpdate() { UpdateInfo(); }
 
 // --- per frame
 
@@ -149,6 +174,8 @@ void GamePlane::UpdateInfo() {
     const GameManager* manager = GameManager::Instance.get();
     WeaponHandleControl* weapons = WeaponHandleControl::Instance.get();
     const int total = manager ? manager->_enemiesCount : 0;
+    // The health follows the player after the mission ends too: the killing hit ends it.
+    if (manager) UpdateHealth(*manager);
     if (!manager || manager->_currentGameState != GameState::Gaming || !weapons) {
         if (_enemyInfoTxt) _enemyInfoTxt->text = "0 / " + std::to_string(total);
         return;
@@ -156,12 +183,6 @@ void GamePlane::UpdateInfo() {
     const int left = std::max(0, total - manager->_enemyDeathCount);
     if (_enemyInfoTxt) _enemyInfoTxt->text = std::to_string(left) + " / " + std::to_string(total);
     if (_gameTimeTxt) _gameTimeTxt->text = GameUtility::SecondToMinute(manager->_timeLeft);
-
-    const int health = manager->GetPlayerHealth();
-    if (_healtInfoTxt) _healtInfoTxt->text = std::to_string(health);
-    if (_hpSliderImg && manager->MaxPlayerHealth > 0) {
-        _hpSliderImg->SetFillAmount(static_cast<float>(health) / static_cast<float>(manager->MaxPlayerHealth));
-    }
 
     auto icon = weapons->GetWeaponItemSprite();
     const bool hasIcon = icon != nullptr;
@@ -174,6 +195,14 @@ void GamePlane::UpdateInfo() {
         _bulletInfoTxt->text = "<size=26><color=yellow>" + std::to_string(weapons->GetWeaponItemAmmoCount()) +
                                "</color></size>" + "<size=22><color=ffffff>/" +
                                std::to_string(weapons->GetCurrentWeaponItemAmmoClipCount()) + "</color></size>";
+    }
+}
+
+void GamePlane::UpdateHealth(const GameManager& manager) {
+    const int health = std::max(0, manager.GetPlayerHealth());
+    if (_healtInfoTxt) _healtInfoTxt->text = std::to_string(health);
+    if (_hpSliderImg && manager.MaxPlayerHealth > 0) {
+        _hpSliderImg->SetFillAmount(static_cast<float>(health) / static_cast<float>(manager.MaxPlayerHealth));
     }
 }
 
@@ -300,6 +329,7 @@ void GamePlane::OnClickPause() {
 void GamePlane::UpdateCrossHair() {
     const bool isNeed = ArchiveData::GetInstance().GetIsNeedCrossHair();
     SetShown(_crossHairImg.get(), isNeed);
+    if (platform::GameObject* offMark = crossHairOffMark_.get()) offMark->SetActive(!isNeed);
     // The same setting switches the kit crosshair's assisted targeting.
     for (platform::Crosshair* crosshair : engine().FindObjectsOfType<platform::Crosshair>(true)) {
         crosshair->assistedTargeting = isNeed;

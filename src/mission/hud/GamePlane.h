@@ -12,12 +12,14 @@ class Button;
 class GameObject;
 class Image;
 class PlayerDamageHandler;
+class PlayerEventHub;
 class Text;
 class TweenAnimation;
 } // namespace platform
 
 namespace game {
 
+class GameManager;
 class KillRewardItem;
 class WeaponChooseInGame;
 
@@ -89,12 +91,13 @@ class GamePlane : public UIBaseWindow {
     void UpdateCrossHair();
 
     // --- lifecycle
-    void Awake() override;     // publishes instance, finds the widgets, wires the buttons and hooks
-    void OnEnable() override;  // hides the revival panel, shows grenades and crosshair, listens
-    void OnDisable() override; // stops listening
-    void Start() override;     // answers the player's damage hooks
-    void Update() override;    // the info texts, then the hurt image's time
-    void OnDestroy() override; // lets go of every hook
+    void Awake() override;      // publishes instance, finds the widgets, wires the buttons and hooks
+    void OnEnable() override;   // hides the revival panel, shows grenades and crosshair, listens
+    void OnDisable() override;  // stops listening
+    void Start() override;      // answers the player's damage hooks
+    void Update() override;     // the hurt image's time
+    void LateUpdate() override; // the info texts, once everything of the frame has moved them
+    void OnDestroy() override;  // lets go of every hook
 
     // Countdown steps left in the revival offer (0 when none runs).
     int revivalStepsLeft() const { return revivalStepsLeft_; }
@@ -105,12 +108,22 @@ class GamePlane : public UIBaseWindow {
     void RevivalStep();
     void EndRevival(bool revived);
     void HookPlayer();
+    void HookPlayerValues(platform::PlayerEventHub& hub);
+    void UnhookPlayerValues();
+    void UpdateHealth(const GameManager& manager);
 
     int revivalStepsLeft_ = 0;
     platform::InvokeId revivalInvoke_ = 0;
     platform::InvokeId headshotHide_ = 0;
     platform::Ref<platform::PlayerDamageHandler> hookedPlayer_;
     platform::CallbackList<float>::Id damagedHook_ = 0;
+    // The player's health and ammunition may change after this frame's LateUpdate (a pick-up's
+    // trigger, a hit resolved by physics): the texts follow them as they change.
+    platform::Ref<platform::PlayerEventHub> hookedHub_;
+    platform::CallbackList<const float&>::Id healthHook_ = 0;
+    platform::CallbackList<const int&>::Id ammoHook_ = 0;
+    platform::CallbackList<const int&>::Id clipHook_ = 0;
+    platform::Ref<platform::GameObject> crossHairOffMark_; // "Image_CrossHairOff" on the switch
 };
 
 } // namespace game

@@ -62,11 +62,11 @@ bool Canvas::isDrawing() const {
 namespace {
 
 struct LayerKey {
-    int overlay; // overlays above camera canvases
-    float depth; // then camera depth
+    int overlay;       // overlays above camera canvases
+    size_t cameraRank; // then the place of their camera in the cameras' drawing order
     int sortingOrder;
     size_t sequence; // then scene order
-    auto tie() const { return std::tie(overlay, depth, sortingOrder, sequence); }
+    auto tie() const { return std::tie(overlay, cameraRank, sortingOrder, sequence); }
 };
 
 void Collect(Transform& t, bool isLayerRoot, Canvas::DrawLayer& layer, std::vector<Canvas*>& nested) {
@@ -92,13 +92,17 @@ void Collect(Transform& t, bool isLayerRoot, Canvas::DrawLayer& layer, std::vect
 } // namespace
 
 std::vector<Canvas::DrawLayer> Canvas::CollectDrawLayers(Engine& engine) {
+    // A camera canvas draws right after its camera, so the cameras' own order comes before any
+    // canvas's sortingOrder: a canvas of a later camera is drawn, and hit, above one of an earlier.
+    const std::vector<Camera*> cameras = Camera::allCameras();
     std::vector<std::pair<LayerKey, DrawLayer>> layers;
     size_t sequence = 0;
     for (Canvas* c : engine.FindObjectsOfType<Canvas>()) {
         if (!c->isRootCanvas() || !c->isDrawing()) continue;
         Camera* cam = c->drawingCamera();
         const int overlay = cam ? 0 : 1;
-        const float depth = cam ? cam->depth : 0;
+        const size_t cameraRank =
+            cam ? static_cast<size_t>(std::find(cameras.begin(), cameras.end(), cam) - cameras.begin()) : 0;
         std::vector<Canvas*> pending{c};
         while (!pending.empty()) {
             Canvas* layerCanvas = pending.front();
@@ -106,7 +110,7 @@ std::vector<Canvas::DrawLayer> Canvas::CollectDrawLayers(Engine& engine) {
             DrawLayer layer{layerCanvas, cam, {}};
             std::vector<Canvas*> nested;
             Collect(layerCanvas->transform(), true, layer, nested);
-            layers.push_back({{overlay, depth, layerCanvas->sortingOrder, sequence++}, std::move(layer)});
+            layers.push_back({{overlay, cameraRank, layerCanvas->sortingOrder, sequence++}, std::move(layer)});
             pending.insert(pending.end(), nested.begin(), nested.end());
         }
     }

@@ -18,11 +18,13 @@ class Graphic;
 // with the origin of canvas units at its pivot (the centre unless its RectTransform says
 // otherwise). Screen pixels count from the bottom-left corner, y up.
 //
-// Overlay canvases draw above camera canvases; camera canvases draw in the order of their
-// camera's depth; then a higher sortingOrder draws on top; then the canvas found later in the
-// scene. A camera canvas whose camera is missing draws as an overlay; one whose camera is
-// inactive or disabled is not drawn (and takes no pointer). A canvas inside another is part of
-// its tree, unless it sets overrideSorting: then its subtree sorts by its own sortingOrder.
+// Overlay canvases draw above camera canvases; camera canvases draw in the order their cameras
+// draw (Camera::allCameras: by depth, equal depths in scene order); then a higher sortingOrder
+// draws on top; then the canvas found later in the scene. A camera canvas whose camera is missing
+// draws as an overlay; one whose camera is inactive or disabled is not drawn (and takes no
+// pointer). A canvas inside another is part of its tree, unless it sets overrideSorting: then its
+// subtree sorts by its own sortingOrder. This one order (CollectDrawLayers) is both the drawing
+// order of the front ends and the order in which the event system looks for the widget hit.
 //
 // Data: "renderMode" ("ScreenSpaceOverlay" | "ScreenSpaceCamera"), "worldCamera" (path of an
 // object with a Camera), "sortingOrder", "overrideSorting", "planeDistance", "scaleFactor".

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -115,10 +119,132 @@ TEST_F(DriverTest, BadCommandLinesAreRefused) {
     EXPECT_EQ(RunDriver("step\n", Args("--backend offline"), work.root()).exitCode, 0);
 }
 
+// Each refused with status 2 and a line naming what was wrong, before the game starts.
+TEST_F(DriverTest, BadCommandLinesSayWhatIsWrong) {
+    struct Case {
+        std::string arguments;
+        std::string errorPart;
+    };
+    const std::vector<Case> cases = {
+        {"--bogus", "unknown option --bogus"},
+        {"--seed", "the option --seed needs a value"},
+        {"--seed -1", "--seed needs a whole number"},
+        {"--data /nonexistent", "the data folder \"/nonexistent\" does not exist"},
+        {"--script '" + work.root().string() + "'", "is a folder"},
+        {"--scene Nope", "the scene \"Nope\" could not be loaded"},
+        {"--scene MissionTest --level 999", "--level 999 is not a level of a map (1 to 40"},
+        {"--scene MissionTest --level 0", "--level needs a whole number of 1 or more"},
+        {"--scene MissionTest --map Nope", "--map needs ChooseMapBtn1 to ChooseMapBtn4, not \"Nope\""},
+        {"--scene MissionTest --map ChooseMapBtn5", "--map needs ChooseMapBtn1 to ChooseMapBtn4"},
+        {"--any-level", "--any-level goes with --level"},
+    };
+    for (const Case& c : cases) {
+        const auto run = testing_support::RunHeadless(Args(c.arguments), work.root() / "run");
+        EXPECT_EQ(run.exitCode, 2) << c.arguments << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.errorPart), std::string::npos) << c.arguments << "\n" << run.err;
+        EXPECT_EQ(run.out, "") << c.arguments;
+    }
+}
+
+TEST_F(DriverTest, LevelsBeyondAMapsNeedTheDevelopmentOption) {
+    const auto run = RunDriver("wait 0.1\nprint mission\n", Args("--scene MissionTest --map ChooseMapBtn4 --level 121 --any-level"),
+                               work.root());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("\"level\":121"), std::string::npos) << run.out;
+}
+
+TEST_F(DriverTest, ALanguageTheGameHasNoTextsInIsNamedOnce) {
+    const auto klingon = RunDriver("until scene Start\nprint text Text_Button_Setting\n", Args("--lang Klingon"), work.root());
+    ASSERT_EQ(klingon.exitCode, 0) << klingon.err;
+    EXPECT_NE(klingon.err.find("longshot-headless: the game has no texts in \"Klingon\"; it shows English\n"),
+              std::string::npos)
+        << klingon.err;
+    const auto english = RunDriver("until scene Start\nprint text Text_Button_Setting\n", Args("--lang English"), work.root());
+    EXPECT_EQ(english.out, klingon.out);
+    for (const char* known : {"English", "Chinese", "ChineseTraditional", "Japanese", "Portuguese"}) {
+        const auto run = RunDriver("step\n", Args(std::string("--lang ") + known), work.root());
+        EXPECT_EQ(run.err.find("no texts"), std::string::npos) << known << ": " << run.err;
+    }
+}
+
+// Whichever command names an object that is not there, the check fails (1) with the line and
+// the path, rather than some commands failing and others calling it a script error.
+TEST_F(DriverTest, AMissingObjectIsAFailedCheckWhicheverCommandNamesIt) {
+    for (const std::string line : {"tap Nope", "drag Nope 10 0", "hold Nope 1", "slide Nope 0.5", "type Nope \"x\"",
+                                   "print text Nope", "expect text Nope \"x\"", "expect text Nope ~ \"x\"",
+                                   "print interactable Nope", "expect interactable Nope \"true\""}) {
+        const auto run = RunDriver("step\n" + line + "\nquit\n", Args(), work.root());
+        EXPECT_EQ(run.exitCode, 1) << line << "\n" << run.err;
+        EXPECT_NE(run.err.find(":2: " + line + ": no such active object \"Nope\""), std::string::npos) << run.err;
+    }
+}
+
+// An active object that is not a widget (the player, a soldier) is visible; a widget must be drawn too.
+TEST_F(DriverTest, VisibleHoldsForAnActiveObjectThatIsNotAWidget) {
+    const std::string script = R"(expect visible Player "true"
+until visible Player 1
+expect visible Nope "false"
+until hidden Nope 1
+)";
+    auto run = RunDriver(script, Args("--scene MissionTest"), work.root());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    run = RunDriver("until hidden Player 0.5\n", Args("--scene MissionTest"), work.root());
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find(":1: until hidden Player 0.5: timed out"), std::string::npos) << run.err;
+}
+
 TEST_F(DriverTest, PrefsSetByScriptSurviveIntoTheNextRun) {
     ASSERT_EQ(RunDriver("set pref PlayerMoney int 250\nset pref Sensivity float 0.45\n", Args(), work.root()).exitCode, 0);
     auto run = RunDriver("print pref PlayerMoney\nprint pref Sensivity\n", Args(), work.root());
     EXPECT_EQ(run.out, "250\n0.45\n");
+}
+
+// The first word of each entry of --help (an option, a command, a WHAT or a condition), by the
+// heading it is listed under.
+std::map<std::string, std::set<std::string>> HelpEntries(const std::string& help) {
+    std::map<std::string, std::set<std::string>> entries;
+    std::istringstream in(help);
+    std::string line, heading;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == ':' && line[0] != ' ') heading = line;
+        if (line.size() > 2 && line.compare(0, 2, "  ") == 0 && line[2] != ' ') {
+            entries[heading].insert(line.substr(2, line.find(' ', 2) - 2));
+        }
+    }
+    return entries;
+}
+
+TEST_F(DriverTest, HelpListsEveryOptionAndScriptCommand) {
+    const auto run = testing_support::RunHeadless("--help", work.root());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto entries = HelpEntries(run.out);
+    using Names = std::set<std::string>;
+    EXPECT_EQ(entries["Options:"], (Names{"--script", "--help", "--data", "--home", "--lang", "--os", "--seed", "--clock",
+                                          "--backend", "--scene", "--map", "--level", "--any-level"}));
+    EXPECT_EQ(entries["Script commands:"],
+              (Names{"step", "wait", "until", "tap", "drag", "hold", "release", "slide", "type", "key", "pause", "resume",
+                     "clock", "set", "bot", "print", "expect", "log", "quit"}));
+    EXPECT_EQ(entries["WHAT (print, expect):"], (Names{"scene", "text", "visible", "interactable", "pref", "windows",
+                                                       "mission", "audio", "notifications", "opened", "time"}));
+    EXPECT_EQ(entries["COND (until):"], (Names{"scene", "window", "visible", "hidden", "state", "text"}));
+}
+
+// docs/driver.md is the driver's written contract: whatever --help lists, it describes, and the
+// README sends readers there.
+TEST_F(DriverTest, TheWrittenContractCoversWhatHelpLists) {
+    const auto root = testing_support::TestSources().parent_path();
+    std::ifstream file(root / "docs" / "driver.md");
+    ASSERT_TRUE(file) << "docs/driver.md is missing";
+    const std::string doc((std::istreambuf_iterator<char>(file)), {});
+    const auto run = testing_support::RunHeadless("--help", work.root());
+    for (const auto& [heading, names] : HelpEntries(run.out)) {
+        for (const std::string& name : names) {
+            EXPECT_NE(doc.find("`" + name), std::string::npos) << heading << " " << name << " is not in docs/driver.md";
+        }
+    }
+    std::ifstream readme(root / "README.md");
+    const std::string readmeText((std::istreambuf_iterator<char>(readme)), {});
+    EXPECT_NE(readmeText.find("docs/driver.md"), std::string::npos);
 }
 
 } // namespace

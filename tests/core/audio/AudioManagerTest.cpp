@@ -190,7 +190,11 @@ TEST_F(AudioManagerTest, MusicIsNotRestartedByTheSameClip) {
     EXPECT_TRUE(music->isPlaying());
     m->PlayBackGroundMusic(MusicType::Music_MainInterface, true);
     EXPECT_TRUE(music->mute());
+    EXPECT_TRUE(Played().empty());
+    // Unmuted: the loop that went on silently is heard again, without starting over.
     m->JustMuteGamingMusic(false);
+    EXPECT_EQ(Played(), (Names{"Music_MainInterface"}));
+    EXPECT_NEAR(music->time(), 1.5, 1e-3);
 
     // Stopped: plays again from the start, unmuted.
     m->StopPlayGameingMusic();

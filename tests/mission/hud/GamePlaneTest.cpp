@@ -27,14 +27,17 @@ namespace {
 
 class GamePlaneTest : public MissionHudFixture {
   protected:
-    // A level-5 mission (7 enemies) with the shipped HUD window over it, one frame in.
-    void Open(int grenades = 1) {
+    // A level-5 mission (7 enemies) with the shipped HUD window over it, one frame in. The
+    // window comes after the mission's objects unless `windowFirst`, as in the mission scenes,
+    // where its frame runs before the player's.
+    void Open(int grenades = 1, bool windowFirst = false) {
         GameConst::GetInstance().currentMapLevel = 5;
         ArchiveData::GetInstance().SetGrenadeNum(grenades);
-        BuildMission();
         auto tmpl = engine.resources().Load<platform::Template>("UIInterface/GamePlane");
         ASSERT_TRUE(tmpl);
-        window = engine.InstantiateOrThrow(*tmpl);
+        if (windowFirst) window = engine.InstantiateOrThrow(*tmpl);
+        BuildMission();
+        if (!windowFirst) window = engine.InstantiateOrThrow(*tmpl);
         plane = window->GetComponent<GamePlane>();
         ASSERT_NE(plane, nullptr);
         Step();
@@ -47,6 +50,7 @@ class GamePlaneTest : public MissionHudFixture {
     std::string TextOf(const char* name) { return Find(name)->GetComponent<platform::Text>()->text; }
     bool Drawn(const char* name) {
         platform::GameObject* go = Find(name);
+        if (!go) return false;
         auto* g = go->GetComponent<platform::Graphic>();
         return go->activeInHierarchy() && (!g || g->enabled());
     }
@@ -120,6 +124,53 @@ TEST_F(GamePlaneTest, HealthAndWeapon) {
     EXPECT_EQ(TextOf("Text_Bullet"), "<size=26><color=yellow>30</color></size><size=22><color=ffffff>/" +
                                          std::to_string(clip) + "</color></size>");
     EXPECT_NE(plane->_weaponIconImg->sprite, nullptr);
+}
+
+// The numbers a player compares with what the mission knows are those of the same frame, however
+// the window's frame is ordered against the player's.
+TEST_F(GamePlaneTest, TheAmmunitionIsThatOfTheSameFrame) {
+    for (const bool windowFirst : {true, false}) {
+        SCOPED_TRACE(windowFirst ? "window first" : "window last");
+        Open(1, windowFirst);
+        WieldNow("AK47");
+        ASSERT_TRUE(hub->attack.TryStart());
+        int changes = 0;
+        int last = hub->currentWeaponAmmoCount.Get();
+        for (int frame = 0; frame < 120; ++frame) {
+            Step();
+            const int ammo = hub->currentWeaponAmmoCount.Get();
+            changes += ammo != last ? 1 : 0;
+            last = ammo;
+            EXPECT_EQ(TextOf("Text_Bullet"), "<size=26><color=yellow>" + std::to_string(ammo) +
+                                                 "</color></size><size=22><color=ffffff>/" +
+                                                 std::to_string(hub->currentWeaponClipCount.Get()) + "</color></size>")
+                << "frame " << frame;
+        }
+        hub->attack.TryStop();
+        EXPECT_GT(changes, 5) << "the rifle fired and reloaded";
+        TearDownMission({window});
+    }
+}
+
+TEST_F(GamePlaneTest, AfterDeathTheHealthReadsNothingLeft) {
+    struct Case {
+        float firstHit;
+        float killingHit;
+    };
+    // The killing hit from 2 left, and one that goes far below 0.
+    for (const Case c : {Case{98, 5}, Case{40, 500}}) {
+        SCOPED_TRACE(c.killingHit);
+        Open();
+        damage->Damage(c.firstHit);
+        Step();
+        EXPECT_EQ(TextOf("Text_Health"), std::to_string(static_cast<int>(100 - c.firstHit)));
+        damage->Damage(c.killingHit);
+        Step(3);
+        ASSERT_EQ(manager->GetCurrentGameState(), GameState::GameEnd);
+        EXPECT_EQ(TextOf("Text_Health"), "0");
+        EXPECT_FLOAT_EQ(plane->_hpSliderImg->fillAmount(), 0);
+        TearDownMission({window});
+    }
 }
 
 TEST_F(GamePlaneTest, TheHurtImageStaysAfterTheLastHit) {
@@ -220,8 +271,8 @@ TEST_F(GamePlaneTest, KillRewardsRiseAndGo) {
     };
     std::vector<KillRewardItem*> shown = rewards();
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0]->_killRewardTxt->text, "+150Coins");
-    EXPECT_EQ(shown[1]->_killRewardTxt->text, "+300Coins");
+    EXPECT_EQ(shown[0]->_killRewardTxt->text, "+150 Coins");
+    EXPECT_EQ(shown[1]->_killRewardTxt->text, "+300 Coins");
     Step();
     EXPECT_GT(shown[0]->transform().localPosition().y, shown[1]->transform().localPosition().y)
         << "the first started earlier and is higher";
@@ -263,11 +314,14 @@ TEST_F(GamePlaneTest, TheCrosshairSwitch) {
     ArchiveData::GetInstance().SetIsNeedCrossHair(0);
     Open();
     EXPECT_FALSE(Drawn("Image_CrossHair"));
+    EXPECT_TRUE(Drawn("Image_CrossHairOff")) << "the switch says the crosshair is off";
     Press("Button_CrossHairBtn");
     EXPECT_TRUE(Drawn("Image_CrossHair"));
+    EXPECT_FALSE(Drawn("Image_CrossHairOff"));
     EXPECT_TRUE(ArchiveData::GetInstance().GetIsNeedCrossHair());
     Press("Button_CrossHairBtn");
     EXPECT_FALSE(Drawn("Image_CrossHair"));
+    EXPECT_TRUE(Drawn("Image_CrossHairOff"));
 }
 
 TEST_F(GamePlaneTest, PauseOpensTheSettingsOverTheRunningMission) {

@@ -144,6 +144,32 @@ TEST_F(AudioSourceTest, OnlyAudiblePlaysAreRecorded) {
     EXPECT_EQ(Played(), (Names{"Other"}));
 }
 
+// The music switched on while the music loops silently: it is heard from then on, so the record
+// says so; a loop stopped, or left to end, before the switch is not.
+TEST_F(AudioSourceTest, ASilentLoopIsRecordedWhenItBecomesAudible) {
+    AudioSource* s = NewSource(half);
+    s->SetLoop(true);
+    s->SetVolume(0);
+    s->Play();
+    StepFrames(engine, 40);
+    EXPECT_TRUE(Played().empty());
+    s->SetVolume(0.5f);
+    s->SetVolume(1); // louder, not a new start
+    EXPECT_EQ(Played(), (Names{"Half"}));
+    s->SetMute(true);
+    s->SetMute(false); // heard again
+    EXPECT_EQ(Played(), (Names{"Half"}));
+
+    s->SetVolume(0);
+    s->Stop();
+    s->SetVolume(1);
+    s->Play();
+    s->SetVolume(0);
+    s->SetLoop(false);
+    s->SetVolume(1);
+    EXPECT_EQ(Played(), (Names{"Half"})) << "the second Play only";
+}
+
 TEST_F(AudioSourceTest, InactiveOrDisabledSourcesPlayNothing) {
     AudioSource* s = NewSource(half);
     s->playOnAwake = false;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,40 @@ TEST_F(EventSystemTest, CanvasOrderBeatsHierarchyOrder) {
     EXPECT_EQ(low, 2);
     camGo->SetActive(false);
     EXPECT_FALSE(top->isDrawing());
+}
+
+// A camera canvas is drawn right after its camera, so the pointer meets canvases in the cameras'
+// drawing order first (by depth, equal depths in scene order) and by sortingOrder only within one.
+TEST_F(EventSystemTest, CameraCanvasesAreHitInTheOrderTheirCamerasDraw) {
+    auto* first = engine.CreateGameObject("FirstCamera")->AddComponent<Camera>();
+    auto* second = engine.CreateGameObject("SecondCamera")->AddComponent<Camera>();
+    int early = 0, late = 0;
+    Canvas* earlyCanvas = MakeCanvas("Early", 100);
+    MakeButton("EarlyButton", &earlyCanvas->transform(), {}, {100, 100}, &early);
+    Canvas* lateCanvas = MakeCanvas("Late", 0);
+    MakeButton("LateButton", &lateCanvas->transform(), {}, {100, 100}, &late);
+    for (auto [canvas, camera] : {std::pair{earlyCanvas, first}, std::pair{lateCanvas, second}}) {
+        canvas->renderMode = Canvas::RenderMode::ScreenSpaceCamera;
+        canvas->worldCamera = camera;
+    }
+    ASSERT_EQ(Camera::allCameras(), (std::vector<Camera*>{first, second}));
+    const Vector2 c{667, 375};
+    Tap(c);
+    EXPECT_EQ(late, 1) << "the second camera draws last, whatever the first one's canvas order";
+    first->depth = 2;
+    Tap(c);
+    EXPECT_EQ(early, 1);
+    // On one camera the canvas order decides.
+    lateCanvas->worldCamera = first;
+    Tap(c);
+    EXPECT_EQ(early, 2);
+    // The front ends draw in the same order.
+    const auto layers = Canvas::CollectDrawLayers(engine);
+    auto place = [&](const Canvas* c) {
+        return std::find_if(layers.begin(), layers.end(), [c](const auto& l) { return l.canvas == c; }) -
+               layers.begin();
+    };
+    EXPECT_GT(place(earlyCanvas), place(lateCanvas));
 }
 
 TEST_F(EventSystemTest, NestedCanvasesSortOnTheirOwnOnlyWhenAsked) {

@@ -47,7 +47,7 @@ void GrenadeThrower::Throw() {
         }
     }
     ++thrown_;
-    GameObject* thrown = engine().Instantiate(*d.projectile);
+    GameObject* thrown = engine().Instantiate(handler->thrownGrenade ? *handler->thrownGrenade : *d.projectile);
     inv->RemoveLoaded(d, 1);
     if (!thrown) return; // bad template data, already logged
     thrown->transform().SetPositionAndRotation(start, view.rotation());

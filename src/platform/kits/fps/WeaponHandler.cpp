@@ -49,6 +49,7 @@ void WeaponHandler::Load(Fields& f) {
     f.Get("wieldFirstOwned", wieldFirstOwned);
     f.Get("shellLifetime", shellLifetime);
     f.Get("shotMask", shotMask);
+    f.Get("thrownGrenade", thrownGrenade);
     if (!std::isfinite(shellLifetime) || shellLifetime < 0) f.Fail("shellLifetime", "must be 0 or more");
 }
 

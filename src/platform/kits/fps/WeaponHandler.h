@@ -51,7 +51,8 @@ class Weapon;
 //
 // Data: "weaponParent" (path of the object weapons hang under; default the camera),
 // "wieldFirstOwned" (true), "shellLifetime" (1.5), "shotMask" (FpsLayers::kShotMask: what
-// swings hit and thrown grenades' blasts reach).
+// swings hit and thrown grenades' blasts reach), "thrownGrenade" (template path; none: each
+// grenade item throws its own projectile).
 class WeaponHandler : public Component {
   public:
     using ProjectileSpawner =
@@ -61,6 +62,7 @@ class WeaponHandler : public Component {
     bool wieldFirstOwned = true;
     float shellLifetime = 1.5f; // seconds an ejected shell lasts
     int shotMask;               // see FpsLayers::kShotMask
+    TemplateRef thrownGrenade;  // thrown in place of a grenade item's projectile (a game's own variant)
 
     // --- wielding
     const ItemDefinition* currentWeapon() const { return current_; }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <vector>
 
 #include "platform/kits/ai/SoldierAiming.h"
 #include "platform/kits/ai/SoldierFixture.h"
@@ -128,16 +130,20 @@ TEST_F(SoldierGunTest, BurstsKeepTheRateOfFireAndTheMagazineForcesAReload) {
     EXPECT_EQ(gun->shotsFired(), 8);
 }
 
-TEST_F(SoldierGunTest, ARandomBurstStaysWithinItsSizes) {
+TEST_F(SoldierGunTest, ARandomBurstTakesEverySizeFromTheShortestToTheLongest) {
     RecordShots();
     SoldierGun* gun = ArmedSoldier({{"minBurst", 2}, {"maxBurst", 4}, {"fireRate", 30}, {"magazineSize", 1000}});
-    for (int i = 0; i < 20; ++i) {
+    std::map<std::size_t, int> bursts; // shots in a burst -> bursts of that size
+    for (int i = 0; i < 60; ++i) {
         shots.clear();
         gun->StartBurst();
         StepSeconds(engine, 0.5);
-        EXPECT_GE(shots.size(), 2u);
-        EXPECT_LE(shots.size(), 4u);
+        ++bursts[shots.size()];
     }
+    // Both ends occur (an off-by-one in the random range loses one), and nothing outside them.
+    std::vector<std::size_t> sizes;
+    for (const auto& [size, count] : bursts) sizes.push_back(size);
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{2, 3, 4}));
 }
 
 TEST_F(SoldierGunTest, ADisabledGunDoesNotFire) {

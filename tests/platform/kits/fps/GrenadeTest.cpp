@@ -127,4 +127,19 @@ TEST_F(GrenadeTest, TheThrowerThrowsWithTheHandlersDamageStep) {
     EXPECT_GT(damage->currentHealth(), 99); // and only it: the kit's own damage did not
 }
 
+// A handler with its own thrownGrenade throws that in place of the item's projectile.
+TEST_F(GrenadeTest, TheHandlersOwnGrenadeIsThrownInPlaceOfTheItems) {
+    handler->thrownGrenade = Template::FromJson(
+        {{"name", "OwnGrenade"}, {"components", {{{"type", "SphereCollider"}, {"radius", 0.06}}, {{"type", "Rigidbody"}},
+                                                 {{"type", "Grenade"}}}}},
+        "Test/OwnGrenade");
+    Give("Grenade");
+    ASSERT_TRUE(hub->WieldByName("Grenade"));
+    StepSeconds(Item("Grenade").drawTime + 0.05);
+    std::vector<std::string> thrown;
+    handler->onGrenadeThrown.Add([&](GameObject& g) { thrown.push_back(g.name()); });
+    ASSERT_TRUE(hub->attack.TryStart());
+    EXPECT_EQ(thrown, std::vector<std::string>{"OwnGrenade"});
+}
+
 } // namespace

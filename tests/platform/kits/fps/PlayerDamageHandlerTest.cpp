@@ -108,10 +108,29 @@ TEST_F(PlayerDamageHandlerTest, AnAnswerAfterThePlayerIsGoneIsHarmless) {
     std::function<void(bool)> answer;
     damage->revivalDecision = [&](std::function<void(bool)> a) { answer = std::move(a); };
     damage->Damage(500);
+    // Another player waiting on its own answer, which the late one must not settle.
+    GameObject* other = engine.CreateGameObject("Other");
+    auto* otherHub = other->AddComponent<PlayerEventHub>();
+    auto* otherDamage = other->AddComponent<PlayerDamageHandler>();
+    int otherDeaths = 0;
+    otherHub->dead.onStart.Add([&] { ++otherDeaths; });
+    std::function<void(bool)> otherAnswer;
+    otherDamage->revivalDecision = [&](std::function<void(bool)> a) { otherAnswer = std::move(a); };
+    otherDamage->Damage(500);
+
     engine.Destroy(player);
     testing_support::StepFrames(engine, 1);
     answer(false);
-    SUCCEED();
+    testing_support::StepFrames(engine, 1);
+
+    EXPECT_EQ(deaths, 0); // the gone player never dies
+    EXPECT_EQ(engine.FindObjectsOfType<PlayerDamageHandler>(), std::vector<PlayerDamageHandler*>{otherDamage});
+    EXPECT_TRUE(otherDamage->isRevivalPending());
+    EXPECT_FALSE(otherDamage->isDead());
+    EXPECT_EQ(otherDeaths, 0);
+    otherAnswer(false); // its own answer still counts
+    EXPECT_TRUE(otherDamage->isDead());
+    EXPECT_EQ(otherDeaths, 1);
 }
 
 TEST_F(PlayerDamageHandlerTest, FieldsComeFromDataAndTheHubIsFound) {

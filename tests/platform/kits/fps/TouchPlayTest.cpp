@@ -15,13 +15,20 @@ using namespace platform;
 
 namespace {
 
+struct ScreenSize {
+    int width;
+    int height;
+};
+
+void PrintTo(const ScreenSize& s, std::ostream* os) { *os << s.width << " x " << s.height; }
+
 // The kit's touch-control layout plugged into the player's input the way a game does it: the
 // controls' axes as the movement and look sources; the fire button read by name.
-class TouchPlayTest : public fpstest::FpsFixture, public ::testing::WithParamInterface<Vector2> {
+class TouchPlayTest : public fpstest::FpsFixture, public ::testing::WithParamInterface<ScreenSize> {
   protected:
     void SetUp() override {
         FpsFixture::SetUp();
-        engine.Get<Screen>().SetSize(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y));
+        engine.Get<Screen>().SetSize(GetParam().width, GetParam().height);
         engine.Get<EventSystem>();
         engine.InstantiateOrThrow(*engine.resources().Load<Template>("Kit/Controls/TouchControls"));
         auto axes = [this](const std::string& axis) { return engine.Get<TouchControls>().GetAxis(axis); };
@@ -91,6 +98,9 @@ TEST_P(TouchPlayTest, TheControlsWalkTurnAndFireThePlayer) {
     EXPECT_FALSE(hub->attack.isActive());
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, TouchPlayTest, ::testing::Values(Vector2{1334, 750}, Vector2{2400, 1080}));
+INSTANTIATE_TEST_SUITE_P(Screens, TouchPlayTest, ::testing::Values(ScreenSize{1334, 750}, ScreenSize{2400, 1080}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 } // namespace

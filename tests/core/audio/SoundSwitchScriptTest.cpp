@@ -1,0 +1,82 @@
+// The player's sound switch as a script meets it through the headless driver: `print audio`
+// lists what a player would hear, so with the switch off a whole fight is silent.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/RunDriver.h"
+#include "support/TestEngine.h"
+
+using testing_support::RunDriver;
+
+namespace {
+
+class SoundSwitchScriptTest : public ::testing::Test {
+  protected:
+    std::string Home() const { return "--home '" + (work.root() / "home").string() + "'"; }
+    // Stores the switches the way a player left them in an earlier session.
+    void LeaveSwitches(int music, int sound) {
+        const auto run = RunDriver("set pref IsMusicOn int " + std::to_string(music) + "\nset pref IsSoundOn int " +
+                                       std::to_string(sound) + "\nquit\n",
+                                   Home(), work.root() / "before");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+    }
+    testing_support::TempData work;
+};
+
+// Twenty-five seconds of a level-20 fight, the bot firing and soldiers firing back. The switches
+// draw nothing from the random source, so both tests below see the same fight: the soldiers' guns
+// heard with the sound on are fired, unheard, with it off.
+constexpr const char* kFight = R"(step 2
+bot on body
+wait 25
+bot off
+print audio
+expect mission ~ "\"kills\":[1-9]"
+)";
+
+TEST_F(SoundSwitchScriptTest, ALevelTwentyFightIsSilentWithTheSoundOff) {
+    LeaveSwitches(1, 0);
+    const auto run = RunDriver(kFight, Home() + " --scene Scene1 --map ChooseMapBtn1 --level 20", work.root() / "run");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "\n") << "nothing heard";
+}
+
+TEST_F(SoundSwitchScriptTest, ALevelTwentyFightIsHeardWithTheSoundOn) {
+    LeaveSwitches(0, 1);
+    const auto run = RunDriver(kFight, Home() + " --scene Scene1 --map ChooseMapBtn1 --level 20", work.root() / "run");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // The start call, the soldiers' guns, bullets striking, a soldier falling, the HUD's buttons.
+    for (const char* clip : {"Let_Us_Go", "Gun_", "Impact_", "Enemy_Death", "Sound_Button"}) {
+        EXPECT_NE(run.out.find(clip), std::string::npos) << clip << " in " << run.out;
+    }
+}
+
+// Button clicks in the menus follow the switch, and switching it in the settings applies to the
+// very next click.
+TEST_F(SoundSwitchScriptTest, MenuClicksFollowTheSwitchAtOnce) {
+    LeaveSwitches(1, 0);
+    const std::string script = R"(until scene Start
+print audio
+tap Button_Setting
+expect audio ""
+tap Button_Sound
+expect pref IsSoundOn "1"
+wait 0.6
+tap Button_Close
+expect audio "Sound_Button"
+wait 0.6
+tap Button_Setting
+tap Button_Sound
+expect pref IsSoundOn "0"
+expect audio "Sound_Button"
+wait 0.6
+tap Button_Close
+expect audio ""
+)";
+    const auto run = RunDriver(script, Home(), work.root() / "run");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+} // namespace
