@@ -1,4 +1,4 @@
-#include "app/headless/GameHost.h"
+#include "app/host/GameHost.h"
 
 #include "app/host/GameComponents.h"
 #include "core/boot/LoadingOnces.h"
@@ -10,7 +10,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/log/Log.h"
 
-namespace headless {
+namespace host {
 
 GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
     const std::filesystem::path home = options_.home.empty() ? platform::Device::DefaultDataFolder() : options_.home;
@@ -78,4 +78,4 @@ void GameHost::Quit() {
     engine_->Quit();
 }
 
-} // namespace headless
+} // namespace host
