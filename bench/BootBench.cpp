@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "app/headless/GameHost.h"
+#include "app/host/GameHost.h"
 #include "core/config/GameConst.h"
 #include "core/notifications/NotificationInfo.h"
 #include "platform/log/Log.h"
@@ -20,11 +20,11 @@ void BM_HeadlessBootToStart(benchmark::State& state) {
         game::NotificationInfo::ResetInstance();
         state.ResumeTiming();
 
-        headless::HostOptions options;
+        host::HostOptions options;
         options.home = home;
         options.language = "Japanese";
         options.operatingSystem = "Android OS 8.0.0 / API-26 (OPR6.170623.013)";
-        headless::GameHost host(options);
+        host::GameHost host(options);
         host.Boot();
         int frames = 0;
         while (host.engine().scenes().activeSceneName() != "Start" && frames < 1000) {

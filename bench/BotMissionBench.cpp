@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "MissionHost.h"
-#include "app/headless/Bot.h"
+#include "app/host/Bot.h"
 #include "mission/GameManager.h"
 #include "mission/GameState.h"
 
@@ -20,8 +20,8 @@ void BM_BotMission(benchmark::State& state, const char* scene) {
     const auto home = std::filesystem::temp_directory_path() / "longshot-bench-bot";
     for (auto _ : state) {
         auto host = bench::StartLevel40(home, scene);
-        headless::Bot bot(host->engine());
-        bot.Start(headless::Bot::Aim::Head);
+        host::Bot bot(host->engine());
+        bot.Start(host::Bot::Aim::Head);
         const auto start = std::chrono::steady_clock::now();
         long frames = 0;
         // Until the mission ends (its clock runs 600 s).

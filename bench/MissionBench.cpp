@@ -10,7 +10,7 @@
 
 namespace {
 
-std::unique_ptr<headless::GameHost> StartMission(const std::filesystem::path& home, const char* scene) {
+std::unique_ptr<host::GameHost> StartMission(const std::filesystem::path& home, const char* scene) {
     auto host = bench::StartLevel40(home, scene);
     // Until the first batch is out and fighting.
     for (int i = 0; i < 600; ++i) {

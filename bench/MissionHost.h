@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/headless/GameHost.h"
+#include "app/host/GameHost.h"
 #include "core/config/GameConst.h"
 #include "platform/log/Log.h"
 
@@ -11,17 +11,17 @@ namespace bench {
 
 // A headless game started straight into a level-40 mission of `scene`, in a fresh player folder
 // `home`, with the log off.
-inline std::unique_ptr<headless::GameHost> StartLevel40(const std::filesystem::path& home, const char* scene) {
+inline std::unique_ptr<host::GameHost> StartLevel40(const std::filesystem::path& home, const char* scene) {
     platform::Log::SetEnabled(false);
     std::filesystem::remove_all(home);
     game::GameConst::ResetInstance();
-    headless::HostOptions options;
+    host::HostOptions options;
     options.home = home;
     options.language = "English";
     options.operatingSystem = "Linux";
     options.scene = scene;
     options.level = 40;
-    auto host = std::make_unique<headless::GameHost>(options);
+    auto host = std::make_unique<host::GameHost>(options);
     host->Boot();
     return host;
 }

@@ -7,7 +7,7 @@ namespace game {
 // needs a back-end session (none exists yet).
 class GamePlayData {
   public:
-    // Raises the local save version ("SavedDataVersion") by 1.
+    // Raises the local save version ("SavedDataVersion") by 1 (the save store does it).
     static void AddLocalDataVersion();
     // Writes the local progress to the cloud. With no back-end session it logs
     // "Cannot Upload Data" and changes nothing; the local version stays as it is, so the next

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless/GameHost.h"
+#include "app/host/GameHost.h"
 #include "core/audio/AudioManager.h"
 #include "core/audio/AudioVolumeRunTimeManager.h"
 #include "core/audio/EnvironmentSoundEffect.h"
@@ -25,8 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::unique_ptr<headless::GameHost> Host(const testing_support::TempData& home, const std::string& scene = "") {
-    return std::make_unique<headless::GameHost>(testing_support::HostOptionsFor(home.root(), scene, 20));
+std::unique_ptr<host::GameHost> Host(const testing_support::TempData& home, const std::string& scene = "") {
+    return std::make_unique<host::GameHost>(testing_support::HostOptionsFor(home.root(), scene, 20));
 }
 
 // What is wrong with how the sources in `sources` are governed ("" when nothing); `where` names

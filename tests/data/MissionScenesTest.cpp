@@ -20,7 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/GameComponents.h"
+#include "app/host/GameComponents.h"
 #include "core/config/GameConst.h"
 #include "core/resources/ResourceManager.h"
 #include "platform/engine/Engine.h"
@@ -330,7 +330,7 @@ TEST_P(MissionScenesTest, LoadsAsAMissionPlace) {
     game::GameConst::ResetInstance();
     game::ResourceManager::ResetInstance();
     Engine engine;
-    game::RegisterGameComponents(engine.registry());
+    host::RegisterGameComponents(engine.registry());
     const auto missing = StandInForMissing(engine, TypesOfScene(map.scene));
     {
         Errors errors;

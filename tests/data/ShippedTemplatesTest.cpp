@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/headless/GameHost.h"
+#include "app/host/GameHost.h"
 #include "platform/engine/Engine.h"
 #include "platform/object/Component.h"
 #include "platform/object/GameObject.h"
@@ -42,14 +42,14 @@ class ShippedTemplatesTest : public ::testing::Test {
         options.home = home.root();
         options.language = "English";
         options.operatingSystem = "Linux";
-        host = std::make_unique<headless::GameHost>(options);
+        host = std::make_unique<host::GameHost>(options);
         ASSERT_TRUE(host->Boot());
     }
     platform::Engine& engine() { return host->engine(); }
 
     testing_support::TempData home;
-    headless::HostOptions options;
-    std::unique_ptr<headless::GameHost> host;
+    host::HostOptions options;
+    std::unique_ptr<host::GameHost> host;
 };
 
 // Every template the game ships builds without an error (scenes are checked where they are used).
@@ -131,7 +131,7 @@ TEST_F(ShippedTemplatesTest, TheMenuScenesLoad) {
     for (const char* scene : {"Splash", "Start"}) {
         testing_support::TempData sceneHome;
         options.home = sceneHome.root();
-        headless::GameHost sceneHost(options);
+        host::GameHost sceneHost(options);
         EXPECT_TRUE(sceneHost.engine().scenes().LoadSceneNow(scene)) << scene;
     }
 }

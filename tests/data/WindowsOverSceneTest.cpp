@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "app/headless/GameHost.h"
+#include "app/host/GameHost.h"
 #include "core/config/GameConst.h"
 #include "core/ui/UIMainController.h"
 #include "core/ui/UIResourceDefines.h"
 #include "core/ui/UIType.h"
 #include "core/ui/UIWindowManager.h"
 #include "mission/hud/GamePlane.h"
-#include "mission/hud/UIGameController.h"
+#include "core/ui/UIGameController.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/ui/EventSystem.h"
@@ -40,13 +40,13 @@ class WindowsOverSceneTest : public ::testing::Test {
   protected:
     void Boot(const std::string& scene) {
         game::GameConst::ResetInstance();
-        headless::HostOptions o;
+        host::HostOptions o;
         o.home = home.root();
         o.language = "English";
         o.operatingSystem = "Linux";
         o.scene = scene;
         o.map = "ChooseMapBtn1";
-        host = std::make_unique<headless::GameHost>(o);
+        host = std::make_unique<host::GameHost>(o);
         ASSERT_TRUE(host->Boot());
         Steps(3);
     }
@@ -93,7 +93,7 @@ class WindowsOverSceneTest : public ::testing::Test {
     }
 
     testing_support::TempData home;
-    std::unique_ptr<headless::GameHost> host;
+    std::unique_ptr<host::GameHost> host;
 };
 
 class MissionWindowsTest : public WindowsOverSceneTest, public ::testing::WithParamInterface<const char*> {};

@@ -11,7 +11,7 @@
 #include "mission/GameManager.h"
 #include "mission/MissionWorld.h"
 #include "mission/PlayerBulletScript.h"
-#include "mission/hud/UIGameController.h"
+#include "core/ui/UIGameController.h"
 #include "platform/kits/ai/SoldierGun.h"
 
 using namespace game;

@@ -8,13 +8,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/GameComponents.h"
+#include "app/host/GameComponents.h"
 #include "core/config/GameConst.h"
 #include "core/events/EventDispatcher.h"
 #include "core/save/ArchiveData.h"
 #include "core/ui/UIWindowManager.h"
-#include "menus/inventory/WeaponItem.h"
-#include "menus/inventory/WeaponManager.h"
+#include "core/inventory/WeaponItem.h"
+#include "core/inventory/WeaponManager.h"
 #include "mission/AIPlayer.h"
 #include "mission/GameManager.h"
 #include "mission/hud/GamePlane.h"
@@ -44,7 +44,7 @@ class MissionHudFixture : public ::testing::Test {
         game::GameConst::ResetInstance();
         game::EventDispatcher::GetInstance().GetEventManagerInstance().Clear();
         game::UIWindowManager::GetInstance().allWindowDic.clear();
-        game::RegisterGameComponents(engine.registry());
+        host::RegisterGameComponents(engine.registry());
         platform::Log::SetSink([this](platform::Log::Level level, std::string_view line) {
             if (level == platform::Log::Level::Error) errors.emplace_back(line);
         });

@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/headless/GameHost.h"
+#include "app/host/GameHost.h"
 #include "core/config/GameConst.h"
 #include "core/resources/ResourceManager.h"
-#include "menus/inventory/WeaponItem.h"
+#include "core/inventory/WeaponItem.h"
 #include "mission/AIPlayer.h"
 #include "mission/GameManager.h"
 #include "mission/MissionTemplates.h"
@@ -55,13 +55,13 @@ class Shipped {
         });
         GameConst::ResetInstance();
         ResourceManager::ResetInstance();
-        headless::HostOptions options;
+        host::HostOptions options;
         options.home = home.root();
         options.language = "English";
         options.operatingSystem = "Linux";
         options.scene = std::move(scene);
         options.level = level;
-        host = std::make_unique<headless::GameHost>(options);
+        host = std::make_unique<host::GameHost>(options);
     }
     ~Shipped() {
         host.reset();
@@ -84,7 +84,7 @@ class Shipped {
 
     testing_support::TempData home;
     std::vector<std::string> errors;
-    std::unique_ptr<headless::GameHost> host;
+    std::unique_ptr<host::GameHost> host;
 };
 
 std::vector<std::string> TemplatesUnder(std::string_view folder) {

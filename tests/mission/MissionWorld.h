@@ -15,7 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/GameComponents.h"
+#include "app/host/GameComponents.h"
 #include "core/config/GameConst.h"
 #include "core/resources/ResourceManager.h"
 #include "mission/AIPlayer.h"
@@ -90,7 +90,7 @@ class MissionWorld {
         game::ResourceManager::ResetInstance();
         game::AIPlayer::onKillReward = nullptr;
         platform::PlayerPrefs::Install(&store);
-        game::RegisterGameComponents(engine->registry());
+        host::RegisterGameComponents(engine->registry());
         platform::Log::SetSink([this](platform::Log::Level level, std::string_view line) {
             if (level == platform::Log::Level::Error) errors.emplace_back(line);
         });

@@ -3,15 +3,15 @@
 #include <filesystem>
 #include <string>
 
-#include "app/headless/GameHost.h"
+#include "app/host/GameHost.h"
 
 namespace testing_support {
 
 // How tests run the whole game in process: a fresh player folder, an English device, and the
 // given scene (empty: boot from the splash) with the map's level held for a mission.
-inline headless::HostOptions HostOptionsFor(const std::filesystem::path& home, const std::string& scene = "",
+inline host::HostOptions HostOptionsFor(const std::filesystem::path& home, const std::string& scene = "",
                                             int level = 1) {
-    headless::HostOptions options;
+    host::HostOptions options;
     options.home = home;
     options.language = "English";
     options.operatingSystem = "Linux";

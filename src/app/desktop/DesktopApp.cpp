@@ -18,11 +18,11 @@
 
 namespace desktop {
 namespace {
-constexpr float kFrame = headless::GameHost::kFrame;
+constexpr float kFrame = host::GameHost::kFrame;
 } // namespace
 
-headless::HostOptions DesktopApp::HostOptionsFor(const DesktopOptions& options, const DesktopWindow& window) {
-    headless::HostOptions host = options.host;
+host::HostOptions DesktopApp::HostOptionsFor(const DesktopOptions& options, const DesktopWindow& window) {
+    host::HostOptions host = options.host;
     window.DrawableSize(host.screenWidth, host.screenHeight);
     host.screenWidth = std::max(1, host.screenWidth);
     host.screenHeight = std::max(1, host.screenHeight);
@@ -135,8 +135,8 @@ int DesktopApp::Run() {
         return 2;
     }
     if (!options_.bot.empty()) {
-        bot_ = std::make_unique<headless::Bot>(host_.engine());
-        bot_->Start(*headless::Bot::ParseAim(options_.bot));
+        bot_ = std::make_unique<host::Bot>(host_.engine());
+        bot_->Start(*host::Bot::ParseAim(options_.bot));
     }
     const bool screenshot = !options_.screenshot.empty();
     // The screenshot is of the first frame at least `screenshotAfter` seconds of game time in.

@@ -11,14 +11,14 @@
 #include "app/desktop/EventScript.h"
 #include "app/desktop/GlyphAtlas.h"
 #include "app/desktop/UiRenderer.h"
-#include "app/headless/Bot.h"
-#include "app/headless/GameHost.h"
+#include "app/host/Bot.h"
+#include "app/host/GameHost.h"
 
 namespace desktop {
 
 class MixerAudioBackend;
 
-// The desktop game: a window, the sound device and the game (a GameHost with the player's
+// The desktop game: a window, the sound device and the game (a host::GameHost with the player's
 // store, device and clock), stepped at 60 frames a second with a fixed 1/60 s each. Each frame
 // SDL's events become the engine's input, the screen takes the window's drawable size (so the
 // canvas scalers follow a resized window), the game steps and draws the scene and the UI in the
@@ -36,7 +36,7 @@ public:
     int Run();
 
 private:
-    static headless::HostOptions HostOptionsFor(const DesktopOptions& options, const DesktopWindow& window);
+    static host::HostOptions HostOptionsFor(const DesktopOptions& options, const DesktopWindow& window);
     static std::filesystem::path FontFor(const DesktopOptions& options);
     void PumpEvents();
     void FollowWindowSize();
@@ -46,8 +46,8 @@ private:
     SdlRuntime sdl_;
     DesktopWindow window_;
     DesktopAudio audio_; // before the game: sounds stop while the engine goes
-    headless::GameHost host_;
-    std::unique_ptr<headless::Bot> bot_; // when the options ask for the built-in player
+    host::GameHost host_;
+    std::unique_ptr<host::Bot> bot_; // when the options ask for the built-in player
     DesktopRenderer renderer_; // after the game's engine, gone before it and before the GL context
     GlyphAtlas glyphs_;
     UiRenderer ui_;

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "app/headless/GameOptions.h"
-#include "app/headless/HelpEntry.h"
+#include "app/host/GameOptions.h"
+#include "app/host/HelpEntry.h"
 
 namespace desktop {
 namespace {
 
-// The window's options; the game's come from headless::GameOptions, the same as the driver's.
-constexpr headless::HelpEntry kWindowOptions[] = {
+// The window's options; the game's come from host::GameOptions, the same as the driver's.
+constexpr host::HelpEntry kWindowOptions[] = {
     {"--width", "N", "window width in screen points (default 1334)"},
     {"--height", "N", "window height in screen points (default 750)"},
     {"--fullscreen", "", "fill the screen"},
@@ -70,19 +70,19 @@ std::string DesktopOptions::Usage() {
            "Keys: mouse or touch for the menus, Escape = back. Exit status: 0 done, 1 the run failed,\n"
            "2 a command-line error.\n\n"
            "Window options:\n" +
-           headless::FormatHelp(kWindowOptions) + "Game options (as longshot-headless takes them):\n" +
-           headless::FormatHelp(headless::GameOptions::Table());
+           host::FormatHelp(kWindowOptions) + "Game options (as longshot-headless takes them):\n" +
+           host::FormatHelp(host::GameOptions::Table());
 }
 
 std::optional<DesktopOptions> DesktopOptions::Parse(const std::vector<std::string>& args) {
     DesktopOptions o;
-    headless::GameOptions game;
+    host::GameOptions game;
     bool afterGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--script") throw std::runtime_error("--script is for longshot-headless; the window is played by hand");
-        const headless::HelpEntry* own = headless::FindEntry(kWindowOptions, a == "-h" ? "--help" : a);
-        const headless::HelpEntry* option = own ? own : headless::FindEntry(headless::GameOptions::Table(), a);
+        const host::HelpEntry* own = host::FindEntry(kWindowOptions, a == "-h" ? "--help" : a);
+        const host::HelpEntry* option = own ? own : host::FindEntry(host::GameOptions::Table(), a);
         if (!option) throw std::runtime_error("unknown option " + a);
         std::string value;
         if (!option->value.empty()) {

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "app/headless/GameHost.h"
+#include "app/host/GameHost.h"
 
 namespace desktop {
 
 // The desktop program's command line: the game's options, read and checked by the same
-// headless::GameOptions as the driver's, and the window's own.
+// host::GameOptions as the driver's, and the window's own.
 struct DesktopOptions {
-    headless::HostOptions host; // the game: folders, device, seed, first scene
+    host::HostOptions host; // the game: folders, device, seed, first scene
     int width = 1334;           // window size in screen points
     int height = 750;
     bool fullscreen = false;

@@ -3,12 +3,12 @@
 #include <string_view>
 
 #include "app/headless/Driver.h"
-#include "app/headless/GameOptions.h"
+#include "app/host/GameOptions.h"
 
 namespace headless {
 namespace {
-// The driver's own options; the game's come from GameOptions.
-constexpr HelpEntry kDriverOptions[] = {
+// The driver's own options; the game's come from host::GameOptions.
+constexpr host::HelpEntry kDriverOptions[] = {
     {"--script", "FILE", "the script to play (default: standard input)"},
     {"--help", "", "this text (also -h)"},
 };
@@ -20,16 +20,16 @@ std::string HelpText() {
            "Exit status: 0 the script ran to its end (or the game quit), 1 a check failed or an until timed out,\n"
            "2 a command-line or script error. The whole contract: docs/driver.md.\n\n"
            "Options:\n" +
-           FormatHelp(kDriverOptions) + FormatHelp(GameOptions::Table()) + "\n" + Driver::ScriptHelp();
+           host::FormatHelp(kDriverOptions) + host::FormatHelp(host::GameOptions::Table()) + "\n" + Driver::ScriptHelp();
 }
 
 std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& error) {
     CommandLine cl;
-    GameOptions game;
+    host::GameOptions game;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        const HelpEntry* own = FindEntry(kDriverOptions, arg == "-h" ? "--help" : arg);
-        const HelpEntry* option = own ? own : FindEntry(GameOptions::Table(), arg);
+        const host::HelpEntry* own = host::FindEntry(kDriverOptions, arg == "-h" ? "--help" : arg);
+        const host::HelpEntry* option = own ? own : host::FindEntry(host::GameOptions::Table(), arg);
         if (!option) {
             error = arg.starts_with("-") ? "unknown option " + std::string(arg) : "unexpected argument " + std::string(arg);
             return std::nullopt;

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "app/headless/GameHost.h"
+#include "app/host/GameHost.h"
 
 namespace headless {
 
 struct CommandLine {
-    HostOptions host;
+    host::HostOptions host;
     std::string script; // empty: standard input
     bool help = false;
-    std::vector<std::string> notes; // lines for the user that stop nothing (see GameOptions::Check)
+    std::vector<std::string> notes; // lines for the user that stop nothing (see host::GameOptions::Check)
 };
 
 // One line saying how the driver is called.

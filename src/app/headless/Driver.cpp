@@ -16,7 +16,7 @@
 #include "mission/GameManager.h"
 #include "platform/kits/fps/PlayerEventHub.h"
 #include "core/ui/UIType.h"
-#include "mission/hud/UIGameController.h"
+#include "core/ui/UIGameController.h"
 #include "platform/audio/Audio.h"
 #include "platform/device/Device.h"
 #include "platform/device/WallClock.h"
@@ -70,7 +70,7 @@ nlohmann::json FloatNumber(float v) {
 const char* const kStateNames[] = {"GameStart", "Gaming", "Pause", "GameEnd"};
 
 // What `print` shows; the driver checks at start that each has its printer.
-constexpr HelpEntry kWhat[] = {
+constexpr host::HelpEntry kWhat[] = {
     {"scene", "", "the active scene's name"},
     {"text", "PATH", "the text of a text or text-input widget"},
     {"visible", "PATH", "true when the object is active and, for a widget, drawn; else false"},
@@ -85,7 +85,7 @@ constexpr HelpEntry kWhat[] = {
 };
 
 // What `until` waits for; checked against the conditions the same way.
-constexpr HelpEntry kConditions[] = {
+constexpr host::HelpEntry kConditions[] = {
     {"scene", "NAME", "that scene is the active one"},
     {"window", "NAME", "that window (a UIType name) is on top of a window stack"},
     {"visible", "PATH", "print visible PATH would say true"},
@@ -102,7 +102,7 @@ bool IsVisible(const platform::GameObject* go) {
 }
 } // namespace
 
-Driver::Driver(GameHost& host, std::ostream& out, std::ostream& err)
+Driver::Driver(host::GameHost& host, std::ostream& out, std::ostream& err)
     : host_(host), out_(out), err_(err), bot_(host.engine()) {
     RegisterPrinters();
     RegisterConditions();
@@ -110,9 +110,9 @@ Driver::Driver(GameHost& host, std::ostream& out, std::ostream& err)
 }
 
 void Driver::CheckHelp() const {
-    auto same = [](const auto& registered, std::span<const HelpEntry> help, const char* what) {
+    auto same = [](const auto& registered, std::span<const host::HelpEntry> help, const char* what) {
         bool ok = registered.size() == help.size();
-        for (const HelpEntry& h : help) ok = ok && registered.contains(std::string(h.name));
+        for (const host::HelpEntry& h : help) ok = ok && registered.contains(std::string(h.name));
         if (!ok) throw std::logic_error(std::string("the driver's help and its ") + what + " differ");
     };
     same(printers_, kWhat, "printers");
@@ -187,10 +187,10 @@ std::span<const Driver::Command> Driver::Commands() {
 }
 
 std::string Driver::ScriptHelp() {
-    std::vector<HelpEntry> commands;
+    std::vector<host::HelpEntry> commands;
     for (const Command& c : Commands()) commands.push_back(c.help);
-    return "Script commands:\n" + FormatHelp(commands) + "\nWHAT (print, expect):\n" + FormatHelp(kWhat) +
-           "\nCOND (until):\n" + FormatHelp(kConditions) +
+    return "Script commands:\n" + host::FormatHelp(commands) + "\nWHAT (print, expect):\n" + host::FormatHelp(kWhat) +
+           "\nCOND (until):\n" + host::FormatHelp(kConditions) +
            "\nA PATH is an active object's name, a path of names A/B/C, or @TEXT: the text widget showing TEXT.\n"
            "Words are split at blanks; \"a quoted word\" may hold blanks, \\\" and \\\\ inside it.\n";
 }
@@ -531,7 +531,7 @@ Driver::Outcome Driver::CmdBot(const Context& ctx) {
         return Outcome::Continue;
     }
     if (w.size() < 2 || w.size() > 3 || w[1].text != "on") return Error(ctx, "usage: bot on [head|body|miss] | bot off");
-    const auto aim = w.size() == 3 ? Bot::ParseAim(w[2].text) : std::optional<Bot::Aim>(Bot::Aim::Head);
+    const auto aim = w.size() == 3 ? host::Bot::ParseAim(w[2].text) : std::optional<host::Bot::Aim>(host::Bot::Aim::Head);
     if (!aim) return Error(ctx, "bot aims at head, body or miss, not \"" + w[2].text + "\"");
     bot_.Start(*aim);
     return Outcome::Continue;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/headless/GameHost.h"
-#include "app/headless/Bot.h"
-#include "app/headless/HelpEntry.h"
+#include "app/host/GameHost.h"
+#include "app/host/Bot.h"
+#include "app/host/HelpEntry.h"
 #include "app/headless/Script.h"
 #include "platform/math/Vector3.h"
 
@@ -26,7 +26,7 @@ class Driver {
 public:
     enum class Status { Ok = 0, Failed = 1, ScriptError = 2 };
 
-    Driver(GameHost& host, std::ostream& out, std::ostream& err);
+    Driver(host::GameHost& host, std::ostream& out, std::ostream& err);
 
     // Runs the script to its end, to a failure or to the game quitting.
     Status Run(std::istream& script, const std::string& scriptName);
@@ -44,7 +44,7 @@ private:
     using Condition = std::function<std::optional<bool>(const std::vector<Word>& args, std::string& error)>;
     // A script command: its help line and what runs it.
     struct Command {
-        HelpEntry help;
+        host::HelpEntry help;
         Outcome (Driver::*run)(const Context&);
     };
     // Thrown where a command needs an object the script names and none is active: the check
@@ -93,7 +93,7 @@ private:
     // The centre of an object in screen pixels, and screen pixels per reference unit there.
     static bool ScreenPoint(platform::GameObject& object, platform::Vector2& point, float& scale);
 
-    GameHost& host_;
+    host::GameHost& host_;
     std::map<std::string, int> heldPointers_; // path -> pointer id of a finger kept down
     int nextPointer_ = 1;
     std::ostream& out_;
@@ -101,7 +101,7 @@ private:
     std::string scriptName_;
     std::map<std::string, Printer> printers_;
     std::map<std::string, Condition> conditions_;
-    Bot bot_; // the built-in player of `bot on`
+    host::Bot bot_; // the built-in player of `bot on`
 };
 
 } // namespace headless

@@ -6,7 +6,7 @@
 
 #include "app/headless/CommandLine.h"
 #include "app/headless/Driver.h"
-#include "app/headless/GameHost.h"
+#include "app/host/GameHost.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    headless::GameHost host(parsed->host);
+    host::GameHost host(parsed->host);
     if (!host.Boot()) {
         std::cerr << "longshot-headless: " << host.BootError() << "\n";
         return 2;

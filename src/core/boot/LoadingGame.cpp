@@ -5,7 +5,7 @@
 #include "core/audio/AudioManager.h"
 #include "core/config/GameConst.h"
 #include "core/util/GameUtility.h"
-#include "menus/inventory/WeaponManager.h"
+#include "core/inventory/WeaponManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/math/Mathf.h"
 #include "platform/object/SceneManager.h"

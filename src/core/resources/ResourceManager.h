@@ -6,8 +6,8 @@
 
 #include "core/resources/HitEffect.h"
 #include "core/ui/UIType.h"
-#include "menus/inventory/WeaponType.h"
-#include "menus/signin/SignInGiftType.h"
+#include "core/inventory/WeaponType.h"
+#include "core/inventory/SignInGiftType.h"
 #include "platform/object/Template.h"
 
 namespace platform {

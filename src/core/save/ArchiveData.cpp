@@ -2,13 +2,13 @@
 
 #include "core/events/EventDispatcher.h"
 #include "core/events/EventStringEnum.h"
-#include "online/GamePlayData.h"
 #include "platform/log/Log.h"
 #include "platform/store/PreferenceStore.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 using platform::PlayerPrefs;
 
@@ -64,10 +64,10 @@ void ArchiveData::UseMoney(int moneyUse, bool isTrigger) {
         if (isTrigger) Bus().TriggerEvent(EventStringEnum::OnMoneyNumChanged, old);
     } catch (...) {
         // The balance has changed either way; the version must follow it.
-        GamePlayData::AddLocalDataVersion();
+        AddLocalDataVersion();
         throw;
     }
-    GamePlayData::AddLocalDataVersion();
+    AddLocalDataVersion();
 }
 
 int ArchiveData::GetKillNum() const { return PlayerPrefs::GetInt(KillNumKey, 0); }
@@ -133,6 +133,15 @@ bool ArchiveData::GetRateUs() const { return GetBool(RateUsKey, false); }
 
 int ArchiveData::GetLocalSavedVersion() const { return PlayerPrefs::GetInt(SavedDataVersionKey, 0); }
 void ArchiveData::SetLocalSavedVersion(int num) { PlayerPrefs::SetInt(SavedDataVersionKey, num); }
+void ArchiveData::AddLocalDataVersion() {
+    const int version = GetLocalSavedVersion();
+    if (version < std::numeric_limits<int>::max()) SetLocalSavedVersion(version + 1);
+}
+
+void ArchiveData::SetCloudUpload(std::function<void()> upload) { _cloudUpload = std::move(upload); }
+void ArchiveData::UploadToCloud() const {
+    if (_cloudUpload) _cloudUpload();
+}
 int ArchiveData::GetIsNeedDownLoadLeaderboard() const { return PlayerPrefs::GetInt(DownLoadLeaderboardKey, 0); }
 void ArchiveData::SetIsNeedDownLoadLeaderboard(int num) { PlayerPrefs::SetInt(DownLoadLeaderboardKey, num); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace game {
@@ -93,11 +94,21 @@ class ArchiveData {
     // with the cloud record ("IsNeedDownLoadLeaderboard", default 0).
     int GetLocalSavedVersion() const;
     void SetLocalSavedVersion(int num);
+    // Raises the local save version by 1, stopping at the largest int rather than wrapping to a
+    // negative (older-looking) one.
+    void AddLocalDataVersion();
     int GetIsNeedDownLoadLeaderboard() const;
     void SetIsNeedDownLoadLeaderboard(int num);
 
+    // The upload of the save to the cloud. The online layer installs it when its components are
+    // registered; before that an upload does nothing.
+    void SetCloudUpload(std::function<void()> upload);
+    void UploadToCloud() const;
+
   private:
     ArchiveData() = default;
+
+    std::function<void()> _cloudUpload; // installed by the online layer
 };
 
 } // namespace game

@@ -6,7 +6,7 @@
 #include "core/events/EventDispatcher.h"
 #include "core/events/EventStringEnum.h"
 #include "core/ui/EventTriggerListener.h"
-#include "mission/hud/UIGameController.h"
+#include "core/ui/UIGameController.h"
 #include "core/ui/UIMainController.h"
 #include "core/util/GameUtility.h"
 #include "platform/engine/Application.h"

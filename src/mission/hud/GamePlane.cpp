@@ -12,7 +12,7 @@
 #include "mission/AIPlayer.h"
 #include "mission/GameManager.h"
 #include "mission/hud/KillRewardItem.h"
-#include "mission/hud/UIGameController.h"
+#include "core/ui/UIGameController.h"
 #include "mission/weapons/WeaponChooseInGame.h"
 #include "mission/weapons/WeaponHandleControl.h"
 #include "platform/engine/Engine.h"

@@ -1,6 +1,6 @@
 #include "mission/input/KeyboardMouseInput.h"
 
-#include "menus/inventory/WeaponItem.h"
+#include "core/inventory/WeaponItem.h"
 #include "mission/weapons/WeaponHandleControl.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"

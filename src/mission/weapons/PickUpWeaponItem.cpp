@@ -4,7 +4,7 @@
 
 #include "core/events/EventDispatcher.h"
 #include "core/events/EventStringEnum.h"
-#include "menus/inventory/WeaponItem.h"
+#include "core/inventory/WeaponItem.h"
 #include "mission/GameManager.h"
 #include "mission/weapons/WeaponHandleControl.h"
 #include "platform/audio/AudioClip.h"

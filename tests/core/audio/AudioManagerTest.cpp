@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/GameComponents.h"
+#include "app/host/GameComponents.h"
 #include "core/audio/AudioManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"
@@ -30,7 +30,7 @@ class AudioManagerTest : public ::testing::Test {
 protected:
     AudioManagerTest() {
         PlayerPrefs::Install(&store);
-        RegisterGameComponents(engine.registry());
+        host::RegisterGameComponents(engine.registry());
         Log::SetSink([this](Log::Level level, std::string_view line) {
             if (level == Log::Level::Error) errors.emplace_back(line);
         });

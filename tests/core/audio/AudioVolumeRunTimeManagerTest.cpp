@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameComponents.h"
+#include "app/host/GameComponents.h"
 #include "core/audio/AudioVolumeRunTimeManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/GunSoundVolumes.h"
@@ -36,7 +36,7 @@ class AudioVolumeRunTimeManagerTest : public ::testing::Test {
 protected:
     AudioVolumeRunTimeManagerTest() {
         PlayerPrefs::Install(&store);
-        RegisterGameComponents(engine.registry());
+        host::RegisterGameComponents(engine.registry());
         engine.registry().Register<FakeGun>("FakeGun");
     }
     ~AudioVolumeRunTimeManagerTest() override { PlayerPrefs::Install(nullptr); }

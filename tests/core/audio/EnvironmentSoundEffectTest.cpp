@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameComponents.h"
+#include "app/host/GameComponents.h"
 #include "core/audio/EnvironmentSoundEffect.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"
@@ -24,7 +24,7 @@ namespace {
 class EnvironmentSoundEffectTest : public ::testing::Test {
 protected:
     EnvironmentSoundEffectTest() {
-        RegisterGameComponents(engine.registry());
+        host::RegisterGameComponents(engine.registry());
         Log::SetSink([this](Log::Level level, std::string_view line) {
             if (level == Log::Level::Error) errors.emplace_back(line);
         });
@@ -77,7 +77,7 @@ TEST_F(EnvironmentSoundEffectTest, PlaysARandomClipAfterEachRandomWait) {
 TEST_F(EnvironmentSoundEffectTest, TheSameSeedPlaysTheSameWay) {
     auto run = [](const std::filesystem::path& root) {
         Engine e{Engine::Options{root, 42}};
-        RegisterGameComponents(e.registry());
+        host::RegisterGameComponents(e.registry());
         auto tmpl = Template::FromJson(
             {{"name", "Ambient"},
              {"components",

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless/GameHost.h"
+#include "app/host/GameHost.h"
 #include "core/audio/AudioManager.h"
 #include "mission/AIPlayer.h"
 #include "platform/audio/Audio.h"
@@ -24,12 +24,12 @@ namespace {
 class VolumeSwitchesInGameTest : public ::testing::Test {
   protected:
     void Start(const std::string& scene) {
-        host = std::make_unique<headless::GameHost>(testing_support::HostOptionsFor(home.root(), scene, 20));
+        host = std::make_unique<host::GameHost>(testing_support::HostOptionsFor(home.root(), scene, 20));
         ASSERT_TRUE(host->Boot());
     }
     platform::Engine& engine() { return host->engine(); }
     void Run(double seconds) {
-        for (double t = 0; t < seconds; t += headless::GameHost::kFrame)
+        for (double t = 0; t < seconds; t += host::GameHost::kFrame)
             host->Step();
     }
     // A click on a button, as a finger's would be.
@@ -76,7 +76,7 @@ class VolumeSwitchesInGameTest : public ::testing::Test {
     }
 
     testing_support::TempData home;
-    std::unique_ptr<headless::GameHost> host;
+    std::unique_ptr<host::GameHost> host;
 };
 
 TEST_F(VolumeSwitchesInGameTest, TheSoundSwitchInThePauseSettingsSilencesTheFightAtOnce) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless/GameHost.h"
+#include "app/host/GameHost.h"
 #include "core/boot/LoadingOnces.h"
 #include "core/config/GameConst.h"
 #include "core/notifications/NotificationInfo.h"
@@ -12,8 +12,8 @@
 #include "platform/localization/Localization.h"
 #include "support/TestEngine.h"
 
-using headless::GameHost;
-using headless::HostOptions;
+using host::GameHost;
+using host::HostOptions;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/headless/GameHost.h"
+#include "app/host/GameHost.h"
 #include "core/boot/LoadingGame.h"
 #include "core/config/GameConst.h"
 #include "core/ui/UIMainController.h"
@@ -23,11 +23,11 @@ protected:
     void SetUp() override {
         GameConst::ResetInstance();
         UIWindowManager::GetInstance().allWindowDic.clear();
-        headless::HostOptions o;
+        host::HostOptions o;
         o.home = home.root();
         o.language = "English";
         o.operatingSystem = "Linux";
-        host = std::make_unique<headless::GameHost>(o);
+        host = std::make_unique<host::GameHost>(o);
         ASSERT_TRUE(host->Boot());
         for (int i = 0; i < 60 && host->engine().scenes().activeSceneName() != "Start"; ++i) host->Step();
         ASSERT_EQ(host->engine().scenes().activeSceneName(), "Start");
@@ -38,7 +38,7 @@ protected:
         return dynamic_cast<LoadingGame*>(UIWindowManager::GetInstance().GetWindow(UIType::Loading));
     }
     testing_support::TempData home;
-    std::unique_ptr<headless::GameHost> host;
+    std::unique_ptr<host::GameHost> host;
     UIMainController* menu = nullptr;
 };
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameComponents.h"
+#include "app/host/GameComponents.h"
 #include "core/ui/GameUIRoot.h"
 #include "core/ui/UIBaseWindow.h"
 #include "core/ui/UIMainController.h"
@@ -37,7 +37,7 @@ protected:
     void SetUp() override {
         g_hooks.clear();
         UIWindowManager::GetInstance().allWindowDic.clear();
-        RegisterGameComponents(engine.registry());
+        host::RegisterGameComponents(engine.registry());
         engine.registry().Register<ProbeWindow>("ProbeWindow");
         for (const char* name : {"ShopPlane", "Setting", "LeaderBoard", "SignInPlane", "LuckDrawPlane"}) {
             data.WriteJson(std::string("UIInterface/") + name + ".json", {{"name", name}, {"components", {{{"type", "ProbeWindow"}}}}});
@@ -178,7 +178,7 @@ TEST(UIAdaptationTest, WideScreensMatchHeightAndNarrowOnesWidth) {
     for (const Case c : {Case{1500, 750, 1}, Case{1024, 768, 0}, Case{1334, 750, 0}}) {
         testing_support::TempData data;
         platform::Engine engine(platform::Engine::Options{data.root(), 1});
-        game::RegisterGameComponents(engine.registry());
+        host::RegisterGameComponents(engine.registry());
         engine.Get<platform::Screen>().SetSize(c.w, c.h);
         auto tmpl = platform::Template::FromJson(
             {{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}, {{"type", "CanvasScaler"}}, {{"type", "UIAdaptation"}}}}},

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameComponents.h"
+#include "app/host/GameComponents.h"
 #include "core/config/Tips.h"
 #include "core/util/DoScaleAnimation.h"
 #include "core/util/GameUtility.h"
@@ -22,7 +22,7 @@ namespace {
 
 class UtilityComponentsTest : public ::testing::Test {
 protected:
-    void SetUp() override { RegisterGameComponents(engine.registry()); }
+    void SetUp() override { host::RegisterGameComponents(engine.registry()); }
     platform::GameObject* Make(const nlohmann::json& data) {
         return engine.InstantiateOrThrow(*platform::Template::FromJson(data, "Test/X", "Test/X.json"));
     }

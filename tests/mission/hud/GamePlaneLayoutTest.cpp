@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless/GameHost.h"
+#include "app/host/GameHost.h"
 #include "core/save/ArchiveData.h"
 #include "core/util/GameUtility.h"
 #include "mission/hud/GamePlane.h"
@@ -71,7 +71,7 @@ std::string Describe(const platform::Rect& r) {
 class GamePlaneLayoutTest : public ::testing::TestWithParam<const char*> {
   protected:
     void SetUp() override {
-        headless::HostOptions options;
+        host::HostOptions options;
         options.data = testing_support::DataFolder();
         options.home = home.root();
         options.language = GetParam();
@@ -79,7 +79,7 @@ class GamePlaneLayoutTest : public ::testing::TestWithParam<const char*> {
         options.backend = "offline";
         options.scene = "Scene1";
         options.level = 40;
-        host = std::make_unique<headless::GameHost>(options);
+        host = std::make_unique<host::GameHost>(options);
         ASSERT_TRUE(host->Boot());
         Steps(30);
         plane = GamePlane::instance.get();
@@ -111,7 +111,7 @@ class GamePlaneLayoutTest : public ::testing::TestWithParam<const char*> {
     }
 
     testing_support::TempData home;
-    std::unique_ptr<headless::GameHost> host;
+    std::unique_ptr<host::GameHost> host;
     GamePlane* plane = nullptr;
     platform::Rect canvas;
 };

@@ -12,7 +12,7 @@
 #include "mission/MissionHudFixture.h"
 #include "mission/hud/GamePlane.h"
 #include "mission/hud/KillRewardItem.h"
-#include "mission/hud/UIGameController.h"
+#include "core/ui/UIGameController.h"
 #include "mission/weapons/WeaponChooseInGame.h"
 #include "platform/resources/Resources.h"
 #include "platform/tween/TweenAnimation.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/headless/GameHost.h"
+#include "app/host/GameHost.h"
 #include "core/config/GameConst.h"
 #include "mission/weapons/WeaponHandleControl.h"
 #include "platform/input/Input.h"
@@ -17,12 +17,12 @@ class KeyboardMouseInputTest : public ::testing::Test {
   protected:
     void SetUp() override {
         game::GameConst::ResetInstance();
-        headless::HostOptions o;
+        host::HostOptions o;
         o.home = home.root();
         o.language = "English";
         o.operatingSystem = "Linux";
         o.scene = "MissionTest";
-        host = std::make_unique<headless::GameHost>(o);
+        host = std::make_unique<host::GameHost>(o);
         ASSERT_TRUE(host->Boot());
         Steps(3);
         control = game::WeaponHandleControl::Instance.get();
@@ -40,7 +40,7 @@ class KeyboardMouseInputTest : public ::testing::Test {
     }
 
     testing_support::TempData home;
-    std::unique_ptr<headless::GameHost> host;
+    std::unique_ptr<host::GameHost> host;
     game::WeaponHandleControl* control = nullptr;
 };
 

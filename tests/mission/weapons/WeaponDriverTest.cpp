@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/headless/Driver.h"
-#include "app/headless/GameHost.h"
+#include "app/host/GameHost.h"
 #include "platform/engine/Engine.h"
 #include "platform/kits/ai/SoldierHealth.h"
 #include "platform/kits/fps/PlayerController.h"
@@ -124,8 +124,8 @@ class SteeredMission {
     }
 
   private:
-    static headless::HostOptions Options(const std::filesystem::path& home) {
-        headless::HostOptions o;
+    static host::HostOptions Options(const std::filesystem::path& home) {
+        host::HostOptions o;
         o.home = home;
         o.language = "English";
         o.operatingSystem = "Linux";
@@ -144,7 +144,7 @@ class SteeredMission {
         return Wrap(Heading(target.x - p.x, target.z - p.z) - Yaw());
     }
 
-    headless::GameHost host_;
+    host::GameHost host_;
     float unitsPerDegree_ = 5; // look-pad units per degree of turn, measured as it goes
 };
 

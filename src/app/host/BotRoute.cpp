@@ -1,10 +1,10 @@
-#include "app/headless/BotRoute.h"
+#include "app/host/BotRoute.h"
 
 #include <cmath>
 
 #include "platform/nav/NavMesh.h"
 
-namespace headless {
+namespace host {
 namespace {
 constexpr float kReached = 0.8f;     // metres (seen from above) at which a corner counts as reached
 constexpr float kProgress = 0.5f;    // metres the walker must cover ...
@@ -47,4 +47,4 @@ bool BotRoute::Stuck(platform::Vector3 position) {
     return true;
 }
 
-} // namespace headless
+} // namespace host

@@ -9,10 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/GameComponents.h"
+#include "app/host/GameComponents.h"
 #include "core/save/ArchiveData.h"
-#include "menus/inventory/WeaponItem.h"
-#include "menus/inventory/WeaponManager.h"
+#include "core/inventory/WeaponItem.h"
+#include "core/inventory/WeaponManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/object/DataError.h"
@@ -60,7 +60,7 @@ class WeaponManagerTest : public ::testing::Test {
   protected:
     WeaponManagerTest() {
         PlayerPrefs::Install(&store);
-        RegisterGameComponents(engine.registry());
+        host::RegisterGameComponents(engine.registry());
         Log::SetSink([this](Log::Level level, std::string_view line) {
             lines.emplace_back(line);
             if (level == Log::Level::Error) errors.emplace_back(line);
@@ -241,7 +241,7 @@ TEST(WeaponStringLengthTest, OneCharacterPerRecordButNeverFewerThanThree) {
         }
         {
             Engine e{Engine::Options{d.root(), 1}};
-            RegisterGameComponents(e.registry());
+            host::RegisterGameComponents(e.registry());
             auto tmpl = Template::FromJson({{"name", "M"}, {"components", {{{"type", "WeaponManager"}}}}}, "Test/M");
             WeaponManager* m = e.InstantiateOrThrow(*tmpl)->GetComponent<WeaponManager>();
             ASSERT_EQ(m->weapons.size(), static_cast<std::size_t>(c.records));

@@ -1,4 +1,4 @@
-#include "mission/hud/UIGameController.h"
+#include "core/ui/UIGameController.h"
 
 #include "core/ui/GameUIRoot.h"
 #include "core/ui/UIBaseWindow.h"

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/headless/GameHost.h"
-#include "app/headless/HelpEntry.h"
+#include "app/host/GameHost.h"
+#include "app/host/HelpEntry.h"
 
-namespace headless {
+namespace host {
 
 // The game's options, which the driver and the desktop program both take. Read one at a time,
 // then checked as a whole, so both front ends accept and refuse the same command lines with the
@@ -33,4 +33,4 @@ private:
     bool mapOrLevel_ = false; // --map or --level was given
 };
 
-} // namespace headless
+} // namespace host

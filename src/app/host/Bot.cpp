@@ -1,4 +1,4 @@
-#include "app/headless/Bot.h"
+#include "app/host/Bot.h"
 
 #include <algorithm>
 #include <array>
@@ -20,7 +20,7 @@
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 
-namespace headless {
+namespace host {
 namespace {
 constexpr float kRadToDeg = 57.2957795f;
 constexpr float kMaxDragPerFrame = 60; // pixels a finger slides in one frame
@@ -486,4 +486,4 @@ void Bot::BeforeFrame() {
     Fire(std::fabs(error.x) <= target->tolerance && std::fabs(error.y) <= target->tolerance);
 }
 
-} // namespace headless
+} // namespace host

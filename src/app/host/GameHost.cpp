@@ -1,6 +1,6 @@
-#include "app/headless/GameHost.h"
+#include "app/host/GameHost.h"
 
-#include "core/GameComponents.h"
+#include "app/host/GameComponents.h"
 #include "core/boot/LoadingOnces.h"
 #include "core/config/GameConst.h"
 #include "core/notifications/LocalNotificationManager.h"
@@ -10,7 +10,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/log/Log.h"
 
-namespace headless {
+namespace host {
 
 GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
     const std::filesystem::path home = options_.home.empty() ? platform::Device::DefaultDataFolder() : options_.home;
@@ -35,7 +35,7 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
     engine_->Get<platform::Input>();
     engine_->Get<platform::EventSystem>();
     engine_->Get<platform::Screen>().SetSize(options_.screenWidth, options_.screenHeight);
-    game::RegisterGameComponents(engine_->registry());
+    host::RegisterGameComponents(engine_->registry());
     game::LocalNotificationManager::Install(notifications_.get());
 }
 
@@ -78,4 +78,4 @@ void GameHost::Quit() {
     engine_->Quit();
 }
 
-} // namespace headless
+} // namespace host

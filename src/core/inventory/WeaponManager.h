@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "menus/inventory/WeaponItem.h"
+#include "core/inventory/WeaponItem.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
 

@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/GameComponents.h"
-#include "menus/inventory/WeaponItem.h"
-#include "menus/inventory/WeaponManager.h"
+#include "app/host/GameComponents.h"
+#include "core/inventory/WeaponItem.h"
+#include "core/inventory/WeaponManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/object/DataError.h"
@@ -181,7 +181,7 @@ TEST(ShippedWeaponRecordsTest, LoadWithoutErrorAndNameOnlyTheRostersKitItems) {
     });
     {
         Engine engine;
-        RegisterGameComponents(engine.registry());
+        host::RegisterGameComponents(engine.registry());
         auto tmpl = Template::FromJson({{"name", "WeaponManager"}, {"components", {{{"type", "WeaponManager"}}}}},
                                        "Test/WeaponManager");
         WeaponManager* m = engine.InstantiateOrThrow(*tmpl)->GetComponent<WeaponManager>();

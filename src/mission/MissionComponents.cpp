@@ -1,25 +1,5 @@
-#include "core/GameComponents.h"
+#include "mission/MissionComponents.h"
 
-#include "core/audio/AudioManager.h"
-#include "core/audio/AudioVolumeRunTimeManager.h"
-#include "core/audio/EnvironmentSoundEffect.h"
-#include "core/boot/LoadingGame.h"
-#include "core/boot/LoadingOnces.h"
-#include "core/boot/Splash.h"
-#include "core/config/Tips.h"
-#include "core/ui/GameUIRoot.h"
-#include "core/ui/UIAdaptation.h"
-#include "core/ui/UIMainController.h"
-#include "core/ui/UIStackButton.h"
-#include "core/ui/UIWindowPanel.h"
-#include "core/util/DelayDestroy.h"
-#include "core/util/DoScaleAnimation.h"
-#include "core/util/GameUtility.h"
-#include "core/util/TextVerticalGradientTwoColor.h"
-#include "menus/inventory/WeaponManager.h"
-#include "menus/settings/QuitGame.h"
-#include "menus/settings/SensivitySlider.h"
-#include "menus/settings/Setting.h"
 #include "mission/AIPlayer.h"
 #include "mission/BombExplosion.h"
 #include "mission/BombHealth.h"
@@ -33,7 +13,6 @@
 #include "mission/hud/CrossHairHp.h"
 #include "mission/hud/GamePlane.h"
 #include "mission/hud/KillRewardItem.h"
-#include "mission/hud/UIGameController.h"
 #include "mission/input/ButtonIntoLookPad.h"
 #include "mission/input/InputController.h"
 #include "mission/input/KeyboardMouseInput.h"
@@ -51,22 +30,7 @@
 
 namespace game {
 
-void RegisterGameComponents(platform::ComponentRegistry& registry) {
-    registry.Register<LoadingOnces>("LoadingOnces");
-    registry.Register<Splash>("Splash");
-    registry.Register<LoadingGame>("LoadingGame");
-    registry.Register<Tips>("Tips");
-    registry.Register<GameUIRoot>("GameUIRoot");
-    registry.Register<UIWindowPanel>("UIWindowPanel");
-    registry.Register<UIMainController>("UIMainController");
-    registry.Register<UIAdaptation>("UIAdaptation");
-    registry.Register<UIStackButton>("UIStackButton");
-    registry.Register<GameUtility>("GameUtility");
-    registry.Register<DelayDestroy>("DelayDestroy");
-    registry.Register<DestroyObj>("DestroyObj");
-    registry.Register<DoScaleAnimation>("DoScaleAnimation");
-    registry.Register<TextVerticalGradientTwoColor>("TextVerticalGradientTwoColor");
-    registry.Register<UIGameController>("UIGameController");
+void RegisterMissionComponents(platform::ComponentRegistry& registry) {
     registry.Register<GamePlane>("GamePlane");
     registry.Register<CrossHairHp>("CrossHairHp");
     registry.Register<KillRewardItem>("KillRewardItem");
@@ -93,13 +57,6 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<BombExplosion>("BombExplosion");
     registry.Register<C4Manage>("C4Manage");
     registry.Register<C4Explosion>("C4Explosion");
-    registry.Register<Setting>("Setting");
-    registry.Register<SensivitySlider>("SensivitySlider");
-    registry.Register<QuitGame>("QuitGame");
-    registry.Register<AudioManager>("AudioManager");
-    registry.Register<AudioVolumeRunTimeManager>("AudioVolumeRunTimeManager");
-    registry.Register<EnvironmentSoundEffect>("EnvironmentSoundEffect");
-    registry.Register<WeaponManager>("WeaponManager");
 }
 
 } // namespace game

@@ -1,11 +1,10 @@
-#include "menus/inventory/WeaponManager.h"
+#include "core/inventory/WeaponManager.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 
 #include "core/save/ArchiveData.h"
-#include "online/GamePlayData.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/object/DataError.h"
@@ -104,7 +103,7 @@ std::string WeaponManager::WeaponString() const {
 
 void WeaponManager::Save2File(bool isUpload) {
     PlayerPrefs::SetString(WeaponKey, WeaponString());
-    if (isUpload) GamePlayData::SaveCloudData();
+    if (isUpload) ArchiveData::GetInstance().UploadToCloud();
 }
 
 void WeaponManager::ClearWeapon() {

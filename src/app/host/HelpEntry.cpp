@@ -1,8 +1,8 @@
-#include "app/headless/HelpEntry.h"
+#include "app/host/HelpEntry.h"
 
 #include <algorithm>
 
-namespace headless {
+namespace host {
 
 std::string FormatHelp(std::span<const HelpEntry> entries) {
     constexpr size_t kColumn = 34; // where the meanings start
@@ -43,4 +43,4 @@ const HelpEntry* FindEntry(std::span<const HelpEntry> entries, std::string_view 
     return it == entries.end() ? nullptr : &*it;
 }
 
-} // namespace headless
+} // namespace host

@@ -1,4 +1,4 @@
-#include "menus/inventory/WeaponItem.h"
+#include "core/inventory/WeaponItem.h"
 
 #include <array>
 #include <limits>

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "menus/inventory/WeaponType.h"
+#include "core/inventory/WeaponType.h"
 
 namespace platform {
 class Resources;

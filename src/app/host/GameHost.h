@@ -13,7 +13,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/store/PreferenceStore.h"
 
-namespace headless {
+namespace host {
 
 // How a front end runs the game: the folders, the device it pretends to be, the seed and where
 // to start.
@@ -67,4 +67,4 @@ private:
     std::unique_ptr<platform::Engine> engine_;
 };
 
-} // namespace headless
+} // namespace host

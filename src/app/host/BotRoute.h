@@ -10,7 +10,7 @@ namespace platform {
 class NavMesh;
 }
 
-namespace headless {
+namespace host {
 
 // The bot's way to a goal over the walkable ground, followed corner by corner, and whether the
 // walker has stopped getting anywhere.
@@ -35,4 +35,4 @@ class BotRoute {
     int stillFrames_ = 0;
 };
 
-} // namespace headless
+} // namespace host

@@ -1,4 +1,4 @@
-#include "app/headless/GameOptions.h"
+#include "app/host/GameOptions.h"
 
 #include <charconv>
 #include <climits>
@@ -7,7 +7,7 @@
 #include "core/config/GameConfig.h"
 #include "platform/device/WallClock.h"
 
-namespace headless {
+namespace host {
 namespace {
 
 constexpr HelpEntry kGameOptions[] = {
@@ -110,4 +110,4 @@ bool GameOptions::Check(std::string& error, std::vector<std::string>& notes) con
     return true;
 }
 
-} // namespace headless
+} // namespace host

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace headless {
+namespace host {
 
 // One line of --help: an option or a script command with what follows it, and its meaning.
 struct HelpEntry {
@@ -18,4 +18,4 @@ std::string FormatHelp(std::span<const HelpEntry> entries);
 // The entry named `name` in a table, or nothing.
 const HelpEntry* FindEntry(std::span<const HelpEntry> entries, std::string_view name);
 
-} // namespace headless
+} // namespace host

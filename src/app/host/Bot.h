@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless/BotRoute.h"
+#include "app/host/BotRoute.h"
 #include "platform/math/Vector3.h"
 #include "platform/object/Object.h"
 
@@ -17,7 +17,7 @@ class SoldierHealth;
 class Text;
 } // namespace platform
 
-namespace headless {
+namespace host {
 
 // A built-in player for the driver's `bot on`. It plays only through the on-screen controls, as
 // fingers would: before every frame it queues pointer events through the engine's Input onto the
@@ -125,4 +125,4 @@ class Bot {
     BotRoute route_;
 };
 
-} // namespace headless
+} // namespace host

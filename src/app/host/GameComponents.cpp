@@ -1,0 +1,17 @@
+#include "app/host/GameComponents.h"
+
+#include "core/CoreComponents.h"
+#include "menus/MenusComponents.h"
+#include "mission/MissionComponents.h"
+#include "online/OnlineComponents.h"
+
+namespace host {
+
+void RegisterGameComponents(platform::ComponentRegistry& registry) {
+    game::RegisterCoreComponents(registry);
+    game::RegisterOnlineComponents(registry);
+    game::RegisterMenusComponents(registry);
+    game::RegisterMissionComponents(registry);
+}
+
+} // namespace host
