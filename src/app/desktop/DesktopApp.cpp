@@ -37,7 +37,8 @@ std::filesystem::path DesktopApp::FontFor(const DesktopOptions& options) {
 }
 
 DesktopApp::DesktopApp(DesktopOptions options)
-    : options_(std::move(options)), sdl_(!options_.screenshot.empty() || options_.frames > 0), window_("Longshot", options_.width, options_.height, options_.fullscreen),
+    : options_(std::move(options)), sdl_(!options_.screenshot.empty() || options_.frames > 0),
+      window_("Longshot", options_.width, options_.height, options_.fullscreen),
       host_(HostOptionsFor(options_, window_)), renderer_(window_.gl(), host_.engine()),
       glyphs_(window_.gl(), FontFor(options_)), ui_(window_.gl(), host_.engine(), renderer_.targets(), glyphs_),
       input_(host_.engine().Get<platform::Input>()) {
