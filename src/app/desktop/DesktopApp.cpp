@@ -37,19 +37,11 @@ std::filesystem::path DesktopApp::FontFor(const DesktopOptions& options) {
 }
 
 DesktopApp::DesktopApp(DesktopOptions options)
-    : options_(std::move(options)), window_("Longshot", options_.width, options_.height, options_.fullscreen),
+    : options_(std::move(options)), sdl_(!options_.screenshot.empty() || options_.frames > 0),
+      window_("Longshot", options_.width, options_.height, options_.fullscreen),
       host_(HostOptionsFor(options_, window_)), renderer_(window_.gl(), host_.engine()),
       glyphs_(window_.gl(), FontFor(options_)), ui_(window_.gl(), host_.engine(), renderer_.targets(), glyphs_),
       input_(host_.engine().Get<platform::Input>()) {
-    // With no display SDL falls back on drawing offscreen: a window nobody sees and nobody can
-    // close. That is only wanted when asked for, or for a run that ends by itself.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    if (driver && std::string(driver) == "offscreen" && !(asked && *asked) && options_.screenshot.empty() &&
-        options_.frames == 0) {
-        throw std::runtime_error("no display to open the window on: run it on a desktop, under xvfb-run -a, or "
-                                 "with --screenshot FILE or --frames N (SDL_VIDEODRIVER=offscreen draws unseen)");
-    }
     if (!options_.events.empty()) events_ = EventScript::Load(options_.events);
     platform::Engine& engine = host_.engine();
     if (options_.standIns) {

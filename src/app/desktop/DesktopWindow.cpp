@@ -1,14 +1,48 @@
 #include "app/desktop/DesktopWindow.h"
 
+#include <cstdlib>
 #include <stdexcept>
 
 #include <SDL.h>
 
 namespace desktop {
+namespace {
 
-SdlRuntime::SdlRuntime() {
+// Whether a Wayland client could look for a compositor: its socket is handed over, or named by
+// a path, or lies in the runtime folder (which must be an absolute path).
+bool WaylandReachable() {
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return std::getenv("WAYLAND_SOCKET") || (display && display[0] == '/') || (runtime && runtime[0] == '/');
+}
+
+// SDL tries its video drivers in turn: this leaves Wayland out of the list.
+void LeaveOutWayland() {
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string name = SDL_GetVideoDriver(i);
+        if (name != "wayland") drivers += (drivers.empty() ? "" : ",") + name;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
+} // namespace
+
+SdlRuntime::SdlRuntime(bool endsByItself) {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool named = asked && *asked;
+    // With nowhere to look for a compositor, SDL's try of Wayland only prints an error.
+    if (!named && !WaylandReachable()) LeaveOutWayland();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw std::runtime_error(std::string("SDL cannot start: ") + SDL_GetError());
+    }
+    // With no display SDL falls back on drawing offscreen: a window nobody sees and nobody can
+    // close. That is only wanted when asked for, or for a run that ends by itself.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string(driver) == "offscreen" && !named && !endsByItself) {
+        SDL_Quit();
+        throw std::runtime_error("no display to open the window on: run it on a desktop, under xvfb-run -a, or "
+                                 "with --screenshot FILE or --frames N (SDL_VIDEODRIVER=offscreen draws unseen)");
     }
 }
 

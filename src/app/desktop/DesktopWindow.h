@@ -11,7 +11,9 @@ namespace desktop {
 // The SDL library for the program's life: video, audio and events.
 class SdlRuntime {
 public:
-    SdlRuntime(); // throws std::runtime_error when SDL cannot start
+    // Throws std::runtime_error when SDL cannot start, or when there is no display and the run
+    // would not end by itself (no screenshot, no frame count).
+    explicit SdlRuntime(bool endsByItself);
     ~SdlRuntime();
     SdlRuntime(const SdlRuntime&) = delete;
     SdlRuntime& operator=(const SdlRuntime&) = delete;
