@@ -19,7 +19,7 @@ class Scene;
 
 // An object of a scene: a name, a tag, a layer (0 to 31), an active flag, a transform and
 // components. Objects are created and destroyed through the Engine; a GameObject owns its
-// components and its children.
+// components, and its transform owns its children.
 class GameObject : public Object {
 public:
     GameObject(Engine& engine, std::string name);
@@ -141,7 +141,6 @@ private:
     bool destroying_ = false;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
-    std::vector<std::unique_ptr<GameObject>> ownedChildren_; // order is the transform's
     std::shared_ptr<const nlohmann::json> sourceData_;
     std::string sourceFile_;
 };
