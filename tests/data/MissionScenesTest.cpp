@@ -24,6 +24,7 @@
 #include "core/config/GameConst.h"
 #include "core/resources/ResourceManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/kits/KitComponents.h"
 #include "platform/log/Log.h"
 #include "platform/object/Component.h"
 #include "platform/object/Fields.h"
@@ -330,6 +331,7 @@ TEST_P(MissionScenesTest, LoadsAsAMissionPlace) {
     game::GameConst::ResetInstance();
     game::ResourceManager::ResetInstance();
     Engine engine;
+    platform::RegisterKitComponents(engine.registry());
     host::RegisterGameComponents(engine.registry());
     const auto missing = StandInForMissing(engine, TypesOfScene(map.scene));
     {

@@ -20,6 +20,7 @@
 #include "mission/hud/GamePlane.h"
 #include "mission/weapons/WeaponHandleControl.h"
 #include "platform/engine/Engine.h"
+#include "platform/kits/KitComponents.h"
 #include "platform/kits/fps/Inventory.h"
 #include "platform/kits/fps/ItemDefinition.h"
 #include "platform/kits/fps/ItemDefinitions.h"
@@ -44,6 +45,7 @@ class MissionHudFixture : public ::testing::Test {
         game::GameConst::ResetInstance();
         game::EventDispatcher::GetInstance().GetEventManagerInstance().Clear();
         game::UIWindowManager::GetInstance().allWindowDic.clear();
+        platform::RegisterKitComponents(engine.registry());
         host::RegisterGameComponents(engine.registry());
         platform::Log::SetSink([this](platform::Log::Level level, std::string_view line) {
             if (level == platform::Log::Level::Error) errors.emplace_back(line);

@@ -21,6 +21,7 @@
 #include "mission/AIPlayer.h"
 #include "mission/GameManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/kits/KitComponents.h"
 #include "platform/kits/fps/CameraShake.h"
 #include "platform/kits/fps/PlayerDamageHandler.h"
 #include "platform/kits/fps/PlayerEventHub.h"
@@ -90,6 +91,7 @@ class MissionWorld {
         game::ResourceManager::ResetInstance();
         game::AIPlayer::onKillReward = nullptr;
         platform::PlayerPrefs::Install(&store);
+        platform::RegisterKitComponents(engine->registry());
         host::RegisterGameComponents(engine->registry());
         platform::Log::SetSink([this](platform::Log::Level level, std::string_view line) {
             if (level == platform::Log::Level::Error) errors.emplace_back(line);

@@ -18,6 +18,9 @@ namespace game {
 // every listener registered under that name is called at once, in registration order. All
 // listeners of one name have the same kind (parameter list); adding, removing or triggering with
 // another kind raises EventBusError (logged as well). Main thread only.
+// A listener that throws is treated as in platform::ListenerList: logged, the others still run.
+// Changes made during a trigger differ by design: a trigger calls exactly the listeners that were
+// registered when it began, so one removed meanwhile is still called by that trigger.
 class EventManager {
   public:
     // The listeners of one event name, in registration order (the same listener may appear more

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <functional>
-#include <vector>
 
 #include "platform/engine/EngineSystem.h"
 #include "platform/math/Vector3.h"
+#include "platform/util/ListenerList.h"
 
 namespace platform {
 
@@ -21,17 +21,12 @@ class Noises : public EngineSystem {
     // Returns an id for RemoveListener.
     int AddListener(Listener listener);
     void RemoveListener(int id);
-    // Tells every listener, in the order they were added. A listener may add or remove
-    // listeners; those take effect from the next noise.
+    // Tells every listener, in the order they were added (changes made meanwhile and listeners
+    // that throw as in ListenerList).
     void Emit(Vector3 position, float range);
 
   private:
-    struct Entry {
-        int id;
-        Listener listener;
-    };
-    std::vector<Entry> listeners_;
-    int nextId_ = 1;
+    ListenerList<void(Vector3, float)> listeners_{"noise listener"};
 };
 
 } // namespace platform

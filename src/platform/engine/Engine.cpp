@@ -158,12 +158,7 @@ GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
     auto go = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = go.get();
     if (parent) {
-        GameObject& p = parent->gameObject();
-        raw->scene_ = p.scene_;
-        raw->transform_.parent_ = parent;
-        parent->children_.push_back(&raw->transform_);
-        TouchHierarchy();
-        p.ownedChildren_.push_back(std::move(go));
+        parent->AttachChild(std::move(go));
     } else {
         scenes_->activeScene().AddRoot(std::move(go));
     }
@@ -311,12 +306,7 @@ GameObject* Engine::BuildObject(const std::shared_ptr<const nlohmann::json>& doc
         go = owned.get();
         if (ctx.depth == 0) ctx.tops.emplace_back(go);
         if (parent) {
-            GameObject& p = parent->gameObject();
-            go->scene_ = p.scene_;
-            go->transform_.parent_ = parent;
-            parent->children_.push_back(&go->transform_);
-            TouchHierarchy();
-            p.ownedChildren_.push_back(std::move(owned));
+            parent->AttachChild(std::move(owned));
         } else if (scene) {
             scene->AddRoot(std::move(owned));
         }
@@ -449,15 +439,7 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
 }
 
 std::unique_ptr<GameObject> Engine::Detach(GameObject& object) {
-    if (Transform* p = object.transform().parent()) {
-        auto& owned = p->gameObject().ownedChildren_;
-        auto it = std::find_if(owned.begin(), owned.end(), [&](const auto& c) { return c.get() == &object; });
-        if (it == owned.end()) return nullptr;
-        auto out = std::move(*it);
-        owned.erase(it);
-        object.transform().DetachFromParent();
-        return out;
-    }
+    if (Transform* p = object.transform().parent()) return p->DetachChild(object.transform());
     if (object.scene_) return object.scene_->TakeRoot(&object);
     return nullptr;
 }

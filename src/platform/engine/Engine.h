@@ -13,9 +13,11 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/engine/EngineSystem.h"
+#include "platform/object/Component.h"
 #include "platform/object/ComponentRegistry.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Scene.h"
+#include "platform/object/SceneManager.h"
 #include "platform/object/Template.h"
 #include "platform/resources/DataFolder.h"
 #include "platform/resources/Resources.h"
@@ -24,9 +26,6 @@
 #include "platform/time/Time.h"
 
 namespace platform {
-
-class Component;
-class SceneManager;
 
 // The engine: objects and scenes, the frame, game time, routines, the random source, resources
 // and the systems. One engine runs at a time; it is reachable through Current() while it lives
@@ -228,5 +227,3 @@ private:
 };
 
 } // namespace platform
-
-#include "platform/object/SceneManager.h"

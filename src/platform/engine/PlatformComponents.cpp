@@ -1,16 +1,7 @@
 #include "platform/engine/PlatformComponents.h"
 
 #include "platform/audio/AudioSource.h"
-#include "platform/kits/ai/SoldierAiming.h"
-#include "platform/kits/ai/SoldierAnimation.h"
-#include "platform/kits/ai/SoldierBehaviour.h"
-#include "platform/kits/ai/SoldierGun.h"
-#include "platform/kits/ai/SoldierHealth.h"
 #include "platform/input/InputComponents.h"
-#include "platform/kits/fps/FpsKitComponents.h"
-#include "platform/kits/pool/SpawnPool.h"
-#include "platform/kits/ragdoll/BodyCollider.h"
-#include "platform/kits/ragdoll/RagdollManager.h"
 #include "platform/localization/LocalizedText.h"
 #include "platform/nav/NavComponents.h"
 #include "platform/object/ComponentRegistry.h"
@@ -74,16 +65,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<ScrollRect>("ScrollRect");
     registry.Register<ContentSizeFitter>("ContentSizeFitter");
     registry.Register<TweenAnimation>("TweenAnimation");
-    registry.Register<SpawnPool>("SpawnPool");
-    RegisterFpsKitComponents(registry);
     RegisterInputComponents(registry);
-    registry.Register<BodyCollider>("BodyCollider");
-    registry.Register<RagdollManager>("RagdollManager");
-    registry.Register<SoldierBehaviour>("SoldierBehaviour");
-    registry.Register<SoldierHealth>("SoldierHealth");
-    registry.Register<SoldierAiming>("SoldierAiming");
-    registry.Register<SoldierGun>("SoldierGun");
-    registry.Register<SoldierAnimation>("SoldierAnimation");
 }
 
 } // namespace platform

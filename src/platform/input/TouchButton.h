@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/input/TouchControl.h"
-#include "platform/kits/CallbackList.h"
+#include "platform/util/ListenerList.h"
 
 namespace platform {
 
@@ -11,8 +11,8 @@ class TouchButton : public TouchControl {
   public:
     bool pressed() const { return isLive() && isTracking(); }
 
-    CallbackList<> onPressed;
-    CallbackList<> onReleased;
+    ListenerList<void()> onPressed;
+    ListenerList<void()> onReleased;
 
   protected:
     void OnPress(Vector2 screen) override;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/object/ComponentCast.h"
+#include "platform/object/GameObject.h"
 #include "platform/object/Object.h"
 #include "platform/time/Routine.h"
 
@@ -13,8 +14,6 @@ namespace platform {
 class Collider;
 class Engine;
 class Fields;
-class GameObject;
-class Transform;
 
 using InvokeId = unsigned long long;
 
@@ -77,7 +76,9 @@ public:
     bool IsInvoking() const;
 
     template <class T>
-    T* GetComponent() const;
+    T* GetComponent() const {
+        return owner_->GetComponent<T>();
+    }
 
 private:
     friend class GameObject;
@@ -97,5 +98,3 @@ private:
 };
 
 } // namespace platform
-
-#include "platform/object/GameObject.h"

@@ -37,6 +37,12 @@ public:
         return reinterpret_cast<T*>(reinterpret_cast<char*>(from) + offset);
     }
 
+    // The same, and nullptr as well for a component being destroyed (as lookups answer).
+    template <class T, class C>
+    static T* ToLive(C* c) {
+        return c && !c->destroying_ ? To<T>(c) : nullptr;
+    }
+
     // The number of the component's concrete class.
     template <class C>
     static std::size_t SlotOf(const C& c) {

@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "platform/engine/Engine.h"
+
 namespace platform {
 
 Fields::Fields(const nlohmann::json& data, Engine& engine, Resolver resolver, std::string where)
-    : data_(data), engine_(engine), resolver_(std::move(resolver)), where_(std::move(where)) {}
+    : data_(data), engine_(engine), resources_(engine.resources()), resolver_(std::move(resolver)), where_(std::move(where)) {}
 
 bool Fields::Has(std::string_view key) const { return data_.is_object() && data_.contains(key); }
 

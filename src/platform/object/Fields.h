@@ -18,6 +18,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Object.h"
 #include "platform/object/Template.h"
+#include "platform/resources/Resources.h"
 
 namespace platform {
 
@@ -115,17 +116,14 @@ private:
 
     const nlohmann::json& data_;
     Engine& engine_;
+    Resources& resources_; // the engine's, where resource fields load from
     Resolver resolver_;
     std::string where_;
     std::set<std::string, std::less<>> read_;
 };
 
-} // namespace platform
-
-#include "platform/engine/Engine.h"
-
 template <class R>
-bool platform::Fields::GetResource(std::string_view key, std::shared_ptr<const R>& out) {
+bool Fields::GetResource(std::string_view key, std::shared_ptr<const R>& out) {
     std::string path;
     const nlohmann::json* v = Find(key);
     if (!v) return false;
@@ -141,7 +139,7 @@ bool platform::Fields::GetResource(std::string_view key, std::shared_ptr<const R
     }
     std::shared_ptr<const R> r;
     try {
-        r = engine_.resources().template Load<R>(path);
+        r = resources_.Load<R>(path);
     } catch (const DataError& e) {
         Fail(key, e.what());
     }
@@ -151,7 +149,7 @@ bool platform::Fields::GetResource(std::string_view key, std::shared_ptr<const R
 }
 
 template <class R>
-bool platform::Fields::GetResources(std::string_view key, std::vector<std::shared_ptr<const R>>& out) {
+bool Fields::GetResources(std::string_view key, std::vector<std::shared_ptr<const R>>& out) {
     const nlohmann::json* v = Find(key);
     if (!v) return false;
     if (!v->is_array()) Fail(key, "expected an array of resource paths");
@@ -160,7 +158,7 @@ bool platform::Fields::GetResources(std::string_view key, std::vector<std::share
         if (!item.is_string()) Fail(key, "expected an array of resource paths");
         std::shared_ptr<const R> r;
         try {
-            r = engine_.resources().template Load<R>(item.get<std::string>());
+            r = resources_.Load<R>(item.get<std::string>());
         } catch (const DataError& e) {
             Fail(key, e.what());
         }
@@ -169,3 +167,5 @@ bool platform::Fields::GetResources(std::string_view key, std::vector<std::share
     }
     return true;
 }
+
+} // namespace platform

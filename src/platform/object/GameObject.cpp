@@ -12,7 +12,8 @@ namespace platform {
 
 GameObject::GameObject(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)), transform_(*this) {}
 
-GameObject::~GameObject() = default;
+// The children go before this object's components, while the parent is still whole.
+GameObject::~GameObject() { transform_.DestroyChildren(); }
 
 void GameObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
 
@@ -88,32 +89,12 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::ChangeParent(Transform* newParent) {
-    // Take ownership out of the old owner.
-    std::unique_ptr<GameObject> self;
-    if (Transform* old = transform_.parent()) {
-        auto& owned = old->gameObject().ownedChildren_;
-        auto it = std::find_if(owned.begin(), owned.end(), [&](const auto& c) { return c.get() == this; });
-        self = std::move(*it);
-        owned.erase(it);
-        transform_.DetachFromParent();
-    } else if (scene_) {
-        self = scene_->TakeRoot(this);
-    }
+    Transform* old = transform_.parent();
+    std::unique_ptr<GameObject> self = old ? old->DetachChild(transform_) : scene_ ? scene_->TakeRoot(this) : nullptr;
     if (!self) return; // not owned yet (being built); the builder places it
     engine_.TouchHierarchy();
     if (newParent) {
-        GameObject& p = newParent->gameObject();
-        p.ownedChildren_.push_back(std::move(self));
-        transform_.parent_ = newParent;
-        newParent->children_.push_back(&transform_);
-        scene_ = p.scene_;
-        std::vector<GameObject*> stack{this};
-        while (!stack.empty()) {
-            GameObject* g = stack.back();
-            stack.pop_back();
-            g->scene_ = p.scene_;
-            for (Transform* c : g->transform_.children()) stack.push_back(&c->gameObject());
-        }
+        newParent->AttachChild(std::move(self));
     } else {
         Scene* target = scene_ ? scene_ : &engine_.scenes().activeScene();
         target->AddRoot(std::move(self));

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/object/Component.h"
+#include "platform/object/ComponentCast.h"
 #include "platform/object/Object.h"
 #include "platform/object/Transform.h"
 
@@ -19,7 +19,7 @@ class Scene;
 
 // An object of a scene: a name, a tag, a layer (0 to 31), an active flag, a transform and
 // components. Objects are created and destroyed through the Engine; a GameObject owns its
-// components and its children.
+// components, and its transform owns its children.
 class GameObject : public Object {
 public:
     GameObject(Engine& engine, std::string name);
@@ -59,7 +59,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            if (auto* t = ComponentCast::To<T>(c.get()); t && !c->destroying_) return t;
+            if (auto* t = ComponentCast::ToLive<T>(c.get())) return t;
         }
         return nullptr;
     }
@@ -67,7 +67,7 @@ public:
     template <class T, class Accept>
     T* GetComponent(Accept&& accept) const {
         for (const auto& c : components_) {
-            if (auto* t = ComponentCast::To<T>(c.get()); t && !c->destroying_ && accept(*t)) return t;
+            if (auto* t = ComponentCast::ToLive<T>(c.get()); t && accept(*t)) return t;
         }
         return nullptr;
     }
@@ -75,7 +75,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_) {
-            if (auto* t = ComponentCast::To<T>(c.get()); t && !c->destroying_) out.push_back(t);
+            if (auto* t = ComponentCast::ToLive<T>(c.get())) out.push_back(t);
         }
         return out;
     }
@@ -115,13 +115,12 @@ private:
     friend class Engine;
     friend class Scene;
     friend class Transform;
-    friend class Component;
 
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_) {
-            if (auto* t = ComponentCast::To<T>(c.get()); t && !c->destroying_) out.push_back(t);
+            if (auto* t = ComponentCast::ToLive<T>(c.get())) out.push_back(t);
         }
         for (const Transform* c : transform_.children()) c->gameObject().CollectInChildren(out, includeInactive);
     }
@@ -141,14 +140,8 @@ private:
     bool destroying_ = false;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
-    std::vector<std::unique_ptr<GameObject>> ownedChildren_; // order is the transform's
     std::shared_ptr<const nlohmann::json> sourceData_;
     std::string sourceFile_;
 };
-
-template <class T>
-T* Component::GetComponent() const {
-    return owner_->GetComponent<T>();
-}
 
 } // namespace platform

@@ -7,6 +7,39 @@
 
 namespace platform {
 
+Transform::Transform(GameObject& owner) : owner_(owner) {}
+
+Transform::~Transform() = default;
+
+void Transform::AttachChild(std::unique_ptr<GameObject> child, int index) {
+    Transform& t = child->transform_;
+    t.parent_ = this;
+    std::vector<GameObject*> tree{child.get()};
+    while (!tree.empty()) {
+        GameObject* g = tree.back();
+        tree.pop_back();
+        g->scene_ = owner_.scene_;
+        for (Transform* c : g->transform_.children_) tree.push_back(&c->owner_);
+    }
+    auto& slots = children_.slots_;
+    const auto at = index < 0 || index > static_cast<int>(slots.size()) ? slots.end() : slots.begin() + index;
+    slots.insert(at, {&t, std::move(child)});
+    owner_.engine().TouchHierarchy();
+}
+
+std::unique_ptr<GameObject> Transform::DetachChild(Transform& child) {
+    auto& slots = children_.slots_;
+    const auto it = std::find_if(slots.begin(), slots.end(), [&](const auto& s) { return s.transform == &child; });
+    if (it == slots.end()) return nullptr;
+    std::unique_ptr<GameObject> out = std::move(it->object);
+    slots.erase(it);
+    child.parent_ = nullptr;
+    owner_.engine().TouchHierarchy();
+    return out;
+}
+
+void Transform::DestroyChildren() { children_.slots_.clear(); }
+
 void Transform::MarkDirty() {
     ++version_;
     if (dirty_) {
@@ -108,14 +141,6 @@ Transform& Transform::root() {
     return *t;
 }
 
-void Transform::DetachFromParent() {
-    if (!parent_) return;
-    auto& siblings = parent_->children_;
-    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
-    parent_ = nullptr;
-    owner_.engine().TouchHierarchy();
-}
-
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == this || (parent && parent->IsChildOf(*this))) return; // no cycles
     const Vector3 p = position();
@@ -142,7 +167,7 @@ Transform* Transform::GetChild(int index) const {
 int Transform::GetSiblingIndex() const {
     if (!parent_) return owner_.RootSiblingIndex();
     const auto& s = parent_->children_;
-    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+    return static_cast<int>(std::distance(s.begin(), std::find(s.begin(), s.end(), this)));
 }
 
 void Transform::SetSiblingIndex(int index) {
@@ -150,10 +175,14 @@ void Transform::SetSiblingIndex(int index) {
         owner_.SetRootSiblingIndex(index);
         return;
     }
-    auto& s = parent_->children_;
-    s.erase(std::find(s.begin(), s.end(), this));
-    index = std::clamp(index, 0, static_cast<int>(s.size()));
-    s.insert(s.begin() + index, this);
+    auto& s = parent_->children_.slots_;
+    const auto from = s.begin() + GetSiblingIndex();
+    const auto to = s.begin() + std::clamp(index, 0, static_cast<int>(s.size()) - 1);
+    if (from < to) {
+        std::rotate(from, from + 1, to + 1);
+    } else {
+        std::rotate(to, from, from + 1);
+    }
     owner_.engine().TouchHierarchy();
 }
 

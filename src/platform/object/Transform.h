@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <iterator>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -10,12 +13,67 @@ namespace platform {
 
 class Engine;
 class GameObject;
+class Transform;
+
+// The children of a transform in sibling order, read as Transform pointers.
+class ChildList {
+    struct Slot {
+        Transform* transform; // the child object's own transform, which never changes
+        std::unique_ptr<GameObject> object;
+    };
+    using Slots = std::vector<Slot>;
+
+public:
+    class iterator {
+    public:
+        using iterator_concept = std::bidirectional_iterator_tag;
+        using iterator_category = std::input_iterator_tag; // yields pointers by value
+        using value_type = Transform*;
+        using difference_type = std::ptrdiff_t;
+        using reference = Transform*;
+
+        iterator() = default;
+        Transform* operator*() const { return at_->transform; }
+        iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        iterator operator++(int) { return iterator(at_++); }
+        iterator& operator--() {
+            --at_;
+            return *this;
+        }
+        iterator operator--(int) { return iterator(at_--); }
+        bool operator==(const iterator&) const = default;
+
+    private:
+        friend class ChildList;
+        explicit iterator(Slots::const_iterator at) : at_(at) {}
+        Slots::const_iterator at_;
+    };
+    using reverse_iterator = std::reverse_iterator<iterator>;
+
+    iterator begin() const { return iterator(slots_.begin()); }
+    iterator end() const { return iterator(slots_.end()); }
+    reverse_iterator rbegin() const { return reverse_iterator(end()); }
+    reverse_iterator rend() const { return reverse_iterator(begin()); }
+    std::size_t size() const { return slots_.size(); }
+    bool empty() const { return slots_.empty(); }
+    Transform* operator[](std::size_t index) const { return slots_[index].transform; }
+
+private:
+    friend class Transform;
+    Slots slots_;
+};
 
 // Position, rotation and scale of an object relative to its parent, and its place among its
 // siblings. World values are derived from the parent chain and cached until something changes.
+// A transform owns the objects of its children, in sibling order: that one list is the
+// hierarchy below it.
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : owner_(owner) {}
+    explicit Transform(GameObject& owner);
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -62,7 +120,7 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const;
-    const std::vector<Transform*>& children() const { return children_; }
+    const ChildList& children() const { return children_; }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsLastSibling();
@@ -77,13 +135,18 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    // The one pair that changes the hierarchy: `child` becomes the child at `index` (-1: the
+    // last), and its tree joins this object's scene; Detach hands a child's object back (nullptr
+    // when it is not a child of this one). Neither runs hooks; the callers activate.
+    void AttachChild(std::unique_ptr<GameObject> child, int index = -1);
+    std::unique_ptr<GameObject> DetachChild(Transform& child);
+    void DestroyChildren();
     void MarkDirty();
     void UpdateWorld() const;
-    void DetachFromParent();
 
     GameObject& owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    ChildList children_;
 
     Vector3 localPosition_;
     Quaternion localRotation_;
@@ -95,5 +158,6 @@ private:
     mutable Vector3 worldScale_ = Vector3::one();
     unsigned version_ = 0;
 };
+
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/object/Component.h"
 #include "platform/object/ComponentCast.h"
 #include "platform/engine/EngineSystem.h"
 #include "platform/math/Vector3.h"

@@ -1,53 +1,28 @@
 #pragma once
 
-#include <algorithm>
-#include <exception>
 #include <functional>
-#include <string>
-#include <utility>
-#include <vector>
 
-#include "platform/log/Log.h"
+#include "platform/util/ListenerList.h"
 
 namespace platform {
 
-// A list of listeners that a widget calls (a button's click, a toggle's value change). A
-// listener that throws is logged and the others still run; listeners added or removed while
-// the event runs take effect from its next call.
+// A list of listeners that a widget calls (a button's click, a toggle's value change), under the
+// names widgets use. The rule for changes during a call and for listeners that throw is
+// ListenerList's.
 template <class... Args> class UIEvent {
   public:
     using Listener = std::function<void(Args...)>;
-    using ListenerId = unsigned;
+    using ListenerId = typename ListenerList<void(Args...)>::Id;
 
-    ListenerId AddListener(Listener listener) {
-        listeners_.push_back({++lastId_, std::move(listener)});
-        return lastId_;
-    }
-    void RemoveListener(ListenerId id) {
-        std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
-    }
-    void RemoveAllListeners() { listeners_.clear(); }
+    ListenerId AddListener(Listener listener) { return listeners_.Add(std::move(listener)); }
+    void RemoveListener(ListenerId id) { listeners_.Remove(id); }
+    void RemoveAllListeners() { listeners_.Clear(); }
     int listenerCount() const { return static_cast<int>(listeners_.size()); }
 
-    void Invoke(Args... args) const {
-        const std::vector<Entry> snapshot = listeners_;
-        for (const Entry& e : snapshot) {
-            if (!e.call) continue;
-            try {
-                e.call(args...);
-            } catch (const std::exception& ex) {
-                Log::Error(std::string("UI event listener failed: ") + ex.what());
-            }
-        }
-    }
+    void Invoke(Args... args) const { listeners_(args...); }
 
   private:
-    struct Entry {
-        ListenerId id;
-        Listener call;
-    };
-    std::vector<Entry> listeners_;
-    ListenerId lastId_ = 0;
+    ListenerList<void(Args...)> listeners_{"UI event listener"};
 };
 
 } // namespace platform

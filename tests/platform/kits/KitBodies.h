@@ -11,7 +11,7 @@ namespace kittest {
 
 using nlohmann::json;
 
-struct PartSpec {
+struct PartDesc {
     const char* name;
     const char* bodyPart;
     const char* side;
@@ -33,7 +33,7 @@ inline json PartCollider(const std::string& bodyPart) {
     return capsule(-0.22f, 0.065f, 0.44f); // LowerLeg
 }
 
-inline json Part(const PartSpec& p, json children = json::array(), json extra = json::array()) {
+inline json Part(const PartDesc& p, json children = json::array(), json extra = json::array()) {
     json components = json::array();
     components.push_back({{"type", "BodyCollider"},
                           {"bodyPart", p.bodyPart},

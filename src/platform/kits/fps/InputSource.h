@@ -1,49 +1,26 @@
 #pragma once
 
-#include <algorithm>
 #include <cmath>
-#include <functional>
 #include <string>
-#include <utility>
-#include <vector>
+
+#include "platform/util/ListenerList.h"
 
 namespace platform {
 
 // A replaceable source of input values: a chain of callbacks asked by name ("Horizontal",
 // "Mouse X", "Attack"). Whoever provides input adds a callback when it starts and removes it by
-// its id when it stops; the kit asks the whole chain.
-template <class T> class InputSource {
+// its id when it stops; the kit asks the whole chain. The chain is a ListenerList and keeps its
+// rule: a callback removed while the chain is asked is not asked, and one that throws is logged
+// and gives no answer.
+template <class T> class InputSource : public ListenerList<T(const std::string& name)> {
   public:
-    using Callback = std::function<T(const std::string& name)>;
-    using Id = unsigned long long;
-
-    Id Add(Callback callback) {
-        entries_.push_back({++lastId_, std::move(callback)});
-        return lastId_;
-    }
-    void Remove(Id id) {
-        std::erase_if(entries_, [id](const Entry& e) { return e.id == id; });
-    }
-    void Clear() { entries_.clear(); }
-    std::size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
+    InputSource() : ListenerList<T(const std::string& name)>("input source") {}
 
   protected:
     template <class Combine> T Ask(const std::string& name, T value, Combine&& combine) const {
-        const std::vector<Entry> snapshot = entries_; // a callback may change the chain
-        for (const Entry& e : snapshot) {
-            if (e.call) value = combine(value, e.call(name));
-        }
+        this->ForEach([&](const auto& call) { value = combine(value, call(name)); });
         return value;
     }
-
-  private:
-    struct Entry {
-        Id id;
-        Callback call;
-    };
-    std::vector<Entry> entries_;
-    Id lastId_ = 0;
 };
 
 // An axis: the sum of every callback's answer (answers that are not finite numbers count as 0),

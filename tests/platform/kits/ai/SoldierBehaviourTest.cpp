@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/audio/Noises.h"
+#include "platform/kits/KitComponents.h"
 #include "platform/kits/ai/SoldierAiming.h"
 #include "platform/kits/ai/SoldierAnimation.h"
 #include "platform/kits/ai/SoldierBehaviour.h"
@@ -39,6 +40,7 @@ class SoldierBehaviourTest : public kittest::SoldierFixture {
 protected:
     void SetUp() override {
         data.WriteJson("Game/Bullet.json", kittest::BulletTemplate());
+        platform::RegisterKitComponents(engine.registry());
         RecordShots();
     }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/kits/KitComponents.h"
 #include "platform/kits/ai/SoldierAiming.h"
 #include "platform/kits/ai/SoldierGun.h"
 #include "platform/kits/ai/SoldierTestData.h"
@@ -25,6 +26,7 @@ struct Shot {
 class SoldierFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        platform::RegisterKitComponents(engine.registry());
         data.WriteJson("Game/Bullet.json", BulletTemplate());
         player = engine.CreateGameObject("Player");
         player->SetTag("Player");

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
+#include "platform/kits/KitComponents.h"
 #include "platform/kits/fps/Inventory.h"
 #include "platform/kits/fps/ItemDefinitions.h"
 #include "platform/kits/fps/MobileInput.h"
@@ -28,6 +29,7 @@ using namespace platform;
 class FpsFixture : public ::testing::Test {
   protected:
     void SetUp() override {
+        platform::RegisterKitComponents(engine.registry());
         floor = Box("Floor", {0, -0.5f, 0}, {60, 1, 60});
         player = engine.InstantiateOrThrow(*engine.resources().Load<Template>("Kit/Player/Player"));
         hub = player->GetComponent<PlayerEventHub>();

@@ -5,6 +5,7 @@
 #include "platform/input/TouchButton.h"
 #include "platform/input/TouchControls.h"
 #include "platform/input/TouchPad.h"
+#include "platform/kits/KitComponents.h"
 #include "platform/kits/fps/Grenade.h"
 #include "platform/kits/fps/Projectile.h"
 #include "platform/object/Template.h"
@@ -16,6 +17,7 @@ namespace {
 
 TEST(KitTemplatesTest, TheShippedTemplatesInstance) {
     Engine engine;
+    RegisterKitComponents(engine.registry());
     for (const char* path : {"Kit/Player/Player", "Kit/Projectiles/Bullet", "Kit/Projectiles/Grenade",
                              "Kit/Effects/Shell", "Kit/Effects/Explosion", "Kit/Controls/TouchControls"}) {
         auto t = engine.resources().Load<Template>(path);

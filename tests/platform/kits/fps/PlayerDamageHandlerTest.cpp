@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/kits/KitComponents.h"
 #include "platform/kits/fps/PlayerDamageHandler.h"
 #include "platform/kits/fps/PlayerEventHub.h"
 #include "platform/object/DataError.h"
@@ -18,6 +19,7 @@ namespace {
 class PlayerDamageHandlerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        RegisterKitComponents(engine.registry());
         player = engine.CreateGameObject("Player");
         hub = player->AddComponent<PlayerEventHub>();
         damage = player->AddComponent<PlayerDamageHandler>();

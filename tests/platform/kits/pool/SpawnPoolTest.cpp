@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/kits/KitComponents.h"
 #include "platform/kits/pool/SpawnPool.h"
 #include "platform/log/Log.h"
 #include "platform/object/Fields.h"
@@ -35,6 +36,7 @@ struct PoolProbe : Component {
 class SpawnPoolTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        RegisterKitComponents(engine.registry());
         engine.registry().Register<PoolProbe>("PoolProbe");
         data.WriteJson("Game/Bullet.json", {{"name", "Bullet"},
                                             {"position", {0, 5, 0}},

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/kits/KitComponents.h"
 #include "platform/kits/ragdoll/BodyCollider.h"
 #include "platform/kits/ragdoll/RagdollManager.h"
 #include "platform/log/Log.h"
@@ -23,6 +24,7 @@ namespace {
 
 class RagdollManagerTest : public ::testing::Test {
 protected:
+    RagdollManagerTest() { RegisterKitComponents(engine.registry()); }
     GameObject* MakeBody(nlohmann::json data = kittest::Body()) {
         auto tmpl = Template::FromJson(std::move(data), "Game/Body" + std::to_string(++made_));
         GameObject* go = engine.Instantiate(*tmpl);

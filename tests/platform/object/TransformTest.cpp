@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/object/SceneManager.h"
+#include "support/TestEngine.h"
+
+using namespace platform;
+using testing_support::StepFrames;
+
+namespace {
+
+class ChildListTest : public ::testing::Test {
+protected:
+    // The names of a transform's children, front to back and back to front.
+    static std::string Order(const Transform& t) {
+        std::string out;
+        for (const Transform* c : t.children()) out += c->gameObject().name();
+        return out;
+    }
+    static std::string ReverseOrder(const Transform& t) {
+        std::string out;
+        for (auto it = t.children().rbegin(); it != t.children().rend(); ++it) out += (*it)->gameObject().name();
+        return out;
+    }
+
+    GameObject* Parent(const std::string& childNames) {
+        GameObject* p = engine.CreateGameObject("P");
+        for (char n : childNames) engine.CreateGameObject(std::string(1, n), &p->transform());
+        return p;
+    }
+
+    testing_support::TempData data;
+    Engine engine{Engine::Options{data.root(), 1}};
+};
+
+TEST_F(ChildListTest, SiblingIndexMovesAChildWithinTheOneList) {
+    struct Case {
+        const char* child;
+        int index;
+        const char* order;
+    };
+    const Case cases[] = {
+        {"a", 2, "bcad"},  // forward
+        {"d", 1, "adbc"},  // backward
+        {"b", 1, "abcd"},  // where it is
+        {"a", 99, "bcda"}, // past the end: last
+        {"c", -5, "cabd"}, // before the start: first
+        {"d", 3, "abcd"},  // already last
+    };
+    for (const Case& c : cases) {
+        GameObject* p = Parent("abcd");
+        Transform& t = p->transform();
+        Transform* moved = t.Find(c.child);
+        ASSERT_NE(moved, nullptr);
+        const auto before = engine.hierarchyVersion();
+        moved->SetSiblingIndex(c.index);
+        EXPECT_EQ(Order(t), c.order) << c.child << " to " << c.index;
+        std::string reversed(c.order);
+        std::reverse(reversed.begin(), reversed.end());
+        EXPECT_EQ(ReverseOrder(t), reversed) << c.child << " to " << c.index;
+        for (int i = 0; i < t.childCount(); ++i) {
+            EXPECT_EQ(t.GetChild(i)->gameObject().name(), std::string(1, c.order[i]));
+            EXPECT_EQ(t.GetChild(i)->GetSiblingIndex(), i);
+        }
+        EXPECT_GT(engine.hierarchyVersion(), before) << "queries must see the new order";
+        engine.Destroy(p);
+        StepFrames(engine, 1);
+    }
+}
+
+// Moving a child takes it, and its ownership, out of one list and into the other: destroying the
+// old parent leaves it alive, destroying the new one takes it along.
+TEST_F(ChildListTest, ReparentingMovesOwnershipWithTheListEntry) {
+    GameObject* p = Parent("abc");
+    GameObject* q = Parent("xy");
+    Transform* b = p->transform().Find("b");
+    b->SetSiblingIndex(0);
+    Ref<GameObject> moved(&b->gameObject());
+    b->SetParent(&q->transform());
+    EXPECT_EQ(Order(p->transform()), "ac");
+    EXPECT_EQ(Order(q->transform()), "xyb");
+    EXPECT_EQ(b->parent(), &q->transform());
+    EXPECT_EQ(b->GetSiblingIndex(), 2);
+
+    engine.Destroy(p);
+    StepFrames(engine, 1);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->path(), "P/b");
+    EXPECT_EQ(Order(q->transform()), "xyb");
+
+    engine.Destroy(q);
+    StepFrames(engine, 1);
+    EXPECT_FALSE(moved);
+}
+
+// Back to the scene's roots and under a kept root: the child's whole tree belongs to the scene of
+// where it went.
+TEST_F(ChildListTest, AMovedTreeJoinsTheSceneOfItsNewParent) {
+    GameObject* p = Parent("ab");
+    GameObject* kept = engine.CreateGameObject("Kept");
+    engine.DontDestroyOnLoad(kept);
+    Transform* a = p->transform().Find("a");
+    GameObject* grandchild = engine.CreateGameObject("g", a);
+
+    a->SetParent(&kept->transform());
+    EXPECT_EQ(a->gameObject().scene(), &engine.scenes().persistentScene());
+    EXPECT_EQ(grandchild->scene(), &engine.scenes().persistentScene());
+
+    a->SetParent(nullptr);
+    EXPECT_EQ(kept->transform().childCount(), 0);
+    EXPECT_EQ(a->gameObject().scene(), &engine.scenes().persistentScene());
+    EXPECT_EQ(a->parent(), nullptr);
+    EXPECT_EQ(Order(p->transform()), "b");
+
+    // A scene change keeps the tree with its kept root, and drops the rest.
+    Ref<GameObject> g(grandchild), left(p);
+    engine.scenes().LoadSceneFromData("Next", nlohmann::json::object({{"objects", nlohmann::json::array()}}));
+    StepFrames(engine, 1);
+    EXPECT_TRUE(g);
+    EXPECT_FALSE(left);
+}
+
+} // namespace
