@@ -17,19 +17,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Each layer with the layers it may include besides itself. The front ends share the host and
-// know nothing of each other.
-const std::map<std::string, std::vector<std::string>> kMayInclude = {
-    {"platform", {}},
-    {"core", {"platform"}},
-    {"online", {"platform", "core"}},
-    {"ads", {"platform", "core", "online"}},
-    {"menus", {"platform", "core", "online", "ads"}},
-    {"mission", {"platform", "core", "online", "ads", "menus"}},
-    {"app/host", {"platform", "core", "online", "ads", "menus", "mission"}},
-    {"app/headless", {"platform", "core", "online", "ads", "menus", "mission", "app/host"}},
-    {"app/desktop", {"platform", "core", "online", "ads", "menus", "mission", "app/host"}},
-};
+// The layers, lowest first: each may include its own and the ones before it. The engine's kits
+// (first-person play, soldiers, ragdolls, pools) sit on the engine, which knows nothing of them.
+const std::vector<std::string> kOrder = {"platform", "platform/kits", "core", "online", "ads", "menus", "mission",
+                                         "app/host"};
+// The front ends stand on the host and know nothing of each other.
+const std::vector<std::string> kFrontEnds = {"app/headless", "app/desktop"};
+
+// Each layer with the layers it may include besides itself.
+std::map<std::string, std::vector<std::string>> MayInclude() {
+    std::map<std::string, std::vector<std::string>> may;
+    for (std::size_t i = 0; i < kOrder.size(); ++i) may[kOrder[i]].assign(kOrder.begin(), kOrder.begin() + i);
+    for (const auto& front : kFrontEnds) may[front] = kOrder;
+    return may;
+}
+const std::map<std::string, std::vector<std::string>> kMayInclude = MayInclude();
 
 // The layer a path under src/ belongs to ("" for none).
 std::string LayerOf(const std::string& path) {
@@ -84,13 +86,15 @@ TEST(LayerIncludesTest, APlantedIncludeIsNamed) {
     write("core/save/Store.cpp", "#include \"core/save/Store.h\"\n#include \"platform/log/Log.h\"\n");
     write("mission/Manager.cpp", "#include \"menus/settings/Setting.h\"\n#include <vector>\n");
     write("core/ui/Window.h", "#pragma once\n\n  #include \"mission/hud/Plane.h\"\n");
-    write("platform/object/Thing.h", "#include \"core/events/Bus.h\"\n");
+    write("platform/object/Thing.h", "#include \"core/events/Bus.h\"\n#include \"platform/kits/fps/Player.h\"\n");
+    write("platform/kits/ai/Soldier.cpp", "#include \"platform/object/Thing.h\"\n");
     write("app/desktop/App.cpp", "#include \"app/host/Host.h\"\n#include \"app/headless/Driver.h\"\n");
 
     EXPECT_EQ(WrongIncludes(tree.path()), (std::vector<std::string>{
                                               "app/desktop/App.cpp:2 -> app/headless/Driver.h",
                                               "core/ui/Window.h:3 -> mission/hud/Plane.h",
                                               "platform/object/Thing.h:1 -> core/events/Bus.h",
+                                              "platform/object/Thing.h:2 -> platform/kits/fps/Player.h",
                                           }));
 }
 
