@@ -29,6 +29,8 @@ constexpr float kSearchTurn = 0.6f;    // degrees a frame while looking for sold
 constexpr float kMissRise = 0.45f;     // "miss" aims this far above the head per metre away (24 degrees)
 constexpr float kWalkPush = 0.8f;      // of the joystick's half size
 constexpr float kScopeAimed = 4;       // degrees from the target within which to zoom in
+constexpr float kScopeLost = 10;       // degrees off the target beyond which to zoom out again
+constexpr int kScopeLinger = 60;       // frames the scope stays up after the target went out of sight
 constexpr int kTapCooldown = 20;       // frames between two taps on the scope button
 constexpr int kChoiceCooldown = 15;    // frames for the weapon panel to open or a weapon to come out
 constexpr int kChoiceAttempts = 6;     // taps on a weapon that does not come out before it is given up
@@ -135,6 +137,8 @@ void Bot::Start(Aim aim) {
     soldiers_.clear();
     frame_ = 0;
     quietFrames_ = 0;
+    unseenFrames_ = 0;
+    scopeWanted_ = false;
 }
 
 void Bot::Stop() {
@@ -332,11 +336,12 @@ void Bot::Walk(platform::Vector2 push) {
     MoveBy(walk_, wanted - walk_.position);
 }
 
+bool Bot::HasScope() { return ImageShown(Control(zoomButton_, "Button_Zoom")); }
+
 void Bot::Scope(bool wanted) {
-    platform::GameObject* button = Control(zoomButton_, "Button_Zoom");
-    if (!ImageShown(button)) return; // no scoped weapon in hand
+    if (!HasScope()) return;
     if (ImageShown(Control(scopeOverlay_, "ScopeOverlay")) == wanted) return;
-    Tap(button, kTapCooldown);
+    Tap(zoomButton_.get(), kTapCooldown);
 }
 
 // --- weapons
@@ -474,16 +479,28 @@ void Bot::BeforeFrame() {
         ++quietFrames_;
         Fire(quietFrames_ > kDrawOutFrames);
         if (quietFrames_ > kDrawOutFrames + kDrawOutShot) quietFrames_ = 0;
-        Scope(false);
+        // The target may only have ducked for a moment: keep the scope up a little while.
+        if (++unseenFrames_ > kScopeLinger) scopeWanted_ = false;
+        Scope(scopeWanted_);
         Hunt(*camera, view);
         return;
     }
     quietFrames_ = 0;
+    unseenFrames_ = 0;
     Walk({});
     const platform::Vector2 error = AngleTo(*camera, target->point);
-    Scope(std::fabs(error.x) < kScopeAimed && std::fabs(error.y) < kScopeAimed);
+    const float off = std::max(std::fabs(error.x), std::fabs(error.y));
+    // Zoom in once nearly on target, and stay zoomed through the kick of each shot.
+    if (off < kScopeAimed) {
+        scopeWanted_ = true;
+    } else if (off > kScopeLost) {
+        scopeWanted_ = false;
+    }
+    Scope(scopeWanted_);
     Look(error);
-    Fire(std::fabs(error.x) <= target->tolerance && std::fabs(error.y) <= target->tolerance);
+    // A scoped rifle scatters its shots wide from the hip: fire it only through the scope.
+    const bool steady = !HasScope() || ImageShown(Control(scopeOverlay_, "ScopeOverlay"));
+    Fire(steady && off <= target->tolerance);
 }
 
 } // namespace host

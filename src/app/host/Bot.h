@@ -92,6 +92,8 @@ class Bot {
     // Taps the scope's button to zoom in (wanted) or out, when the button is there and the
     // scope is not already as wanted.
     void Scope(bool wanted);
+    // Whether the weapon in hand has a scope (its button is shown).
+    bool HasScope();
     // Switches to the best weapon with ammunition through the weapon choice panel. True while
     // it is busy with the panel (the bot then neither looks nor fires).
     bool ChooseWeapon();
@@ -122,6 +124,8 @@ class Bot {
     int choiceAttempts_ = 0;             // taps on the wanted weapon that did not wield it
     int sidestepFrames_ = 0;             // frames left stepping aside to get unstuck
     int quietFrames_ = 0;                // frames since a soldier was last in sight
+    int unseenFrames_ = 0;               // the same, for the scope
+    bool scopeWanted_ = false;           // zoomed in on a target, or about to be
     BotRoute route_;
 };
 
