@@ -31,6 +31,10 @@ constexpr float kWalkPush = 0.8f;      // of the joystick's half size
 constexpr float kScopeAimed = 4;       // degrees from the target within which to zoom in
 constexpr float kScopeLost = 10;       // degrees off the target beyond which to zoom out again
 constexpr int kScopeLinger = 60;       // frames the scope stays up after the target went out of sight
+constexpr float kHeldPreference = 0.7f; // the soldier already aimed at counts as this much nearer
+constexpr float kTurnChange = 4;        // most a measured turn per pixel may differ from the last
+constexpr int kShotSettleFrames = 30;   // frames a shot's kick takes to settle
+constexpr int kZoomSettleFrames = 15;   // frames the scope takes to zoom in or out
 constexpr int kTapCooldown = 20;       // frames between two taps on the scope button
 constexpr int kChoiceCooldown = 15;    // frames for the weapon panel to open or a weapon to come out
 constexpr int kChoiceAttempts = 6;     // taps on a weapon that does not come out before it is given up
@@ -139,6 +143,8 @@ void Bot::Start(Aim aim) {
     quietFrames_ = 0;
     unseenFrames_ = 0;
     scopeWanted_ = false;
+    settleFrames_ = 0;
+    held_.reset();
 }
 
 void Bot::Stop() {
@@ -230,7 +236,7 @@ bool Bot::Visible(const platform::Camera& camera, const platform::SoldierHealth&
 std::optional<Bot::Target> Bot::FindTarget(const platform::Camera& camera) {
     const platform::Vector3 eye = camera.transform().position();
     std::optional<Target> best;
-    float bestDistance = 0;
+    float bestRank = 0;
     for (const auto& ref : soldiers_) {
         platform::SoldierHealth* soldier = Alive(ref);
         if (!soldier) continue;
@@ -246,7 +252,10 @@ std::optional<Bot::Target> Bot::FindTarget(const platform::Camera& camera) {
             radius = std::max(0.03f, std::min({half.x, half.y, half.z}) * 0.7f);
         }
         const float distance = platform::Vector3::Distance(eye, point);
-        if (best && distance >= bestDistance) continue;
+        // Stay with the soldier in the sights unless another is much nearer: swinging between
+        // two at about the same distance wastes the aim on both.
+        const float rank = &body == held_.get() ? distance * kHeldPreference : distance;
+        if (best && rank >= bestRank) continue;
         if (!Visible(camera, *soldier, point)) continue;
         Target t;
         t.soldier = &body;
@@ -258,21 +267,29 @@ std::optional<Bot::Target> Bot::FindTarget(const platform::Camera& camera) {
             t.tolerance = 1.0f;
         }
         best = t;
-        bestDistance = distance;
+        bestRank = rank;
     }
+    held_ = best ? best->soldier : platform::Ref<platform::GameObject>();
     return best;
 }
 
-void Bot::MeasureTurn(platform::Vector2 view) {
-    if (lastView_) {
+void Bot::MeasureTurn(platform::Vector2 view, bool scoped) {
+    // A shot kicks the view and it settles back by itself, the scope narrows the view over a
+    // few frames: no measure of the fingers' turn until the view is steady again.
+    if (scoped != scoped_) settleFrames_ = std::max(settleFrames_, kZoomSettleFrames);
+    scoped_ = scoped;
+    if (settleFrames_ > 0) --settleFrames_;
+    if (lastView_ && settleFrames_ == 0) {
         const platform::Vector2 turned{Wrap(view.x - lastView_->x), view.y - lastView_->y};
         const auto measure = [](float drag, float turn, float& perPixel) {
             if (std::fabs(drag) < 3) return;
             const float measured = turn / drag;
-            if (std::fabs(measured) > 0.002f && std::fabs(measured) < 5) perPixel = 0.5f * perPixel + 0.5f * measured;
+            // Far more or less than last time is something else turning the view (a hit).
+            const float ratio = measured / perPixel;
+            if (ratio > 1 / kTurnChange && ratio < kTurnChange) perPixel = 0.5f * perPixel + 0.5f * measured;
         };
-        measure(lastDrag_.x, turned.x, degreesPerPixel_.x);
-        measure(lastDrag_.y, turned.y, degreesPerPixel_.y);
+        measure(lastDrag_.x, turned.x, degreesPerPixel_[scoped].x);
+        measure(lastDrag_.y, turned.y, degreesPerPixel_[scoped].y);
     }
     lastView_ = view;
     lastDrag_ = {};
@@ -288,7 +305,8 @@ void Bot::Look(platform::Vector2 degrees) {
         return;
     }
     if (!Press(look_, pad)) return;
-    platform::Vector2 pixels{degrees.x / degreesPerPixel_.x, degrees.y / degreesPerPixel_.y};
+    const platform::Vector2 perPixel = degreesPerPixel_[scoped_];
+    platform::Vector2 pixels{degrees.x / perPixel.x, degrees.y / perPixel.y};
     if (pixels.magnitude() > kMaxDragPerFrame) pixels = pixels.normalized() * kMaxDragPerFrame;
     // Keep the finger well inside the pad: start over from its centre when it has slid far.
     const platform::Vector2 centre = platform::ScreenPointOf(*rect);
@@ -318,6 +336,7 @@ void Bot::Fire(bool onTarget) {
         Lift(fire_);
     } else {
         Press(fire_, Control(attack_, "Attack"));
+        settleFrames_ = kShotSettleFrames;
     }
 }
 
@@ -338,9 +357,11 @@ void Bot::Walk(platform::Vector2 push) {
 
 bool Bot::HasScope() { return ImageShown(Control(zoomButton_, "Button_Zoom")); }
 
+bool Bot::Scoped() { return ImageShown(Control(scopeOverlay_, "ScopeOverlay")); }
+
 void Bot::Scope(bool wanted) {
     if (!HasScope()) return;
-    if (ImageShown(Control(scopeOverlay_, "ScopeOverlay")) == wanted) return;
+    if (Scoped() == wanted) return;
     Tap(zoomButton_.get(), kTapCooldown);
 }
 
@@ -465,7 +486,7 @@ void Bot::BeforeFrame() {
         return;
     }
     const platform::Vector2 view = ViewAngles(*camera);
-    MeasureTurn(view);
+    MeasureTurn(view, Scoped());
     if (ChooseWeapon()) {
         Fire(false);
         Walk({});
@@ -499,7 +520,7 @@ void Bot::BeforeFrame() {
     Scope(scopeWanted_);
     Look(error);
     // A scoped rifle scatters its shots wide from the hip: fire it only through the scope.
-    const bool steady = !HasScope() || ImageShown(Control(scopeOverlay_, "ScopeOverlay"));
+    const bool steady = !HasScope() || Scoped();
     Fire(steady && off <= target->tolerance);
 }
 
