@@ -84,6 +84,16 @@ protected:
 
     Vector3 Chest() const { return player->transform().position() + Vector3{0, 1.2f, 0}; }
 
+    // Steps frames until the soldier sees the player, for at most `seconds`.
+    testing::AssertionResult ComesToSeeThePlayer(SoldierBehaviour& behaviour, double seconds) {
+        for (int i = 0; i < seconds * 60; ++i) {
+            engine.Step(kFrame);
+            if (behaviour.CanSeeTarget()) return testing::AssertionSuccess();
+        }
+        const Vector3 at = behaviour.transform().position();
+        return testing::AssertionFailure() << "it ended at " << at.x << " " << at.z << " without sight of the player";
+    }
+
     // Shots split where more than `gap` seconds pass between two.
     std::vector<int> Bursts(double gap = 0.15) const {
         std::vector<int> sizes;
@@ -318,12 +328,7 @@ TEST_F(SoldierBehaviourTest, AHeardShotBringsItToWhereTheShooterIsInSight) {
             continue;
         }
         EXPECT_EQ(behaviour->state(), SoldierState::Search);
-        bool sawThePlayer = false;
-        for (int i = 0; i < 10 * 60 && !sawThePlayer; ++i) {
-            engine.Step(kFrame);
-            sawThePlayer = behaviour->CanSeeTarget();
-        }
-        EXPECT_TRUE(sawThePlayer) << "ended at " << go->transform().position().x << " " << go->transform().position().z;
+        EXPECT_TRUE(ComesToSeeThePlayer(*behaviour, 10));
         StepSeconds(engine, 3);
         EXPECT_FALSE(shots.empty());
     }
@@ -363,12 +368,7 @@ TEST_F(SoldierBehaviourTest, AHeardShotFromARoofCornerIsAnsweredFromWhereTheShoo
         ASSERT_EQ(behaviour->state(), SoldierState::Idle);
         engine.Get<Noises>().Emit(player->transform().position() + Vector3{0, 1.6f, 0}, 150);
         ASSERT_EQ(behaviour->state(), SoldierState::Search);
-        bool sawThePlayer = false;
-        for (int i = 0; i < 30 * 60 && !sawThePlayer; ++i) {
-            engine.Step(kFrame);
-            sawThePlayer = behaviour->CanSeeTarget();
-        }
-        EXPECT_TRUE(sawThePlayer) << "ended at " << go->transform().position().x << " " << go->transform().position().z;
+        EXPECT_TRUE(ComesToSeeThePlayer(*behaviour, 30));
     }
 }
 
