@@ -11,9 +11,9 @@ namespace {
 
 class BotMissionScriptTest : public ::testing::Test {
   protected:
-    std::string Args(const std::string& scene = "Scene1", int level = 5) const {
+    std::string Args(const std::string& scene = "Scene1", int level = 5, int seed = 1) const {
         return "--home '" + (work.root() / "home").string() + "' --scene " + scene + " --level " +
-               std::to_string(level);
+               std::to_string(level) + " --seed " + std::to_string(seed);
     }
     testing_support::TempData work;
 };
@@ -47,6 +47,7 @@ expect text Text_EnemyInfo "0 / 7"
 struct BotCase {
     const char* scene;
     int level;
+    int seed = 1;
 };
 
 void PrintTo(const BotCase& c, std::ostream* os) { *os << c.scene << " level " << c.level; }
@@ -65,7 +66,7 @@ bot off
 expect mission ~ "\"result\":\"Win\""
 expect pref LastUsedWeaponDisplayName "AWM"
 )";
-    const auto run = RunDriver(script, Args(c.scene, c.level), work.root());
+    const auto run = RunDriver(script, Args(c.scene, c.level, c.seed), work.root());
     EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
@@ -75,9 +76,15 @@ INSTANTIATE_TEST_SUITE_P(Maps, BotEveryMapTest,
                                            BotCase{"Scene2", 20}, BotCase{"Scene2", 40}, BotCase{"Scene3", 1},
                                            BotCase{"Scene3", 10}, BotCase{"Scene3", 20}, BotCase{"Scene3", 40},
                                            BotCase{"Scene4", 1}, BotCase{"Scene4", 10}, BotCase{"Scene4", 20},
-                                           BotCase{"Scene4", 40}),
+                                           BotCase{"Scene4", 40},
+                                           // Other seeds, other fights: a soldier that heard a shot
+                                           // from a roof corner, a marksman far off through the scope.
+                                           BotCase{"Scene2", 10, 3}, BotCase{"Scene2", 10, 6},
+                                           BotCase{"Scene3", 10, 9}, BotCase{"Scene4", 10, 5}),
                          [](const auto& info) {
-                             return std::string(info.param.scene) + "Level" + std::to_string(info.param.level);
+                             const BotCase& c = info.param;
+                             return std::string(c.scene) + "Level" + std::to_string(c.level) +
+                                    (c.seed == 1 ? "" : "Seed" + std::to_string(c.seed));
                          });
 
 class BotMissesTest : public BotMissionScriptTest, public ::testing::WithParamInterface<const char*> {};

@@ -29,6 +29,12 @@ constexpr float kSearchTurn = 0.6f;    // degrees a frame while looking for sold
 constexpr float kMissRise = 0.45f;     // "miss" aims this far above the head per metre away (24 degrees)
 constexpr float kWalkPush = 0.8f;      // of the joystick's half size
 constexpr float kScopeAimed = 4;       // degrees from the target within which to zoom in
+constexpr float kScopeLost = 10;       // degrees off the target beyond which to zoom out again
+constexpr int kScopeLinger = 60;       // frames the scope stays up after the target went out of sight
+constexpr float kHeldPreference = 0.7f; // the soldier already aimed at counts as this much nearer
+constexpr float kTurnChange = 4;        // most a measured turn per pixel may differ from the last
+constexpr int kShotSettleFrames = 30;   // frames a shot's kick takes to settle
+constexpr int kZoomSettleFrames = 15;   // frames the scope takes to zoom in or out
 constexpr int kTapCooldown = 20;       // frames between two taps on the scope button
 constexpr int kChoiceCooldown = 15;    // frames for the weapon panel to open or a weapon to come out
 constexpr int kChoiceAttempts = 6;     // taps on a weapon that does not come out before it is given up
@@ -135,6 +141,10 @@ void Bot::Start(Aim aim) {
     soldiers_.clear();
     frame_ = 0;
     quietFrames_ = 0;
+    unseenFrames_ = 0;
+    scopeWanted_ = false;
+    settleFrames_ = 0;
+    held_.reset();
 }
 
 void Bot::Stop() {
@@ -226,7 +236,7 @@ bool Bot::Visible(const platform::Camera& camera, const platform::SoldierHealth&
 std::optional<Bot::Target> Bot::FindTarget(const platform::Camera& camera) {
     const platform::Vector3 eye = camera.transform().position();
     std::optional<Target> best;
-    float bestDistance = 0;
+    float bestRank = 0;
     for (const auto& ref : soldiers_) {
         platform::SoldierHealth* soldier = Alive(ref);
         if (!soldier) continue;
@@ -242,7 +252,10 @@ std::optional<Bot::Target> Bot::FindTarget(const platform::Camera& camera) {
             radius = std::max(0.03f, std::min({half.x, half.y, half.z}) * 0.7f);
         }
         const float distance = platform::Vector3::Distance(eye, point);
-        if (best && distance >= bestDistance) continue;
+        // Stay with the soldier in the sights unless another is much nearer: swinging between
+        // two at about the same distance wastes the aim on both.
+        const float rank = &body == held_.get() ? distance * kHeldPreference : distance;
+        if (best && rank >= bestRank) continue;
         if (!Visible(camera, *soldier, point)) continue;
         Target t;
         t.soldier = &body;
@@ -254,21 +267,29 @@ std::optional<Bot::Target> Bot::FindTarget(const platform::Camera& camera) {
             t.tolerance = 1.0f;
         }
         best = t;
-        bestDistance = distance;
+        bestRank = rank;
     }
+    held_ = best ? best->soldier : platform::Ref<platform::GameObject>();
     return best;
 }
 
-void Bot::MeasureTurn(platform::Vector2 view) {
-    if (lastView_) {
+void Bot::MeasureTurn(platform::Vector2 view, bool scoped) {
+    // A shot kicks the view and it settles back by itself, the scope narrows the view over a
+    // few frames: no measure of the fingers' turn until the view is steady again.
+    if (scoped != scoped_) settleFrames_ = std::max(settleFrames_, kZoomSettleFrames);
+    scoped_ = scoped;
+    if (settleFrames_ > 0) --settleFrames_;
+    if (lastView_ && settleFrames_ == 0) {
         const platform::Vector2 turned{Wrap(view.x - lastView_->x), view.y - lastView_->y};
         const auto measure = [](float drag, float turn, float& perPixel) {
             if (std::fabs(drag) < 3) return;
             const float measured = turn / drag;
-            if (std::fabs(measured) > 0.002f && std::fabs(measured) < 5) perPixel = 0.5f * perPixel + 0.5f * measured;
+            // Far more or less than last time is something else turning the view (a hit).
+            const float ratio = measured / perPixel;
+            if (ratio > 1 / kTurnChange && ratio < kTurnChange) perPixel = 0.5f * perPixel + 0.5f * measured;
         };
-        measure(lastDrag_.x, turned.x, degreesPerPixel_.x);
-        measure(lastDrag_.y, turned.y, degreesPerPixel_.y);
+        measure(lastDrag_.x, turned.x, degreesPerPixel_[scoped].x);
+        measure(lastDrag_.y, turned.y, degreesPerPixel_[scoped].y);
     }
     lastView_ = view;
     lastDrag_ = {};
@@ -284,7 +305,8 @@ void Bot::Look(platform::Vector2 degrees) {
         return;
     }
     if (!Press(look_, pad)) return;
-    platform::Vector2 pixels{degrees.x / degreesPerPixel_.x, degrees.y / degreesPerPixel_.y};
+    const platform::Vector2 perPixel = degreesPerPixel_[scoped_];
+    platform::Vector2 pixels{degrees.x / perPixel.x, degrees.y / perPixel.y};
     if (pixels.magnitude() > kMaxDragPerFrame) pixels = pixels.normalized() * kMaxDragPerFrame;
     // Keep the finger well inside the pad: start over from its centre when it has slid far.
     const platform::Vector2 centre = platform::ScreenPointOf(*rect);
@@ -314,6 +336,7 @@ void Bot::Fire(bool onTarget) {
         Lift(fire_);
     } else {
         Press(fire_, Control(attack_, "Attack"));
+        settleFrames_ = kShotSettleFrames;
     }
 }
 
@@ -332,11 +355,14 @@ void Bot::Walk(platform::Vector2 push) {
     MoveBy(walk_, wanted - walk_.position);
 }
 
+bool Bot::HasScope() { return ImageShown(Control(zoomButton_, "Button_Zoom")); }
+
+bool Bot::Scoped() { return ImageShown(Control(scopeOverlay_, "ScopeOverlay")); }
+
 void Bot::Scope(bool wanted) {
-    platform::GameObject* button = Control(zoomButton_, "Button_Zoom");
-    if (!ImageShown(button)) return; // no scoped weapon in hand
-    if (ImageShown(Control(scopeOverlay_, "ScopeOverlay")) == wanted) return;
-    Tap(button, kTapCooldown);
+    if (!HasScope()) return;
+    if (Scoped() == wanted) return;
+    Tap(zoomButton_.get(), kTapCooldown);
 }
 
 // --- weapons
@@ -460,7 +486,7 @@ void Bot::BeforeFrame() {
         return;
     }
     const platform::Vector2 view = ViewAngles(*camera);
-    MeasureTurn(view);
+    MeasureTurn(view, Scoped());
     if (ChooseWeapon()) {
         Fire(false);
         Walk({});
@@ -474,16 +500,28 @@ void Bot::BeforeFrame() {
         ++quietFrames_;
         Fire(quietFrames_ > kDrawOutFrames);
         if (quietFrames_ > kDrawOutFrames + kDrawOutShot) quietFrames_ = 0;
-        Scope(false);
+        // The target may only have ducked for a moment: keep the scope up a little while.
+        if (++unseenFrames_ > kScopeLinger) scopeWanted_ = false;
+        Scope(scopeWanted_);
         Hunt(*camera, view);
         return;
     }
     quietFrames_ = 0;
+    unseenFrames_ = 0;
     Walk({});
     const platform::Vector2 error = AngleTo(*camera, target->point);
-    Scope(std::fabs(error.x) < kScopeAimed && std::fabs(error.y) < kScopeAimed);
+    const float off = std::max(std::fabs(error.x), std::fabs(error.y));
+    // Zoom in once nearly on target, and stay zoomed through the kick of each shot.
+    if (off < kScopeAimed) {
+        scopeWanted_ = true;
+    } else if (off > kScopeLost) {
+        scopeWanted_ = false;
+    }
+    Scope(scopeWanted_);
     Look(error);
-    Fire(std::fabs(error.x) <= target->tolerance && std::fabs(error.y) <= target->tolerance);
+    // A scoped rifle scatters its shots wide from the hip: fire it only through the scope.
+    const bool steady = !HasScope() || Scoped();
+    Fire(steady && off <= target->tolerance);
 }
 
 } // namespace host

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <set>
 #include <string>
@@ -83,7 +84,7 @@ class Bot {
     bool Visible(const platform::Camera& camera, const platform::SoldierHealth& soldier, platform::Vector3 point) const;
     // Yaw (right) and pitch (up) in degrees from the camera's view to the point.
     static platform::Vector2 AngleTo(const platform::Camera& camera, platform::Vector3 point);
-    void MeasureTurn(platform::Vector2 view);
+    void MeasureTurn(platform::Vector2 view, bool scoped);
 
     void Look(platform::Vector2 degrees);
     void Fire(bool onTarget);
@@ -92,6 +93,10 @@ class Bot {
     // Taps the scope's button to zoom in (wanted) or out, when the button is there and the
     // scope is not already as wanted.
     void Scope(bool wanted);
+    // Whether the weapon in hand has a scope (its button is shown).
+    bool HasScope();
+    // Whether the view is through the scope (its overlay is shown).
+    bool Scoped();
     // Switches to the best weapon with ammunition through the weapon choice panel. True while
     // it is busy with the panel (the bot then neither looks nor fires).
     bool ChooseWeapon();
@@ -109,7 +114,10 @@ class Bot {
     Finger tap_{104}; // quick taps on buttons
     int tapCooldown_ = 0;
     int fireFrames_ = 0;                            // frames the fire finger has been down or up in this tap
-    platform::Vector2 degreesPerPixel_{0.2f, 0.2f}; // measured turn of a drag
+    // Measured turn of a drag, without and with the scope (which turns the view slower).
+    std::array<platform::Vector2, 2> degreesPerPixel_{platform::Vector2{0.2f, 0.2f}, platform::Vector2{0.2f, 0.2f}};
+    bool scoped_ = false;  // looking through the scope as the last turn was measured
+    int settleFrames_ = 0; // frames until the view is steady again after a shot or a zoom
     platform::Vector2 lastDrag_;                    // pixels dragged in the last frame
     std::optional<platform::Vector2> lastView_;     // yaw and pitch of the camera last frame
     int frame_ = 0;
@@ -117,11 +125,14 @@ class Bot {
     platform::Ref<platform::GameObject> lookPad_, attack_, joystick_, zoomButton_, scopeOverlay_, player_;
     platform::Ref<platform::GameObject> gamePlane_, hudWeaponName_, hudAmmo_, changeWeapon_, choicePanel_;
     std::vector<platform::Ref<platform::SoldierHealth>> soldiers_;
+    platform::Ref<platform::GameObject> held_; // the soldier aimed at last frame
 
     std::set<std::string> emptyWeapons_; // seen with no ammunition (or not offered)
     int choiceAttempts_ = 0;             // taps on the wanted weapon that did not wield it
     int sidestepFrames_ = 0;             // frames left stepping aside to get unstuck
     int quietFrames_ = 0;                // frames since a soldier was last in sight
+    int unseenFrames_ = 0;               // the same, for the scope
+    bool scopeWanted_ = false;           // zoomed in on a target, or about to be
     BotRoute route_;
 };
 

@@ -25,13 +25,18 @@ class SoundSwitchScriptTest : public ::testing::Test {
     testing_support::TempData work;
 };
 
-// Twenty-five seconds of a level-20 fight, the bot firing and soldiers firing back. The switches
-// draw nothing from the random source, so both tests below see the same fight: the soldiers' guns
-// heard with the sound on are fired, unheard, with it off.
+// Twenty-five seconds of a level-20 fight, the bot firing and soldiers firing back, then a shot
+// past the last soldier the bot aimed at (the bot's own shots all find their soldier), which
+// strikes what stands behind. The switches draw nothing from the random source, so both tests
+// below see the same fight: the soldiers' guns heard with the sound on are fired, unheard, with
+// it off.
 constexpr const char* kFight = R"(step 2
 bot on body
 wait 25
 bot off
+hold Attack 0.5
+release Attack
+wait 1
 print audio
 expect mission ~ "\"kills\":[1-9]"
 )";

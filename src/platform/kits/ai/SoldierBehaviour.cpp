@@ -13,6 +13,7 @@
 #include "platform/kits/ai/SoldierHealth.h"
 #include "platform/kits/ai/SoldierParts.h"
 #include "platform/kits/ragdoll/RagdollManager.h"
+#include "platform/math/Mathf.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/object/Fields.h"
@@ -27,7 +28,11 @@ constexpr float kCoverGap = 1.0f;     // from the obstacle's side to the cover p
 constexpr float kChaseCloseIn = 0.8f; // a chase ends this far into the firing range
 constexpr double kRepathEvery = 0.5;
 constexpr double kMaxCoverRun = 10; // seconds before a run to cover is given up
-constexpr int kVantageDraws = 32;    // points tried when looking for where to see a heard shot from
+// Where to see a heard shot from: points on rings round it, this many to a ring, the rings this
+// far apart, each moved onto the walkable ground if it is at most kVantageSnap away.
+constexpr int kVantageBearings = 16;
+constexpr float kVantageRingStep = 2;
+constexpr float kVantageSnap = 2;
 constexpr float kVantageNearest = 4; // metres: not right under the shooter
 constexpr float kShooterNearNoise = 3; // metres: the target made the noise it heard
 
@@ -212,32 +217,38 @@ bool SoldierBehaviour::FindVantagePoint(Vector3 spot, Vector3& point) {
     const auto mesh = agent ? agent->navMesh() : nullptr;
     if (!mesh) return false;
     const Vector3 me = transform().position();
-    const Vector3 away = Flat(me - spot);
     const float reach = fireRange * kChaseCloseIn;
-    // Search on this side of the spot, well off it (right under a tower nothing shows).
-    const Vector3 side = away.magnitude() > 0.1f ? away.normalized() : Flat(transform().forward()).normalized() * -1.0f;
-    Vector3 centre = spot + side * (reach * 0.6f);
-    centre.y = me.y; // on the ground, not up where the shot was fired
     // What it will have to see from there: its target, when the target made the noise.
     Vector3 seen = spot;
     if (GameObject* t = GetTarget(); t && Vector3::Distance(t->transform().position(), spot) < kShooterNearNoise) {
         seen = aiming_ ? aiming_->TargetPoint() : t->transform().position() + Vector3{0, 1.2f, 0};
     }
-    const auto random = [this] { return engine().random().value(); };
-    float best = std::numeric_limits<float>::max();
-    for (int i = 0; i < kVantageDraws; ++i) {
-        const std::optional<Vector3> p = mesh->RandomPointAround(centre, reach * 0.6f, random);
-        if (!p || FlatDistance(*p, spot) > reach || FlatDistance(*p, spot) < kVantageNearest) continue;
-        if (!ClearSight(*p + Vector3{0, eyeHeight, 0}, seen)) continue;
-        const NavPath path = mesh->CalculatePath(me, *p);
-        if (path.status != NavPathStatus::PathComplete) continue;
-        const float d = FlatDistance(me, *p);
-        if (d < best) {
-            best = d;
-            point = *p;
+    // Rings of ground points all round the spot, well off it (right under a tower nothing shows):
+    // the side the soldier stands on may be walled off, so every side is tried, nearest first.
+    struct Candidate {
+        float distance; // from the soldier
+        Vector3 at;
+    };
+    std::vector<Candidate> candidates;
+    int ring = 0;
+    for (float radius = kVantageNearest; radius <= reach; radius += kVantageRingStep, ++ring) {
+        for (int k = 0; k < kVantageBearings; ++k) {
+            const float bearing = (k + 0.5f * (ring % 2)) * 2 * Mathf::PI / kVantageBearings;
+            const Vector3 wanted{spot.x + radius * std::sin(bearing), me.y, spot.z + radius * std::cos(bearing)};
+            const std::optional<Vector3> p = mesh->SamplePosition(wanted, kVantageSnap);
+            if (!p || FlatDistance(*p, spot) > reach || FlatDistance(*p, spot) < kVantageNearest) continue;
+            candidates.push_back({FlatDistance(me, *p), *p});
         }
     }
-    return best < std::numeric_limits<float>::max();
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+    for (const Candidate& c : candidates) {
+        if (!ClearSight(c.at + Vector3{0, eyeHeight, 0}, seen)) continue;
+        if (mesh->CalculatePath(me, c.at).status != NavPathStatus::PathComplete) continue;
+        point = c.at;
+        return true;
+    }
+    return false;
 }
 
 void SoldierBehaviour::Alert(Vector3 targetPosition) {

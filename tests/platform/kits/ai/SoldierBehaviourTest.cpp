@@ -84,6 +84,16 @@ protected:
 
     Vector3 Chest() const { return player->transform().position() + Vector3{0, 1.2f, 0}; }
 
+    // Steps frames until the soldier sees the player, for at most `seconds`.
+    testing::AssertionResult ComesToSeeThePlayer(SoldierBehaviour& behaviour, double seconds) {
+        for (int i = 0; i < seconds * 60; ++i) {
+            engine.Step(kFrame);
+            if (behaviour.CanSeeTarget()) return testing::AssertionSuccess();
+        }
+        const Vector3 at = behaviour.transform().position();
+        return testing::AssertionFailure() << "it ended at " << at.x << " " << at.z << " without sight of the player";
+    }
+
     // Shots split where more than `gap` seconds pass between two.
     std::vector<int> Bursts(double gap = 0.15) const {
         std::vector<int> sizes;
@@ -318,12 +328,7 @@ TEST_F(SoldierBehaviourTest, AHeardShotBringsItToWhereTheShooterIsInSight) {
             continue;
         }
         EXPECT_EQ(behaviour->state(), SoldierState::Search);
-        bool sawThePlayer = false;
-        for (int i = 0; i < 10 * 60 && !sawThePlayer; ++i) {
-            engine.Step(kFrame);
-            sawThePlayer = behaviour->CanSeeTarget();
-        }
-        EXPECT_TRUE(sawThePlayer) << "ended at " << go->transform().position().x << " " << go->transform().position().z;
+        EXPECT_TRUE(ComesToSeeThePlayer(*behaviour, 10));
         StepSeconds(engine, 3);
         EXPECT_FALSE(shots.empty());
     }
@@ -343,6 +348,28 @@ TEST_F(SoldierBehaviourTest, AtTheFootOfATowerItFindsWhereToSeeTheShooterFrom) {
     go->GetComponent<NavMeshAgent>()->Warp(point);
     StepFrames(engine, 1);
     EXPECT_TRUE(behaviour->CanSeeTarget()) << point.x << " " << point.z;
+}
+
+// The shooter crouches at a corner of a flat roof behind a low parapet, close to the west and
+// north edges; a tall row of containers 6 m off the west wall hides the roof from everywhere
+// beyond it, and nearer the wall the parapet does. Wherever the soldier stands when it hears the
+// shot, even right at the foot of the wall under the shooter, it must end where it sees him.
+TEST_F(SoldierBehaviourTest, AHeardShotFromARoofCornerIsAnsweredFromWhereTheShooterIsInSight) {
+    const json roof = json::array({Box("Office", {0, 3.75f, -12}, {14, 7.5f, 10}),
+                                   Box("ParapetWest", {-6.85f, 7.9f, -12}, {0.3f, 0.8f, 10}),
+                                   Box("ParapetNorth", {0, 7.9f, -7.15f}, {14, 0.8f, 0.3f}),
+                                   Box("Containers", {-13.5f, 4.5f, -12}, {1, 9, 16})});
+    for (const Vector3 at : {Vector3{-7.6f, 0, -8}, Vector3{-7.6f, 0, -15}, Vector3{-6, 0, -6.4f}, Vector3{8, 0, -16}}) {
+        SCOPED_TRACE(testing::Message() << "the soldier at " << at.x << " " << at.z);
+        GameObject* go = Arena(at, {-6.3f, 7.5f, -7.9f}, json::object(), json::object(), 0, roof);
+        auto* behaviour = go->GetComponent<SoldierBehaviour>();
+        StepSeconds(engine, 1);
+        ASSERT_FALSE(behaviour->CanSeeTarget());
+        ASSERT_EQ(behaviour->state(), SoldierState::Idle);
+        engine.Get<Noises>().Emit(player->transform().position() + Vector3{0, 1.6f, 0}, 150);
+        ASSERT_EQ(behaviour->state(), SoldierState::Search);
+        EXPECT_TRUE(ComesToSeeThePlayer(*behaviour, 30));
+    }
 }
 
 // Once a search finds nobody, the soldier stays about where it ended instead of walking back.
