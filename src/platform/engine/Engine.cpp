@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +16,34 @@
 
 namespace platform {
 namespace {
+
+// One frame, in order.
+constexpr FramePhase kFrameOrder[] = {
+    FramePhase::SceneLoads,         // background scene loads advance (SceneManager)
+    FramePhase::InputEvents,        // the input queued since the last frame takes effect (Input)
+    FramePhase::UiEvents,           // canvases laid out, then the frame's pointer events dispatched (EventSystem)
+    FramePhase::Update,             // Start of components new to the frame, then Update of every active one
+    FramePhase::Tweens,             // the running tweens advance (Tweens)
+    FramePhase::Routines,           // routines waiting on time, the next frame or a condition; invocations due
+    FramePhase::LateUpdate,         // LateUpdate of every active component
+    FramePhase::UiLayout,           // canvases take the frame's changes (EventSystem)
+    FramePhase::Physics,            // the physics step, then trigger events (Physics)
+    FramePhase::Render,             // the front end draws (SetRenderCallback)
+    FramePhase::EndOfFrameRoutines, // routines waiting for the end of the frame
+    FramePhase::Destruction,        // objects and components destroyed during the frame go
+    FramePhase::SceneSwitch,        // a scene whose activation was allowed replaces the current one
+};
+
+constexpr bool EachPhaseOnce() {
+    bool seen[kFramePhaseCount] = {};
+    for (const FramePhase phase : kFrameOrder) {
+        if (seen[static_cast<int>(phase)]) return false;
+        seen[static_cast<int>(phase)] = true;
+    }
+    return std::size(kFrameOrder) == kFramePhaseCount;
+}
+static_assert(EachPhaseOnce(), "a frame runs every phase once");
+
 using Resolver = std::function<GameObject*(std::string_view)>;
 Engine* g_current = nullptr;
 
@@ -67,18 +97,52 @@ void Engine::Step(float dt) {
     time_.time += time_.deltaTime;
     time_.unscaledTime += dt;
 
-    scenes_->PollLoads();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnPreUpdate();
-    RunUpdates();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnUpdate();
-    scheduler_.RunTimed();
-    RunLateUpdates();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnPostLateUpdate();
-    if (render_) render_();
-    scheduler_.RunEndOfFrame();
-    ProcessDestroys();
-    scenes_->ApplyPending();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnEndOfFrame();
+    for (const FramePhase phase : kFrameOrder) RunPhase(phase);
+}
+
+void Engine::RunPhase(FramePhase phase) {
+    switch (phase) {
+    case FramePhase::SceneLoads: scenes_->PollLoads(); break;
+    case FramePhase::Update: RunUpdates(); break;
+    case FramePhase::Routines: scheduler_.RunTimed(); break;
+    case FramePhase::LateUpdate: RunLateUpdates(); break;
+    case FramePhase::Render:
+        if (render_) render_();
+        break;
+    case FramePhase::EndOfFrameRoutines: scheduler_.RunEndOfFrame(); break;
+    case FramePhase::Destruction: ProcessDestroys(); break;
+    case FramePhase::SceneSwitch: scenes_->ApplyPending(); break;
+    default: break; // a phase of a system only
+    }
+    if (EngineSystem* system = phaseSystems_[static_cast<int>(phase)]) system->RunPhase(phase);
+}
+
+void Engine::TakePhases(EngineSystem& system) {
+    for (const FramePhase phase : system.phases()) {
+        if (phaseSystems_[static_cast<int>(phase)]) {
+            throw std::logic_error("two systems want the frame phase " + std::string(FramePhaseName(phase)));
+        }
+    }
+    for (const FramePhase phase : system.phases()) phaseSystems_[static_cast<int>(phase)] = &system;
+}
+
+std::string_view FramePhaseName(FramePhase phase) {
+    switch (phase) {
+    case FramePhase::SceneLoads: return "SceneLoads";
+    case FramePhase::InputEvents: return "InputEvents";
+    case FramePhase::UiEvents: return "UiEvents";
+    case FramePhase::Update: return "Update";
+    case FramePhase::Tweens: return "Tweens";
+    case FramePhase::Routines: return "Routines";
+    case FramePhase::LateUpdate: return "LateUpdate";
+    case FramePhase::UiLayout: return "UiLayout";
+    case FramePhase::Physics: return "Physics";
+    case FramePhase::Render: return "Render";
+    case FramePhase::EndOfFrameRoutines: return "EndOfFrameRoutines";
+    case FramePhase::Destruction: return "Destruction";
+    case FramePhase::SceneSwitch: return "SceneSwitch";
+    }
+    return "?";
 }
 
 void Engine::Call(Component& component, void (Component::*hook)(), const char* hookName) {

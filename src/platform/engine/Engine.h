@@ -32,11 +32,20 @@ class SceneManager;
 // and the systems. One engine runs at a time; it is reachable through Current() while it lives
 // (the game's plain singletons reach the engine that way).
 //
-// One Step(dt), in order: input events; Update of every active component (Start first for new
-// ones); tweens; routines and invocations waiting on time, the next frame or a condition;
-// LateUpdate; physics and trigger events; drawing (front-end callback); routines waiting for
-// the end of the frame; objects destroyed during the frame go; a scene whose activation was
-// allowed replaces the current one.
+// One Step(dt) runs the phases of the frame (FramePhase) in their order: background scene loads; input
+// events; UI events; Update of every active component (Start first for new ones); tweens;
+// routines and invocations waiting on time, the next frame or a condition; LateUpdate; the UI
+// layout; physics and trigger events; drawing (front-end callback); routines waiting for the end
+// of the frame; objects destroyed during the frame go; a scene whose activation was allowed
+// replaces the current one.
+//
+// Loops over components survive changes made while they run. A component made during the
+// Updates, or later in the frame, first starts and updates in the next frame (its Awake and
+// OnEnable run at once); one that was already there and becomes active during the Updates runs
+// this frame if its turn has not come yet. A component whose Start deactivates its object,
+// disables it or destroys it gets no Update. An object destroyed during the frame runs on (a
+// destroyed component does not) until the Destruction phase, which comes before the scene
+// switch: its OnDestroy runs while its scene is still loaded.
 class Engine {
 public:
     struct Options {
@@ -62,11 +71,14 @@ public:
     SceneManager& scenes() { return *scenes_; }
 
     // --- systems
+    // The system of type T, made on first use. Throws std::logic_error when it names a frame
+    // phase another system has already taken.
     template <class T>
     T& Get() {
         if (T* s = Find<T>()) return *s;
         auto sys = std::make_unique<T>(*this);
         T& ref = *sys;
+        TakePhases(ref);
         systemIndex_.emplace(typeid(T), sys.get());
         systems_.push_back(std::move(sys));
         return ref;
@@ -191,6 +203,8 @@ private:
     void BuildAll(BuildContext& ctx, const std::function<void()>& buildObjects);
     std::unique_ptr<GameObject> Detach(GameObject& object);
     void DestroyComponentNow(Component& component);
+    void TakePhases(EngineSystem& system);
+    void RunPhase(FramePhase phase);
     void RunUpdates();
     void RunLateUpdates();
     void ProcessDestroys();
@@ -204,6 +218,7 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
+    EngineSystem* phaseSystems_[kFramePhaseCount] = {}; // the system that took each phase, if any
     // Every component in creation order (the order hooks run in), and the ones whose Update and
     // LateUpdate are still called; a component leaves a list as a null slot, squeezed out at the
     // end of the frame.
