@@ -32,8 +32,8 @@ struct Touch {
 };
 
 // Pointer, key and text input. Front ends queue what the devices report at any time; the
-// events take effect together at the start of the next frame (FramePhase::InputEvents), and the game reads
-// the frame's state during that frame.
+// events take effect together at the start of the next frame (FramePhase::InputEvents), and the
+// game reads the frame's state during that frame.
 //
 // Pointers: fingers have ids 0 and up; the desktop mouse is kMousePointerId, whose left button
 // is also the key "mouse 0". Moves of the mouse with no button down still count (hovering).
