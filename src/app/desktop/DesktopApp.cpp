@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include "app/desktop/FixedStep.h"
 #include "app/desktop/FramePacer.h"
 #include "app/desktop/MixerAudioBackend.h"
 #include "app/desktop/Screenshot.h"
@@ -19,6 +20,8 @@
 namespace desktop {
 namespace {
 constexpr float kFrame = host::GameHost::kFrame;
+// Steps of catch-up for one drawn frame at most: below 15 frames a second the game slows down.
+constexpr int kMaxStepsPerFrame = 4;
 } // namespace
 
 host::HostOptions DesktopApp::HostOptionsFor(const DesktopOptions& options, const DesktopWindow& window) {
@@ -59,6 +62,7 @@ DesktopApp::DesktopApp(DesktopOptions options)
     }
     renderer_.AddLayer(ui_);
     engine.SetRenderCallback([this] {
+        if (!drawThisStep_) return;
         int width = 0, height = 0;
         window_.DrawableSize(width, height);
         renderer_.Render(width, height);
@@ -134,18 +138,42 @@ int DesktopApp::Run() {
     // The screenshot is of the first frame at least `screenshotAfter` seconds of game time in.
     const int screenshotFrame = std::max(1, static_cast<int>(std::ceil(options_.screenshotAfter / kFrame - 1e-6)));
     const bool reporting = !options_.report.empty();
+    // A scripted run steps once a frame, so that its frame counts, screenshot and event times
+    // are game time and repeat exactly; in the window, game time follows the wall clock.
+    const bool scripted = options_.frames > 0 || screenshot || !events_.empty();
     const double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
+    auto seconds = [ticksPerMs](Uint64 ticks) { return static_cast<double>(ticks) / (ticksPerMs * 1000.0); };
     FramePacer pacer(60);
-    int frame = 0;
+    FixedStep pace(kFrame, kMaxStepsPerFrame);
+    int frame = 0; // frames drawn
+    int steps = 0; // steps of game time
     int exitCode = 0;
-    while (!closed_ && !host_.quitRequested()) {
-        const Uint64 start = SDL_GetPerformanceCounter();
-        events_.PushDue(frame * static_cast<double>(kFrame), window_.handle());
-        PumpEvents();
-        FollowWindowSize();
+    auto step = [&](bool draw) {
+        if (host_.quitRequested()) return;
+        drawThisStep_ = draw;
         if (bot_) bot_->BeforeFrame();
         host_.Step();
+        ++steps;
+    };
+    const Uint64 began = SDL_GetPerformanceCounter();
+    Uint64 last = began;
+    while (!closed_ && !host_.quitRequested()) {
+        const Uint64 start = SDL_GetPerformanceCounter();
+        events_.PushDue(steps * static_cast<double>(kFrame), window_.handle());
+        PumpEvents();
+        FollowWindowSize();
+        int stepped = 1;
+        if (scripted) {
+            step(true);
+        } else {
+            stepped = pace.Run(seconds(start - last), step);
+        }
+        last = start;
         if (mixer_) mixer_->Update();
+        if (stepped == 0) { // too soon for a step: nothing new to draw
+            pacer.Wait();
+            continue;
+        }
         ++frame;
         if (screenshot && frame >= screenshotFrame) {
             int width = 0, height = 0;
@@ -174,7 +202,8 @@ int DesktopApp::Run() {
     if (reporting && !WriteReport()) exitCode = 1;
     if (exitCode != 0) return exitCode;
     const char* end = gameQuit ? "the game quit" : closed_ ? "the window was closed" : "done";
-    std::printf("longshot: %d frames, %s\n", frame, end);
+    std::printf("longshot: %d frames, %.2f s of game time in %.2f s, %s\n", frame, host_.engine().time().time,
+                seconds(SDL_GetPerformanceCounter() - began), end);
     return 0;
 }
 

@@ -19,10 +19,12 @@ namespace desktop {
 class MixerAudioBackend;
 
 // The desktop game: a window, the sound device and the game (a host::GameHost with the player's
-// store, device and clock), stepped at 60 frames a second with a fixed 1/60 s each. Each frame
-// SDL's events become the engine's input, the screen takes the window's drawable size (so the
-// canvas scalers follow a resized window), the game steps and draws the scene and the UI in the
-// engine's drawing slot, and the sound back end tidies its channels.
+// store, device and clock), drawn at up to 60 frames a second and stepped a fixed 1/60 s at a
+// time, as many steps a frame as the wall clock asks for (FixedStep; at most 4, below which the
+// game slows down). Scripted runs (--frames, --screenshot, --events) step once a frame instead.
+// Each frame SDL's events become the engine's input, the screen takes the window's drawable size
+// (so the canvas scalers follow a resized window), the game steps, drawing the scene and the UI
+// in the engine's drawing slot of its last step, and the sound back end tidies its channels.
 class DesktopApp {
 public:
     // Throws std::runtime_error when the window, GL, the font or the event script cannot start.
@@ -56,6 +58,7 @@ private:
     MixerAudioBackend* mixer_ = nullptr; // owned by the engine's audio system; null when silent
     std::vector<double> frameTimes_;     // milliseconds, when reporting
     bool closed_ = false;
+    bool drawThisStep_ = true; // false for the steps of a frame before its last
 };
 
 } // namespace desktop

@@ -4,9 +4,9 @@
 
 namespace desktop {
 
-// Holds the frame loop to a steady rate on the real clock (the engine itself steps a fixed
-// 1/60 s a frame). A frame that ran late starts the count afresh instead of hurrying the next
-// ones.
+// Holds the frame loop to a steady rate on the real clock (how many fixed steps of game time a
+// frame runs is FixedStep's business). A frame that ran late starts the count afresh instead of
+// hurrying the next ones.
 class FramePacer {
 public:
     explicit FramePacer(double framesPerSecond);

@@ -32,7 +32,7 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
     services.notifications = notifications_.get();
     services.store = store_.get();
     services.clock = clock_.get();
-    // Input first: the pointer dispatch reads the events it takes in each frame.
+    // Input and the pointer dispatch from the start (each runs in its own phase of the frame).
     engine_->Get<platform::Input>();
     engine_->Get<platform::EventSystem>();
     engine_->Get<platform::Screen>().SetSize(options_.screenWidth, options_.screenHeight);

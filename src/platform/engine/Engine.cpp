@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -9,33 +11,41 @@
 #include "platform/log/Log.h"
 #include "platform/object/Component.h"
 #include "platform/object/DataError.h"
-#include "platform/object/Fields.h"
+#include "platform/object/SceneBuilder.h"
 #include "platform/object/SceneManager.h"
 
 namespace platform {
 namespace {
-using Resolver = std::function<GameObject*(std::string_view)>;
-Engine* g_current = nullptr;
 
-const std::vector<std::string_view> kObjectKeys = {"name",     "tag",        "layer",    "active",   "position",
-                                                   "rotation", "scale",      "components", "children", "template",
-                                                   "overrides"};
-} // namespace
-
-// Objects of one build and how their data paths resolve.
-struct Engine::BuildContext {
-    struct PendingLoad {
-        Component* component;
-        std::shared_ptr<const nlohmann::json> doc;
-        const nlohmann::json* data;
-        std::string where;
-        std::function<GameObject*(std::string_view)> resolver;
-    };
-    std::vector<GameObject*> roots; // the top objects of this build, for scene-level paths
-    std::vector<PendingLoad> loads;
-    std::vector<Ref<GameObject>> tops; // every top object made so far, to undo a failed build
-    int depth = 0;
+// One frame, in order.
+constexpr FramePhase kFrameOrder[] = {
+    FramePhase::SceneLoads,         // background scene loads advance (SceneManager)
+    FramePhase::InputEvents,        // the input queued since the last frame takes effect (Input)
+    FramePhase::UiEvents,           // canvases laid out, then the frame's pointer events dispatched (EventSystem)
+    FramePhase::Update,             // Start of components new to the frame, then Update of every active one
+    FramePhase::Tweens,             // the running tweens advance (Tweens)
+    FramePhase::Routines,           // routines waiting on time, the next frame or a condition; invocations due
+    FramePhase::LateUpdate,         // LateUpdate of every active component
+    FramePhase::UiLayout,           // canvases take the frame's changes (EventSystem)
+    FramePhase::Physics,            // the physics step, then trigger events (Physics)
+    FramePhase::Render,             // the front end draws (SetRenderCallback)
+    FramePhase::EndOfFrameRoutines, // routines waiting for the end of the frame
+    FramePhase::Destruction,        // objects and components destroyed during the frame go
+    FramePhase::SceneSwitch,        // a scene whose activation was allowed replaces the current one
 };
+
+constexpr bool EachPhaseOnce() {
+    bool seen[kFramePhaseCount] = {};
+    for (const FramePhase phase : kFrameOrder) {
+        if (seen[static_cast<int>(phase)]) return false;
+        seen[static_cast<int>(phase)] = true;
+    }
+    return std::size(kFrameOrder) == kFramePhaseCount;
+}
+static_assert(EachPhaseOnce(), "a frame runs every phase once");
+
+Engine* g_current = nullptr;
+} // namespace
 
 Engine::Engine(Options options)
     : options_(std::move(options)), random_(options_.seed), scheduler_(time_), resources_(options_.dataDir),
@@ -67,18 +77,52 @@ void Engine::Step(float dt) {
     time_.time += time_.deltaTime;
     time_.unscaledTime += dt;
 
-    scenes_->PollLoads();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnPreUpdate();
-    RunUpdates();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnUpdate();
-    scheduler_.RunTimed();
-    RunLateUpdates();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnPostLateUpdate();
-    if (render_) render_();
-    scheduler_.RunEndOfFrame();
-    ProcessDestroys();
-    scenes_->ApplyPending();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnEndOfFrame();
+    for (const FramePhase phase : kFrameOrder) RunPhase(phase);
+}
+
+void Engine::RunPhase(FramePhase phase) {
+    switch (phase) {
+    case FramePhase::SceneLoads: scenes_->PollLoads(); break;
+    case FramePhase::Update: RunUpdates(); break;
+    case FramePhase::Routines: scheduler_.RunTimed(); break;
+    case FramePhase::LateUpdate: RunLateUpdates(); break;
+    case FramePhase::Render:
+        if (render_) render_();
+        break;
+    case FramePhase::EndOfFrameRoutines: scheduler_.RunEndOfFrame(); break;
+    case FramePhase::Destruction: ProcessDestroys(); break;
+    case FramePhase::SceneSwitch: scenes_->ApplyPending(); break;
+    default: break; // a phase of a system only
+    }
+    if (EngineSystem* system = phaseSystems_[static_cast<int>(phase)]) system->RunPhase(phase);
+}
+
+void Engine::TakePhases(EngineSystem& system) {
+    for (const FramePhase phase : system.phases()) {
+        if (phaseSystems_[static_cast<int>(phase)]) {
+            throw std::logic_error("two systems want the frame phase " + std::string(FramePhaseName(phase)));
+        }
+    }
+    for (const FramePhase phase : system.phases()) phaseSystems_[static_cast<int>(phase)] = &system;
+}
+
+std::string_view FramePhaseName(FramePhase phase) {
+    switch (phase) {
+    case FramePhase::SceneLoads: return "SceneLoads";
+    case FramePhase::InputEvents: return "InputEvents";
+    case FramePhase::UiEvents: return "UiEvents";
+    case FramePhase::Update: return "Update";
+    case FramePhase::Tweens: return "Tweens";
+    case FramePhase::Routines: return "Routines";
+    case FramePhase::LateUpdate: return "LateUpdate";
+    case FramePhase::UiLayout: return "UiLayout";
+    case FramePhase::Physics: return "Physics";
+    case FramePhase::Render: return "Render";
+    case FramePhase::EndOfFrameRoutines: return "EndOfFrameRoutines";
+    case FramePhase::Destruction: return "Destruction";
+    case FramePhase::SceneSwitch: return "SceneSwitch";
+    }
+    return "?";
 }
 
 void Engine::Call(Component& component, void (Component::*hook)(), const char* hookName) {
@@ -155,16 +199,35 @@ void Engine::OnComponentAdded(Component& component) {
 // --- objects
 
 GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
-    auto go = std::make_unique<GameObject>(*this, std::move(name));
-    GameObject* raw = go.get();
+    GameObject* go = Adopt(std::make_unique<GameObject>(*this, std::move(name)), parent, &scenes_->activeScene());
+    SetActiveUnwoken(*go, go->activeSelf());
+    return go;
+}
+
+GameObject* Engine::Adopt(std::unique_ptr<GameObject> object, Transform* parent, Scene* scene) {
+    GameObject* go = object.get();
     if (parent) {
-        parent->AttachChild(std::move(go));
+        parent->AttachChild(std::move(object));
     } else {
-        scenes_->activeScene().AddRoot(std::move(go));
+        if (!scene) throw std::logic_error("an object needs a parent or a scene");
+        scene->AddRoot(std::move(object));
     }
+    return go;
+}
+
+Component* Engine::Adopt(GameObject& owner, std::unique_ptr<Component> component, bool enabled) {
+    Component* c = component.get();
+    c->enabled_ = enabled;
+    c->owner_ = &owner;
+    owner.components_.push_back(std::move(component));
+    OnComponentAdded(*c);
+    return c;
+}
+
+void Engine::SetActiveUnwoken(GameObject& object, bool activeSelf) {
+    object.activeSelf_ = activeSelf;
     std::vector<GameObject*> on, off;
-    raw->RefreshActiveInHierarchy(on, off);
-    return raw;
+    object.RefreshActiveInHierarchy(on, off);
 }
 
 GameObject* Engine::Instantiate(const Template& source, Transform* parent) {
@@ -178,6 +241,13 @@ GameObject* Engine::Instantiate(const Template& source, Transform* parent) {
 
 GameObject* Engine::InstantiateOrThrow(const Template& source, Transform* parent) {
     return InstantiateData(source.data(), *source.data(), source.file(), parent);
+}
+
+GameObject* Engine::InstantiateData(const std::shared_ptr<const nlohmann::json>& doc, const nlohmann::json& node,
+                                    const std::string& file, Transform* parent) {
+    GameObject* root = SceneBuilder(*this).Build(doc, node, file, parent, parent ? nullptr : &scenes_->activeScene());
+    ActivateTrees({root});
+    return root;
 }
 
 GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
@@ -194,180 +264,6 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
     }
     copy->SetName(original.name());
     return copy;
-}
-
-GameObject* Engine::InstantiateData(const std::shared_ptr<const nlohmann::json>& doc, const nlohmann::json& node,
-                                    const std::string& file, Transform* parent) {
-    BuildContext ctx;
-    GameObject* root = nullptr;
-    BuildAll(ctx, [&] { root = BuildObject(doc, node, file, parent, parent ? nullptr : &scenes_->activeScene(), ctx, {}); });
-    ActivateTrees({root});
-    return root;
-}
-
-void Engine::BuildAll(BuildContext& ctx, const std::function<void()>& buildObjects) {
-    try {
-        buildObjects();
-        // Fields load once every object exists, so paths may point anywhere in the data.
-        for (auto& load : ctx.loads) {
-            Fields f(*load.data, *this, load.resolver, load.where);
-            load.component->Load(f);
-            f.Finish();
-        }
-    } catch (...) {
-        // Nothing half-built is left behind.
-        for (auto& t : ctx.tops) {
-            if (GameObject* g = t.get()) DestroyNow(Detach(*g));
-        }
-        throw;
-    }
-}
-
-std::vector<GameObject*> Engine::Build(const nlohmann::json& data, const std::string& file, Transform* parent,
-                                       Scene* scene) {
-    auto doc = std::make_shared<const nlohmann::json>(data);
-    BuildContext ctx;
-    BuildAll(ctx, [&] {
-        if (doc->is_array()) {
-            // Paths in a scene file start at one of its roots.
-            Resolver sceneLevel = [&ctx](std::string_view path) -> GameObject* {
-                const size_t slash = path.find('/');
-                const std::string_view first = path.substr(0, slash);
-                for (GameObject* r : ctx.roots) {
-                    if (r->name() != first) continue;
-                    if (slash == std::string_view::npos) return r;
-                    if (Transform* t = r->transform().Find(path.substr(slash + 1))) return &t->gameObject();
-                }
-                return nullptr;
-            };
-            for (const auto& node : *doc) ctx.roots.push_back(BuildObject(doc, node, file, parent, scene, ctx, sceneLevel));
-        } else {
-            ctx.roots.push_back(BuildObject(doc, *doc, file, parent, scene, ctx, {}));
-        }
-    });
-    return ctx.roots;
-}
-
-namespace {
-// Paths relative to one object ("" is the object itself).
-Resolver RelativeTo(std::shared_ptr<GameObject*> root) {
-    return [root](std::string_view path) -> GameObject* {
-        if (!*root) return nullptr;
-        if (path.empty() || path == ".") return *root;
-        Transform* t = (*root)->transform().Find(path);
-        return t ? &t->gameObject() : nullptr;
-    };
-}
-} // namespace
-
-GameObject* Engine::BuildObject(const std::shared_ptr<const nlohmann::json>& doc, const nlohmann::json& node,
-                                const std::string& file, Transform* parent, Scene* scene, BuildContext& ctx,
-                                Resolver resolver) {
-    if (!node.is_object()) throw DataError(file + ": an object must be a JSON object");
-    const std::string name = node.value("name", std::string("GameObject"));
-    auto fail = [&](const std::string& what) {
-        return DataError(file + ": " + (parent ? parent->gameObject().path() + "/" : std::string()) + name + ": " + what);
-    };
-    for (const auto& [k, v] : node.items()) {
-        if (std::find(kObjectKeys.begin(), kObjectKeys.end(), k) == kObjectKeys.end()) throw fail("unknown key \"" + k + "\"");
-    }
-
-    GameObject* go = nullptr;
-    if (auto t = node.find("template"); t != node.end()) {
-        // An instance of another template: built from that template's data (its paths relative
-        // to its own root), then named, placed and overridden here.
-        if (!t->is_string()) throw fail("\"template\" must be a resource path");
-        std::shared_ptr<const Template> tmpl;
-        try {
-            tmpl = resources_.Load<Template>(t->get<std::string>());
-        } catch (const DataError& e) {
-            throw fail(e.what());
-        }
-        if (!tmpl) throw fail("no template \"" + t->get<std::string>() + "\"");
-        go = BuildObject(tmpl->data(), *tmpl->data(), tmpl->file(), parent, scene, ctx, {});
-        if (node.contains("name")) go->SetName(name);
-        if (auto o = node.find("overrides"); o != node.end()) {
-            if (!o->is_object()) throw fail("\"overrides\" must map component types to fields");
-            auto holder = std::make_shared<GameObject*>(go);
-            for (const auto& [type, fields] : o->items()) {
-                Component* target = nullptr;
-                for (const auto& c : go->components()) {
-                    if (registry_.NameOf(*c) == type) {
-                        target = c.get();
-                        break;
-                    }
-                }
-                if (!target) throw fail("override for \"" + type + "\", which the template does not have");
-                ctx.loads.push_back({target, doc, &fields, file + ": " + go->path() + ": " + type, RelativeTo(holder)});
-            }
-        }
-    } else {
-        auto owned = std::make_unique<GameObject>(*this, name);
-        go = owned.get();
-        if (ctx.depth == 0) ctx.tops.emplace_back(go);
-        if (parent) {
-            parent->AttachChild(std::move(owned));
-        } else if (scene) {
-            scene->AddRoot(std::move(owned));
-        }
-        if (!resolver) resolver = RelativeTo(std::make_shared<GameObject*>(go)); // the root of a template
-        if (auto comps = node.find("components"); comps != node.end()) {
-            if (!comps->is_array()) throw fail("\"components\" must be an array");
-            for (const auto& cd : *comps) {
-                if (!cd.is_object() || !cd.contains("type") || !cd["type"].is_string()) {
-                    throw fail("each component needs a \"type\" name");
-                }
-                const std::string type = cd["type"].get<std::string>();
-                auto c = registry_.Create(type);
-                if (!c) throw fail("unknown component type \"" + type + "\"");
-                if (auto e = cd.find("enabled"); e != cd.end()) {
-                    if (!e->is_boolean()) throw fail(type + ": \"enabled\" must be true or false");
-                    c->enabled_ = e->get<bool>();
-                }
-                Component* raw = c.get();
-                raw->owner_ = go;
-                go->components_.push_back(std::move(c));
-                OnComponentAdded(*raw);
-                ctx.loads.push_back({raw, doc, &cd, file + ": " + go->path() + ": " + type, resolver});
-            }
-        }
-    }
-    go->SetSourceData(std::shared_ptr<const nlohmann::json>(doc, &node), file);
-
-    auto vec3 = [&](const char* key, Vector3 fallback) {
-        auto it = node.find(key);
-        if (it == node.end()) return fallback;
-        if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() || !(*it)[2].is_number()) {
-            throw fail(std::string("\"") + key + "\" must be [x, y, z]");
-        }
-        return Vector3{(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
-    };
-    Transform& tf = go->transform();
-    tf.SetLocalPosition(vec3("position", tf.localPosition()));
-    if (node.contains("rotation")) tf.SetLocalRotation(Quaternion::Euler(vec3("rotation", {})));
-    tf.SetLocalScale(vec3("scale", tf.localScale()));
-    if (auto l = node.find("layer"); l != node.end()) {
-        if (!l->is_number_integer() || l->get<int>() < 0 || l->get<int>() > 31) throw fail("\"layer\" must be 0 to 31");
-        go->SetLayer(l->get<int>());
-    }
-    if (auto tg = node.find("tag"); tg != node.end()) {
-        if (!tg->is_string()) throw fail("\"tag\" must be a string");
-        go->SetTag(tg->get<std::string>());
-    }
-    if (auto a = node.find("active"); a != node.end()) {
-        if (!a->is_boolean()) throw fail("\"active\" must be true or false");
-        go->activeSelf_ = a->get<bool>();
-    }
-    if (auto children = node.find("children"); children != node.end()) {
-        if (!children->is_array()) throw fail("\"children\" must be an array");
-        if (node.contains("template")) resolver = RelativeTo(std::make_shared<GameObject*>(go));
-        ctx.depth++;
-        for (const auto& child : *children) BuildObject(doc, child, file, &go->transform(), scene, ctx, resolver);
-        ctx.depth--;
-    }
-    std::vector<GameObject*> on, off;
-    go->RefreshActiveInHierarchy(on, off);
-    return go;
 }
 
 void Engine::ActivateTrees(const std::vector<GameObject*>& roots) {
@@ -524,59 +420,5 @@ void Engine::ProcessDestroys() {
 // --- queries
 
 std::vector<Scene*> Engine::loadedScenes() const { return {&scenes_->activeScene(), &scenes_->persistentScene()}; }
-
-namespace {
-GameObject* FindIn(GameObject& go, const std::function<bool(const GameObject&)>& match) {
-    if (!go.activeInHierarchy()) return nullptr;
-    if (match(go)) return &go;
-    for (Transform* c : go.transform().children()) {
-        if (GameObject* f = FindIn(c->gameObject(), match)) return f;
-    }
-    return nullptr;
-}
-void CollectIn(GameObject& go, const std::function<bool(const GameObject&)>& match, std::vector<GameObject*>& out) {
-    if (!go.activeInHierarchy()) return;
-    if (match(go)) out.push_back(&go);
-    for (Transform* c : go.transform().children()) CollectIn(c->gameObject(), match, out);
-}
-} // namespace
-
-GameObject* Engine::FindFirst(std::string_view key, bool byTag) const {
-    NameMemo& memo = byTag ? tagMemo_ : nameMemo_;
-    if (memo.version != hierarchyVersion_) {
-        memo.found.clear();
-        memo.version = hierarchyVersion_;
-    }
-    if (auto it = memo.found.find(key); it != memo.found.end()) return it->second;
-    GameObject* found = nullptr;
-    for (Scene* s : loadedScenes()) {
-        for (GameObject* r : s->roots()) {
-            found = FindIn(*r, [&](const GameObject& g) { return (byTag ? g.tag() : g.name()) == key; });
-            if (found) break;
-        }
-        if (found) break;
-    }
-    memo.found.emplace(std::string(key), found);
-    return found;
-}
-
-GameObject* Engine::Find(std::string_view name) const { return FindFirst(name, false); }
-
-GameObject* Engine::FindWithTag(std::string_view tag) const { return FindFirst(tag, true); }
-
-std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
-    TagListMemo& memo = tagListMemo_;
-    if (memo.version != hierarchyVersion_) {
-        memo.found.clear();
-        memo.version = hierarchyVersion_;
-    }
-    if (auto it = memo.found.find(tag); it != memo.found.end()) return it->second;
-    std::vector<GameObject*> out;
-    for (Scene* s : loadedScenes()) {
-        for (GameObject* r : s->roots()) CollectIn(*r, [&](const GameObject& g) { return g.tag() == tag; }, out);
-    }
-    memo.found.emplace(std::string(tag), out);
-    return out;
-}
 
 } // namespace platform

@@ -13,6 +13,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/engine/EngineSystem.h"
+#include "platform/engine/QueryCache.h"
 #include "platform/object/Component.h"
 #include "platform/object/ComponentRegistry.h"
 #include "platform/object/GameObject.h"
@@ -31,11 +32,20 @@ namespace platform {
 // and the systems. One engine runs at a time; it is reachable through Current() while it lives
 // (the game's plain singletons reach the engine that way).
 //
-// One Step(dt), in order: input events; Update of every active component (Start first for new
-// ones); tweens; routines and invocations waiting on time, the next frame or a condition;
-// LateUpdate; physics and trigger events; drawing (front-end callback); routines waiting for
-// the end of the frame; objects destroyed during the frame go; a scene whose activation was
-// allowed replaces the current one.
+// One Step(dt) runs the phases of the frame (FramePhase, in the order of Engine.cpp's
+// kFrameOrder): background scene loads; input events; UI events; Update of every active
+// component (Start first for new ones); tweens; routines and invocations waiting on time, the
+// next frame or a condition; LateUpdate; the UI layout; physics and trigger events; drawing
+// (front-end callback); routines waiting for the end of the frame; objects destroyed during the
+// frame go; a scene whose activation was allowed replaces the current one.
+//
+// Loops over components survive changes made while they run. A component made during the
+// Updates, or later in the frame, first starts and updates in the next frame (its Awake and
+// OnEnable run at once); one that was already there and becomes active during the Updates runs
+// this frame if its turn has not come yet. A component whose Start deactivates its object,
+// disables it or destroys it gets no Update. An object destroyed during the frame runs on (a
+// destroyed component does not) until the Destruction phase, which comes before the scene
+// switch: its OnDestroy runs while its scene is still loaded.
 class Engine {
 public:
     struct Options {
@@ -61,11 +71,14 @@ public:
     SceneManager& scenes() { return *scenes_; }
 
     // --- systems
+    // The system of type T, made on first use. Throws std::logic_error when it names a frame
+    // phase another system has already taken.
     template <class T>
     T& Get() {
         if (T* s = Find<T>()) return *s;
         auto sys = std::make_unique<T>(*this);
         T& ref = *sys;
+        TakePhases(ref);
         systemIndex_.emplace(typeid(T), sys.get());
         systems_.push_back(std::move(sys));
         return ref;
@@ -105,17 +118,17 @@ public:
     // objects only unless asked. Answers are remembered until the hierarchy changes (see
     // hierarchyVersion), so asking every frame costs a look-up while nothing came or went.
     std::vector<Scene*> loadedScenes() const;
-    GameObject* Find(std::string_view name) const;
-    GameObject* FindWithTag(std::string_view tag) const;
-    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    GameObject* Find(std::string_view name) const { return queries_.Find(name); }
+    GameObject* FindWithTag(std::string_view tag) const { return queries_.FindWithTag(tag); }
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const { return queries_.FindAllWithTag(tag); }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        const std::vector<void*>& found = TypeQuery<T>(includeInactive);
+        const std::vector<void*>& found = queries_.OfType<T>(includeInactive);
         return found.empty() ? nullptr : static_cast<T*>(found.front());
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
-        const std::vector<void*>& found = TypeQuery<T>(includeInactive);
+        const std::vector<void*>& found = queries_.OfType<T>(includeInactive);
         std::vector<T*> out;
         out.reserve(found.size());
         for (void* p : found) out.push_back(static_cast<T*>(p));
@@ -125,71 +138,35 @@ public:
     // Bumped by every change the queries above can see: objects made, destroyed, moved in the
     // hierarchy or among their siblings, activated or deactivated, renamed or retagged;
     // components added or destroyed; scenes loaded. The object model calls TouchHierarchy.
-    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
-    void TouchHierarchy() { ++hierarchyVersion_; }
+    std::uint64_t hierarchyVersion() const { return queries_.version(); }
+    void TouchHierarchy() { queries_.Touch(); }
 
     // --- used by the object model
     void OnComponentAdded(Component& component);
     // Runs a hook of a component, logging (not propagating) what it throws.
     void Call(Component& component, void (Component::*hook)(), const char* hookName);
-    // Builds objects from JSON object data (one object, or an array of them as in a scene file)
-    // into `scene` (or under `parent`), fields loaded but no hooks run yet; throws DataError and
-    // leaves nothing behind on bad data.
-    std::vector<GameObject*> Build(const nlohmann::json& data, const std::string& file, Transform* parent, Scene* scene);
     // Awake of every component of new trees that are active in the hierarchy, then OnEnable.
     void ActivateTrees(const std::vector<GameObject*>& roots);
     void DestroyNow(std::unique_ptr<GameObject> object);
 
 private:
     friend class SceneManager;
-    struct BuildContext;
-    // A remembered answer of a query, good while its version is the hierarchy's.
-    struct QueryMemo {
-        std::uint64_t version = 0;
-        std::vector<void*> found; // T* of the query's type, in hierarchy order
-    };
-    struct StringHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    struct NameMemo {
-        std::uint64_t version = 0;
-        std::unordered_map<std::string, GameObject*, StringHash, std::equal_to<>> found; // nullptr: none
-    };
-    struct TagListMemo {
-        std::uint64_t version = 0;
-        std::unordered_map<std::string, std::vector<GameObject*>, StringHash, std::equal_to<>> found;
-    };
+    friend class SceneBuilder;
 
-    // Every component of type T in the loaded scenes, depth first, from memory when it can.
-    template <class T>
-    const std::vector<void*>& TypeQuery(bool includeInactive) const {
-        QueryMemo& memo = typeMemos_[includeInactive ? 1 : 0][std::type_index(typeid(T))];
-        if (memo.version != hierarchyVersion_) {
-            memo.found.clear();
-            std::vector<T*> part;
-            for (Scene* s : loadedScenes()) {
-                for (GameObject* r : s->roots()) {
-                    part.clear();
-                    r->CollectInChildren(part, includeInactive);
-                    memo.found.insert(memo.found.end(), part.begin(), part.end());
-                }
-            }
-            memo.version = hierarchyVersion_;
-        }
-        return memo.found;
-    }
-    GameObject* FindFirst(std::string_view key, bool byTag) const;
-
-    GameObject* BuildObject(const std::shared_ptr<const nlohmann::json>& doc, const nlohmann::json& node,
-                            const std::string& file, Transform* parent, Scene* scene, BuildContext& ctx,
-                            std::function<GameObject*(std::string_view)> resolver);
+    // --- ownership of what a builder makes, no hooks run
+    // `object` becomes the last child of `parent`, or else the last root of `scene`.
+    GameObject* Adopt(std::unique_ptr<GameObject> object, Transform* parent, Scene* scene);
+    Component* Adopt(GameObject& owner, std::unique_ptr<Component> component, bool enabled);
+    // Sets the active flag and works out where the tree is active in the hierarchy.
+    void SetActiveUnwoken(GameObject& object, bool activeSelf);
+    // Takes an object out of its parent or scene.
+    std::unique_ptr<GameObject> Detach(GameObject& object);
+    // Builds `node` of `doc` under `parent` (or into the active scene) and wakes it.
     GameObject* InstantiateData(const std::shared_ptr<const nlohmann::json>& doc, const nlohmann::json& node,
                                 const std::string& file, Transform* parent);
-    // Runs `buildObjects`, then loads the fields of what it made; on failure destroys it all.
-    void BuildAll(BuildContext& ctx, const std::function<void()>& buildObjects);
-    std::unique_ptr<GameObject> Detach(GameObject& object);
     void DestroyComponentNow(Component& component);
+    void TakePhases(EngineSystem& system);
+    void RunPhase(FramePhase phase);
     void RunUpdates();
     void RunLateUpdates();
     void ProcessDestroys();
@@ -203,6 +180,7 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
+    EngineSystem* phaseSystems_[kFramePhaseCount] = {}; // the system that took each phase, if any
     // Every component in creation order (the order hooks run in), and the ones whose Update and
     // LateUpdate are still called; a component leaves a list as a null slot, squeezed out at the
     // end of the frame.
@@ -219,11 +197,7 @@ private:
     std::vector<PendingDestroy> pendingDestroys_;
     std::function<void()> render_;
     bool quitRequested_ = false;
-    std::uint64_t hierarchyVersion_ = 1; // memos start at 0, so they fill on first use
-    mutable std::unordered_map<std::type_index, QueryMemo> typeMemos_[2]; // [includeInactive]
-    mutable NameMemo nameMemo_;
-    mutable NameMemo tagMemo_;
-    mutable TagListMemo tagListMemo_;
+    mutable QueryCache queries_{[this] { return loadedScenes(); }};
 };
 
 } // namespace platform

@@ -124,7 +124,7 @@ void Input::ApplyPointer(const PointerEvent& e, std::vector<Touch>& ended) {
     frameEvents_.push_back(e);
 }
 
-void Input::OnPreUpdate() {
+void Input::RunPhase(FramePhase /*phase*/) {
     down_.clear();
     up_.clear();
     frameEvents_.clear();

@@ -32,8 +32,8 @@ struct Touch {
 };
 
 // Pointer, key and text input. Front ends queue what the devices report at any time; the
-// events take effect together at the start of the next frame (OnPreUpdate), and the game reads
-// the frame's state during that frame.
+// events take effect together at the start of the next frame (FramePhase::InputEvents), and the
+// game reads the frame's state during that frame.
 //
 // Pointers: fingers have ids 0 and up; the desktop mouse is kMousePointerId, whose left button
 // is also the key "mouse 0". Moves of the mouse with no button down still count (hovering).
@@ -46,7 +46,7 @@ class Input : public EngineSystem {
   public:
     static constexpr int kMousePointerId = -1;
 
-    explicit Input(Engine& engine) : EngineSystem(engine) {}
+    explicit Input(Engine& engine) : EngineSystem(engine, {FramePhase::InputEvents}) {}
 
     // --- queued by front ends (and the driver)
     void QueuePointerDown(int pointerId, Vector2 position);
@@ -85,7 +85,7 @@ class Input : public EngineSystem {
     // The canonical name of a key ("Back" -> "escape").
     static std::string KeyName(std::string_view key);
 
-    void OnPreUpdate() override;
+    void RunPhase(FramePhase phase) override;
 
   private:
     struct KeyEvent {

@@ -22,7 +22,8 @@ using InvokeId = unsigned long long;
 //   Awake          once, when its object is first active in the hierarchy (at instancing, or at
 //                  the first SetActive(true)); data fields are loaded before it
 //   OnEnable       each time it becomes active and enabled (after Awake)
-//   Start          once, at the first frame it is active and enabled, before its first Update
+//   Start          once, at the first frame it is active and enabled, before its first Update;
+//                  a component added during the Updates or later starts in the next frame
 //   Update         every frame while active and enabled
 //   LateUpdate     every frame after all Updates and the timed routines
 //   OnDisable      each time it stops being active and enabled (also before destruction)

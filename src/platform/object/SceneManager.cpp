@@ -4,6 +4,7 @@
 #include "platform/log/Log.h"
 #include "platform/object/DataError.h"
 #include "platform/object/Scene.h"
+#include "platform/object/SceneBuilder.h"
 
 namespace platform {
 namespace {
@@ -139,7 +140,7 @@ bool SceneManager::Activate(const std::string& name, const nlohmann::json& data,
         if (!data.is_object() || !data.contains("objects") || !data["objects"].is_array()) {
             throw DataError(file + ": a scene file must be an object with an \"objects\" array");
         }
-        engine_.Build(data["objects"], file, nullptr, scene.get());
+        SceneBuilder(engine_).Build(data["objects"], file, nullptr, scene.get());
     } catch (const DataError& e) {
         Log::Error(std::string("loading scene \"") + name + "\" failed: " + e.what());
         auto roots = std::move(scene->roots_);

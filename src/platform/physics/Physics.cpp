@@ -9,7 +9,7 @@
 
 namespace platform {
 
-Physics::Physics(Engine& engine) : EngineSystem(engine) {}
+Physics::Physics(Engine& engine) : EngineSystem(engine, {FramePhase::Physics}) {}
 
 Physics::~Physics() {
     // Objects normally go before the systems; any still here must not reach back.
@@ -259,7 +259,7 @@ void Physics::DeliverTriggers() {
     }
 }
 
-void Physics::OnPostLateUpdate() {
+void Physics::RunPhase(FramePhase /*phase*/) {
     ReadBodies();
     const float dt = engine().time().deltaTime;
     if (dt > 0) dynamics_.Step(dt);

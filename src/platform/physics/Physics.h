@@ -62,7 +62,7 @@ public:
     DynamicsWorld& dynamics() { return dynamics_; }
 
     // --- the frame
-    void OnPostLateUpdate() override;
+    void RunPhase(FramePhase phase) override;
 
 private:
     friend class Collider;

@@ -14,7 +14,7 @@ Tween Tweens::Add(std::shared_ptr<detail::TweenCore> core, float duration, const
     return Tween(std::move(core));
 }
 
-void Tweens::OnUpdate() {
+void Tweens::RunPhase(FramePhase /*phase*/) {
     const Time& time = engine().time();
     const size_t n = tweens_.size(); // tweens made during this pass wait for the next frame
     for (size_t i = 0; i < n && i < tweens_.size(); ++i) {

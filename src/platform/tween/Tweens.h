@@ -17,7 +17,7 @@ namespace platform {
 // with the next frame. Tweens whose target is gone are dropped.
 class Tweens : public EngineSystem {
   public:
-    explicit Tweens(Engine& engine) : EngineSystem(engine) {}
+    explicit Tweens(Engine& engine) : EngineSystem(engine, {FramePhase::Tweens}) {}
 
     // A tween of any value from getter() to `end` over `duration` seconds. `life` is the object
     // the tween dies with and `key` what Kill(key) matches (both may be null).
@@ -32,7 +32,7 @@ class Tweens : public EngineSystem {
     int ActiveCount() const;
     std::vector<Tween> TweensOf(const void* key) const;
 
-    void OnUpdate() override;
+    void RunPhase(FramePhase phase) override;
 
   private:
     Tween Add(std::shared_ptr<detail::TweenCore> core, float duration, const Object* life, const void* key);

@@ -12,9 +12,8 @@
 
 namespace platform {
 
-EventSystem::EventSystem(Engine& engine) : EngineSystem(engine) {
-    // Created before this system, so its events are taken before they are dispatched here.
-    engine.Get<Input>();
+EventSystem::EventSystem(Engine& engine) : EngineSystem(engine, {FramePhase::UiEvents, FramePhase::UiLayout}) {
+    engine.Get<Input>(); // whose events this system dispatches
 }
 
 std::vector<EventSystem::RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const {
@@ -174,14 +173,13 @@ void EventSystem::Dispatch(const PointerEvent& e) {
     }
 }
 
-void EventSystem::OnPreUpdate() {
+void EventSystem::RunPhase(FramePhase phase) {
     Canvas::ForceUpdateCanvases(engine());
+    if (phase != FramePhase::UiEvents) return;
     const std::vector<PointerEvent> events = engine().Get<Input>().pointerEvents();
     for (const PointerEvent& e : events)
         Dispatch(e);
 }
-
-void EventSystem::OnPostLateUpdate() { Canvas::ForceUpdateCanvases(engine()); }
 
 // --- helpers
 

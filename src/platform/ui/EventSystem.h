@@ -124,7 +124,7 @@ template <class H> GameObject* GetEventHandler(GameObject* object) {
 //         the drag target, gets its up and will not click), then every move drags;
 //   up:   the press gets its up, and a click when the pointer is over an object whose click
 //         handler is that same object; a drag ends. A finger then leaves what it was over.
-// It lays the canvases out again after LateUpdate, before drawing.
+// It lays the canvases out again after LateUpdate, before physics and drawing.
 class EventSystem : public EngineSystem {
   public:
     explicit EventSystem(Engine& engine);
@@ -151,8 +151,8 @@ class EventSystem : public EngineSystem {
     // Plays one pointer event at once (the frame does this for Input's events).
     void Dispatch(const PointerEvent& event);
 
-    void OnPreUpdate() override;
-    void OnPostLateUpdate() override;
+    // UiEvents: the layout pass, then Input's events of the frame; UiLayout: the layout pass.
+    void RunPhase(FramePhase phase) override;
 
   private:
     void ProcessMove(PointerEventData& data, Vector2 position);
