@@ -9,6 +9,7 @@ Standard library only."""
 
 import argparse
 import os
+import re
 import subprocess
 import sys
 
@@ -26,12 +27,13 @@ def lines(text):
 
 
 def check(name, result, code, stdout, stderr_first, stderr_optional=()):
-    """The exit code, stdout's lines exactly, and stderr's lines: the expected starts in order,
-    each line of stderr_optional allowed once more."""
+    """The exit code, stdout's lines (each matching its regular expression whole), and stderr's
+    lines: the expected starts in order, each line of stderr_optional allowed once more."""
     problems = []
     if result.returncode != code:
         problems.append(f"exit code {result.returncode}, not {code}")
-    if lines(result.stdout) != stdout:
+    out = lines(result.stdout)
+    if len(out) != len(stdout) or not all(re.fullmatch(p, line) for p, line in zip(stdout, out)):
         problems.append(f"standard output {lines(result.stdout)!r}, not {stdout!r}")
     rest = lines(result.stderr)
     for start in stderr_first:
@@ -59,7 +61,7 @@ def main():
     a = ap.parse_args()
     common = ["--data", a.data, "--home", a.home, "--scene", "RenderTest", "--width", "320", "--height", "180"]
 
-    ok = check("a short run", run(a.program, common + ["--frames", "3"]), 0, ["longshot: 3 frames, done"], [],
+    ok = check("a short run", run(a.program, common + ["--frames", "3"]), 0, [r"longshot: 3 frames, [0-9.]+ s of game time in [0-9.]+ s, done"], [],
                ["longshot: no sound ("])
     ok &= check("a run with no display", run(a.program, common), 1, [], ["longshot: no display to open the window on"])
     if ok:
