@@ -50,11 +50,15 @@ void Fields::RequireBelow(std::string_view key, double value, double bound) cons
 }
 
 void Fields::RequireRange(std::string_view key, double value, double lo, double hi) const {
-    if (!(AtLeast(value, lo) && value <= hi)) Fail(key, "must be from " + BoundText(lo, {}) + " to " + BoundText(hi, {}));
+    if (!(AtLeast(value, lo) && value <= hi)) {
+        Fail(key, "must be from " + BoundText(lo, {}) + " to " + BoundText(hi, {}));
+    }
 }
 
 void Fields::RequireAbove(std::string_view key, const Vector2& size, double bound, std::string_view boundName) const {
-    if (!Above(size.x, bound) || !Above(size.y, bound)) Fail(key, "every side must be above " + BoundText(bound, boundName));
+    if (!Above(size.x, bound) || !Above(size.y, bound)) {
+        Fail(key, "every side must be above " + BoundText(bound, boundName));
+    }
 }
 
 void Fields::RequireAtLeast(std::string_view key, const Vector3& size, double bound, std::string_view boundName) const {
