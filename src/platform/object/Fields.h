@@ -102,6 +102,7 @@ public:
         }
         Fail(key, "unknown value \"" + name + "\"");
     }
+
     // --- numbers with a rule
     // A read and its check in one call, the default beside the read. The rule holds for the
     // value whether it was read or kept its default, and NaN or an infinity never passes. Each

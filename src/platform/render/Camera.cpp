@@ -38,8 +38,9 @@ bool Camera::DrawsLayer(int layer) const {
 bool Camera::Draws(const GameObject& object) const { return DrawsLayer(object.layer()); }
 
 void Camera::Load(Fields& f) {
+    // A field of view that is not flat.
     f.GetAbove("fieldOfView", fieldOfView, 0);
-    f.RequireBelow("fieldOfView", fieldOfView, 180); // a field of view that is not flat
+    f.RequireBelow("fieldOfView", fieldOfView, 180);
     f.Get("nearClipPlane", nearClipPlane);
     f.Get("farClipPlane", farClipPlane);
     f.Get("depth", depth);
