@@ -7,10 +7,8 @@
 namespace game {
 
 void BulletTrack::Load(platform::Fields& f) {
-    f.Get("moveSpeed", moveSpeed);
-    f.Get("destryTime", destryTime);
-    if (!(moveSpeed > 0)) f.Fail("moveSpeed", "must be above 0");
-    if (!(destryTime >= 0)) f.Fail("destryTime", "must be 0 or more");
+    f.GetAbove("moveSpeed", moveSpeed, 0);
+    f.GetAtLeast("destryTime", destryTime, 0);
 }
 
 void BulletTrack::DoMove(platform::Vector3 start, platform::Vector3 end) {

@@ -16,8 +16,7 @@ EventManager& Bus() { return EventDispatcher::GetInstance().GetEventManagerInsta
 
 void C4Explosion::Load(platform::Fields& f) {
     ExplosionSequence::Load(f);
-    f.Get("c4StayTime", c4StayTime);
-    if (!(c4StayTime >= 0)) f.Fail("c4StayTime", "must be 0 or more");
+    f.GetAtLeast("c4StayTime", c4StayTime, 0);
 }
 
 void C4Explosion::Awake() {

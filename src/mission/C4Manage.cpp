@@ -17,11 +17,9 @@ EventManager& Bus() { return EventDispatcher::GetInstance().GetEventManagerInsta
 } // namespace
 
 void C4Manage::Load(platform::Fields& f) {
-    f.Get("maxWaitTime", maxWaitTime);
-    f.Get("minWaitTime", minWaitTime);
+    f.GetAtLeast("minWaitTime", minWaitTime, 0);
+    f.GetAtLeast("maxWaitTime", maxWaitTime, minWaitTime, "minWaitTime");
     f.Get("c4PointTag", c4PointTag);
-    if (!(minWaitTime >= 0)) f.Fail("minWaitTime", "must be 0 or more");
-    if (!(maxWaitTime >= minWaitTime)) f.Fail("maxWaitTime", "must be at least minWaitTime");
 }
 
 void C4Manage::Awake() {

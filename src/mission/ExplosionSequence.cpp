@@ -21,11 +21,10 @@ constexpr float kStepPast = 1e-3f;  // metres a ray restarts beyond a part it le
 } // namespace
 
 void ExplosionSequence::Load(platform::Fields& f) {
-    f.Get("Radius", Radius);
+    f.GetAtLeast("Radius", Radius, 0);
     f.GetResources("FXPrefabs", FXPrefabs);
     f.Get("AllowCover", AllowCover);
     f.Get("AllowMultiDamage", AllowMultiDamage);
-    if (!(Radius >= 0)) f.Fail("Radius", "must be 0 or more");
 }
 
 void ExplosionSequence::Awake() { m_Transform = &transform(); }

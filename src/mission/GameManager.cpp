@@ -51,9 +51,8 @@ constexpr float kRevivalHealth = 100;
 // --- lifecycle
 
 void GameManager::Load(platform::Fields& f) {
-    f.Get("MaxPlayerHealth", MaxPlayerHealth);
+    f.GetAbove("MaxPlayerHealth", MaxPlayerHealth, 0);
     f.Get("enemiesSpwanPosition", enemiesSpwanPosition);
-    if (MaxPlayerHealth <= 0) f.Fail("MaxPlayerHealth", "must be above 0");
 }
 
 void GameManager::Awake() {

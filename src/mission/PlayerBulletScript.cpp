@@ -76,16 +76,12 @@ void PlayerBulletScript::Load(platform::Fields& f) {
     f.Get("_ironTag", _ironTag);
     f.Get("_iceWallTag", _iceWallTag);
     f.Get("_barrelTag", _barrelTag);
-    f.Get("damage", damage);
+    f.GetAtLeast("damage", damage, 0);
     f.Get("isShotGun", isShotGun);
-    f.Get("damageSpace", damageSpace);
-    f.Get("Range", Range);
-    f.Get("_lifeTime", _lifeTime);
+    f.GetAtLeast("damageSpace", damageSpace, 0);
+    f.GetAbove("Range", Range, 0);
+    f.GetAtLeast("_lifeTime", _lifeTime, 0);
     f.Get("_bulletTrack", _bulletTrack);
-    if (!(damage >= 0)) f.Fail("damage", "must be 0 or more");
-    if (damageSpace < 0) f.Fail("damageSpace", "must be 0 or more");
-    if (!(Range > 0)) f.Fail("Range", "must be above 0");
-    if (!(_lifeTime >= 0)) f.Fail("_lifeTime", "must be 0 or more");
 }
 
 void PlayerBulletScript::Awake() {

@@ -7,8 +7,7 @@
 namespace game {
 
 void ShootEffectScript::Load(platform::Fields& f) {
-    f.Get("hitParticleDuration", hitParticleDuration);
-    if (!(hitParticleDuration >= 0)) f.Fail("hitParticleDuration", "must be 0 or more");
+    f.GetAtLeast("hitParticleDuration", hitParticleDuration, 0);
 }
 
 void ShootEffectScript::DesSpawn(float seconds) {

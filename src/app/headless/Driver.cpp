@@ -8,7 +8,6 @@
 #include <regex>
 #include <set>
 #include <sstream>
-#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -36,7 +35,7 @@ namespace {
 const std::set<std::string> kNotYetBuilt = {"ads"};
 constexpr int kDragFrames = 10;
 
-std::string Join(const std::vector<Word>& words, size_t from) {
+std::string Join(std::span<const Word> words, size_t from) {
     std::string out;
     for (size_t i = from; i < words.size(); ++i) {
         if (!out.empty()) out += ' ';
@@ -69,30 +68,45 @@ nlohmann::json FloatNumber(float v) {
 
 const char* const kStateNames[] = {"GameStart", "Gaming", "Pause", "GameEnd"};
 
-// What `print` shows; the driver checks at start that each has its printer.
-constexpr host::HelpEntry kWhat[] = {
-    {"scene", "", "the active scene's name"},
-    {"text", "PATH", "the text of a text or text-input widget"},
-    {"visible", "PATH", "true when the object is active and, for a widget, drawn; else false"},
-    {"interactable", "PATH", "true or false for a control (button, toggle, slider, text input)"},
-    {"pref", "KEY", "the stored value, or absent"},
-    {"windows", "", "the window stacks, top last: main=[A,B] popup=[C] game=[D]"},
-    {"mission", "", "the mission as one JSON object (result None until the mission has ended)"},
-    {"audio", "", "the clips played since the last print audio, comma-separated"},
-    {"notifications", "", "the pending reminders as a JSON array"},
-    {"opened", "", "the URLs opened since the last print opened, as a JSON array"},
-    {"time", "", "the game time in seconds, three decimals"},
-};
+bool IsStateName(std::string_view name) {
+    return std::find(std::begin(kStateNames), std::end(kStateNames), name) != std::end(kStateNames);
+}
 
-// What `until` waits for; checked against the conditions the same way.
-constexpr host::HelpEntry kConditions[] = {
-    {"scene", "NAME", "that scene is the active one"},
-    {"window", "NAME", "that window (a UIType name) is on top of a window stack"},
-    {"visible", "PATH", "print visible PATH would say true"},
-    {"hidden", "PATH", "print visible PATH would say false"},
-    {"state", "GameStart|Gaming|Pause|GameEnd", "the mission is in that state"},
-    {"text", "PATH \"VALUE\"", "the widget is there and its text is VALUE"},
-};
+// The usage line of a word of the script: each of the forms its help line gives (split at " | "),
+// written out whole, between `before` and `after`.
+std::string UsageOf(const host::HelpEntry& help, std::string_view before = "", std::string_view after = "") {
+    if (help.value.empty()) return std::string(help.name) + " takes no arguments";
+    std::string usage = "usage: ";
+    std::string_view forms = help.value;
+    for (bool first = true; !forms.empty(); first = false) {
+        const size_t bar = forms.find(" | ");
+        usage += std::string(first ? "" : " | ") + std::string(before) + std::string(help.name) + " " +
+                 std::string(forms.substr(0, bar)) + std::string(after);
+        forms = bar == std::string_view::npos ? std::string_view() : forms.substr(bar + 3);
+    }
+    return usage;
+}
+
+template <class E>
+const E* Find(std::span<const E> table, std::string_view name) {
+    const auto it = std::find_if(table.begin(), table.end(), [&](const E& e) { return e.help.name == name; });
+    return it == table.end() ? nullptr : &*it;
+}
+
+// Whether the words after a command, WHAT or COND fit its help line.
+template <class E>
+bool Fits(const E& entry, std::span<const Word> args) {
+    return args.size() >= entry.minArgs && args.size() <= entry.maxArgs && (!entry.fits || entry.fits(args));
+}
+
+template <class E>
+std::vector<host::HelpEntry> HelpOf(std::span<const E> table) {
+    std::vector<host::HelpEntry> help;
+    for (const E& e : table) help.push_back(e.help);
+    return help;
+}
+
+constexpr size_t kAny = static_cast<size_t>(-1); // no limit on the words that follow
 
 // The driver's `visible`: a widget (an object with a rectangle on a canvas) must also be drawn;
 // any other object, a player or a soldier, only needs to be active.
@@ -103,21 +117,7 @@ bool IsVisible(const platform::GameObject* go) {
 } // namespace
 
 Driver::Driver(host::GameHost& host, std::ostream& out, std::ostream& err)
-    : host_(host), out_(out), err_(err), bot_(host.engine()) {
-    RegisterPrinters();
-    RegisterConditions();
-    CheckHelp();
-}
-
-void Driver::CheckHelp() const {
-    auto same = [](const auto& registered, std::span<const host::HelpEntry> help, const char* what) {
-        bool ok = registered.size() == help.size();
-        for (const host::HelpEntry& h : help) ok = ok && registered.contains(std::string(h.name));
-        if (!ok) throw std::logic_error(std::string("the driver's help and its ") + what + " differ");
-    };
-    same(printers_, kWhat, "printers");
-    same(conditions_, kConditions, "conditions");
-}
+    : host_(host), out_(out), err_(err), bot_(host.engine()) {}
 
 Driver::Status Driver::Run(std::istream& script, const std::string& scriptName) {
     scriptName_ = scriptName;
@@ -132,7 +132,7 @@ Driver::Status Driver::Run(std::istream& script, const std::string& scriptName) 
             return Status::ScriptError;
         }
         if (words->empty()) continue;
-        switch (Execute({lineNo, *words})) {
+        switch (Execute(lineNo, *words)) {
         case Outcome::Continue: break;
         case Outcome::Failed: return Status::Failed;
         case Outcome::Error: return Status::ScriptError;
@@ -143,14 +143,17 @@ Driver::Status Driver::Run(std::istream& script, const std::string& scriptName) 
     return Status::Ok;
 }
 
+Driver::Outcome Driver::Report(int line, const std::string& message, Outcome outcome) {
+    err_ << scriptName_ << ":" << line << ": " << message << "\n";
+    return outcome;
+}
+
 Driver::Outcome Driver::Error(const Context& ctx, const std::string& message) {
-    err_ << scriptName_ << ":" << ctx.line << ": " << message << "\n";
-    return Outcome::Error;
+    return Report(ctx.line, message, Outcome::Error);
 }
 
 Driver::Outcome Driver::Fail(const Context& ctx, const std::string& message) {
-    err_ << scriptName_ << ":" << ctx.line << ": " << message << "\n";
-    return Outcome::Failed;
+    return Report(ctx.line, message, Outcome::Failed);
 }
 
 void Driver::StepFrame() {
@@ -160,72 +163,106 @@ void Driver::StepFrame() {
 
 std::span<const Driver::Command> Driver::Commands() {
     static const Command kCommands[] = {
-        {{"step", "[N]", "run N frames (1 if omitted)"}, &Driver::CmdStep},
-        {{"wait", "SECONDS", "run frames until SECONDS of scaled game time have passed"}, &Driver::CmdWait},
-        {{"until", "COND [SECONDS]", "run frames until COND holds; fails after SECONDS of game time (30)"},
+        {{"step", "[N]", "run N frames (1 if omitted)"}, 0, 1, &Driver::CmdStep},
+        {{"wait", "SECONDS", "run frames until SECONDS of scaled game time have passed"}, 1, 1, &Driver::CmdWait},
+        {{"until", "COND [SECONDS]", "run frames until COND holds; fails after SECONDS of game time (30)"}, 1, kAny,
          &Driver::CmdUntil},
-        {{"tap", "PATH", "press and release a finger on the centre of the widget"}, &Driver::CmdTap},
-        {{"drag", "PATH DX DY", "press on the widget, move by (DX, DY) reference units, release"}, &Driver::CmdDrag},
-        {{"hold", "PATH SECONDS", "keep a finger on a control for SECONDS (until release)"}, &Driver::CmdHold},
-        {{"release", "PATH", "lift the finger kept on a control by hold"}, &Driver::CmdRelease},
-        {{"slide", "PATH VALUE", "move a slider to VALUE"}, &Driver::CmdSlide},
-        {{"type", "PATH \"TEXT\"", "focus a text input and replace its text with TEXT"}, &Driver::CmdType},
-        {{"key", "back", "the device's back key"}, &Driver::CmdKey},
-        {{"pause", "", "the application goes to the background"}, &Driver::CmdPause},
-        {{"resume", "", "the application comes back"}, &Driver::CmdPause},
-        {{"clock", "+SECONDS | YYYY-MM-DDTHH:MM:SS", "move the wall clock on / set it (game time is not changed)"},
+        {{"tap", "PATH", "press and release a finger on the centre of the widget"}, 1, 1, &Driver::CmdTap},
+        {{"drag", "PATH DX DY", "press on the widget, move by (DX, DY) reference units, release"}, 3, 3, &Driver::CmdDrag},
+        {{"hold", "PATH SECONDS", "keep a finger on a control for SECONDS (until release)"}, 2, 2, &Driver::CmdHold},
+        {{"release", "PATH", "lift the finger kept on a control by hold"}, 1, 1, &Driver::CmdRelease},
+        {{"slide", "PATH VALUE", "move a slider to VALUE"}, 2, 2, &Driver::CmdSlide},
+        {{"type", "PATH \"TEXT\"", "focus a text input and replace its text with TEXT"}, 2, 2, &Driver::CmdType},
+        {{"key", "back", "the device's back key"}, 1, 1, &Driver::CmdKey, [](Words a) { return a[0].text == "back"; }},
+        {{"pause", "", "the application goes to the background"}, 0, 0, &Driver::CmdPause},
+        {{"resume", "", "the application comes back"}, 0, 0, &Driver::CmdPause},
+        {{"clock", "+SECONDS | YYYY-MM-DDTHH:MM:SS", "move the wall clock on / set it (game time is not changed)"}, 1, 1,
          &Driver::CmdClock},
-        {{"set", "pref KEY int|float|string VALUE", "write the preference store directly"}, &Driver::CmdSetPref},
-        {{"bot", "on [head|body|miss] | off", "the built-in player, through the touch controls"}, &Driver::CmdBot},
-        {{"print", "WHAT", "print one line with the value of WHAT"}, &Driver::CmdPrint},
-        {{"expect", "WHAT \"VALUE\" | WHAT ~ \"REGEX\"", "fail unless print WHAT gives VALUE / matches REGEX"},
-         &Driver::CmdExpect},
-        {{"log", "on|off", "echo the game's log lines to standard error"}, &Driver::CmdLog},
-        {{"quit", "", "quit the way the game does (stores flushed)"}, &Driver::CmdQuit},
+        {{"set", "pref KEY int|float|string VALUE", "write the preference store directly"}, 4, 4, &Driver::CmdSetPref,
+         [](Words a) { return a[0].text == "pref"; }},
+        {{"bot", "on [head|body|miss] | off", "the built-in player, through the touch controls"}, 1, 2, &Driver::CmdBot,
+         [](Words a) { return a[0].text == "on" || (a[0].text == "off" && a.size() == 1); }},
+        {{"print", "WHAT", "print one line with the value of WHAT"}, 1, kAny, &Driver::CmdPrint},
+        {{"expect", "WHAT \"VALUE\" | WHAT ~ \"REGEX\"", "fail unless print WHAT gives VALUE / matches REGEX"}, 2, kAny,
+         &Driver::CmdExpect, [](Words a) { return a.back().quoted; }},
+        {{"log", "on|off", "echo the game's log lines to standard error"}, 1, 1, &Driver::CmdLog,
+         [](Words a) { return a[0].text == "on" || a[0].text == "off"; }},
+        {{"quit", "", "quit the way the game does (stores flushed)"}, 0, 0, &Driver::CmdQuit},
     };
     return kCommands;
 }
 
+std::span<const Driver::Printer> Driver::Printers() {
+    static const Printer kPrinters[] = {
+        {{"scene", "", "the active scene's name"}, 0, 0, &Driver::PrintScene},
+        {{"text", "PATH", "the text of a text or text-input widget"}, 1, 1, &Driver::PrintText},
+        {{"visible", "PATH", "true when the object is active and, for a widget, drawn; else false"}, 1, 1,
+         &Driver::PrintVisible},
+        {{"interactable", "PATH", "true or false for a control (button, toggle, slider, text input)"}, 1, 1,
+         &Driver::PrintInteractable},
+        {{"pref", "KEY", "the stored value, or absent"}, 1, 1, &Driver::PrintPref},
+        {{"windows", "", "the window stacks, top last: main=[A,B] popup=[C] game=[D]"}, 0, 0, &Driver::PrintWindows},
+        {{"mission", "", "the mission as one JSON object (result None until the mission has ended)"}, 0, 0,
+         &Driver::PrintMission},
+        {{"audio", "", "the clips played since the last print audio, comma-separated"}, 0, 0, &Driver::PrintAudio},
+        {{"notifications", "", "the pending reminders as a JSON array"}, 0, 0, &Driver::PrintNotifications},
+        {{"opened", "", "the URLs opened since the last print opened, as a JSON array"}, 0, 0, &Driver::PrintOpened},
+        {{"time", "", "the game time in seconds, three decimals"}, 0, 0, &Driver::PrintTime},
+    };
+    return kPrinters;
+}
+
+std::span<const Driver::Condition> Driver::Conditions() {
+    static const Condition kConditions[] = {
+        {{"scene", "NAME", "that scene is the active one"}, 1, 1, &Driver::UntilScene},
+        {{"window", "NAME", "that window (a UIType name) is on top of a window stack"}, 1, 1, &Driver::UntilWindow},
+        {{"visible", "PATH", "print visible PATH would say true"}, 1, 1, &Driver::UntilVisible},
+        {{"hidden", "PATH", "print visible PATH would say false"}, 1, 1, &Driver::UntilHidden},
+        {{"state", "GameStart|Gaming|Pause|GameEnd", "the mission is in that state"}, 1, 1, &Driver::UntilState,
+         [](Words a) { return IsStateName(a[0].text); }},
+        {{"text", "PATH \"VALUE\"", "the widget is there and its text is VALUE"}, 2, 2, &Driver::UntilText,
+         [](Words a) { return a[1].quoted; }},
+    };
+    return kConditions;
+}
+
 std::string Driver::ScriptHelp() {
-    std::vector<host::HelpEntry> commands;
-    for (const Command& c : Commands()) commands.push_back(c.help);
-    return "Script commands:\n" + host::FormatHelp(commands) + "\nWHAT (print, expect):\n" + host::FormatHelp(kWhat) +
-           "\nCOND (until):\n" + host::FormatHelp(kConditions) +
+    return "Script commands:\n" + host::FormatHelp(HelpOf(Commands())) + "\nWHAT (print, expect):\n" +
+           host::FormatHelp(HelpOf(Printers())) + "\nCOND (until):\n" + host::FormatHelp(HelpOf(Conditions())) +
            "\nA PATH is an active object's name, a path of names A/B/C, or @TEXT: the text widget showing TEXT.\n"
            "Words are split at blanks; \"a quoted word\" may hold blanks, \\\" and \\\\ inside it.\n";
 }
 
-Driver::Outcome Driver::Execute(const Context& ctx) {
-    const std::string& cmd = ctx.words[0].text;
-    const auto commands = Commands();
-    const auto it = std::find_if(commands.begin(), commands.end(), [&](const Command& c) { return c.help.name == cmd; });
-    if (it == commands.end()) {
-        if (kNotYetBuilt.contains(cmd)) return Error(ctx, "the command \"" + cmd + "\" is not available in this build yet");
-        return Error(ctx, "unknown command \"" + cmd + "\"");
+Driver::Outcome Driver::Execute(int line, const std::vector<Word>& words) {
+    const std::string& cmd = words[0].text;
+    const Command* command = Find(Commands(), cmd);
+    if (!command) {
+        if (kNotYetBuilt.contains(cmd)) {
+            return Report(line, "the command \"" + cmd + "\" is not available in this build yet", Outcome::Error);
+        }
+        return Report(line, "unknown command \"" + cmd + "\"", Outcome::Error);
     }
+    const Context ctx{line, words};
+    if (!Fits(*command, Words(words).subspan(1))) return Error(ctx, UsageOf(command->help));
     try {
-        return (this->*it->run)(ctx);
+        return (this->*command->run)(ctx);
     } catch (const NoSuchObject& missing) {
-        return Fail(ctx, Join(ctx.words, 0) + ": no such active object \"" + missing.path + "\"");
+        return Fail(ctx, Join(words, 0) + ": no such active object \"" + missing.path + "\"");
     }
 }
 
 Driver::Outcome Driver::CmdPause(const Context& ctx) {
-    const std::string& cmd = ctx.words[0].text;
-    if (ctx.words.size() != 1) return Error(ctx, cmd + " takes no arguments");
-    host_.engine().SetApplicationPaused(cmd == "pause");
+    host_.engine().SetApplicationPaused(ctx.words[0].text == "pause");
     return Outcome::Continue;
 }
 
-Driver::Outcome Driver::CmdQuit(const Context& ctx) {
-    if (ctx.words.size() != 1) return Error(ctx, "quit takes no arguments");
+Driver::Outcome Driver::CmdQuit(const Context&) {
     host_.Quit();
     return Outcome::Quit;
 }
 
 Driver::Outcome Driver::CmdStep(const Context& ctx) {
     int frames = 1;
-    if (ctx.words.size() > 2) return Error(ctx, "usage: step [N]");
     if (ctx.words.size() == 2) {
         auto n = ParseNumber(ctx.words[1].text);
         if (!n || *n < 0 || std::floor(*n) != *n) return Error(ctx, "step needs a whole number of frames, not \"" + ctx.words[1].text + "\"");
@@ -236,7 +273,6 @@ Driver::Outcome Driver::CmdStep(const Context& ctx) {
 }
 
 Driver::Outcome Driver::CmdWait(const Context& ctx) {
-    if (ctx.words.size() != 2) return Error(ctx, "usage: wait SECONDS");
     auto s = ParseNumber(ctx.words[1].text);
     if (!s || *s < 0) return Error(ctx, "wait needs a number of seconds, not \"" + ctx.words[1].text + "\"");
     const double end = host_.engine().time().time + *s - 1e-6;
@@ -247,23 +283,23 @@ Driver::Outcome Driver::CmdWait(const Context& ctx) {
 }
 
 Driver::Outcome Driver::CmdUntil(const Context& ctx) {
-    if (ctx.words.size() < 2) return Error(ctx, "usage: until COND [SECONDS]");
-    auto it = conditions_.find(ctx.words[1].text);
-    if (it == conditions_.end()) return Error(ctx, "unknown condition \"" + ctx.words[1].text + "\"");
-    std::vector<Word> args(ctx.words.begin() + 2, ctx.words.end());
+    const Condition* condition = Find(Conditions(), ctx.words[1].text);
+    if (!condition) return Error(ctx, "unknown condition \"" + ctx.words[1].text + "\"");
+    Words args = Words(ctx.words).subspan(2);
     double timeout = 30;
     // A trailing unquoted number is the time-out.
     if (args.size() >= 2 && !args.back().quoted) {
         if (auto n = ParseNumber(args.back().text)) {
             timeout = *n;
-            args.pop_back();
+            args = args.first(args.size() - 1);
         }
     }
+    if (!Fits(*condition, args)) return Error(ctx, UsageOf(condition->help, "until ", " [SECONDS]"));
     const double end = host_.engine().time().time + timeout;
     long long guard = static_cast<long long>(timeout * 60 * 100) + 10;
     std::string error;
     while (true) {
-        auto holds = it->second(args, error);
+        auto holds = (this->*condition->run)(args, error);
         if (!holds) return Error(ctx, error);
         if (*holds) return Outcome::Continue;
         if (host_.quitRequested()) return Fail(ctx, "until " + Join(ctx.words, 1) + ": the game quit first");
@@ -277,9 +313,8 @@ Driver::Outcome Driver::CmdUntil(const Context& ctx) {
 }
 
 Driver::Outcome Driver::CmdPrint(const Context& ctx) {
-    if (ctx.words.size() < 2) return Error(ctx, "usage: print WHAT");
     std::string error;
-    auto value = Evaluate(std::vector<Word>(ctx.words.begin() + 1, ctx.words.end()), error);
+    auto value = Evaluate(Words(ctx.words).subspan(1), error);
     if (!value) return Error(ctx, error);
     out_ << *value << "\n";
     out_.flush();
@@ -288,15 +323,15 @@ Driver::Outcome Driver::CmdPrint(const Context& ctx) {
 
 Driver::Outcome Driver::CmdExpect(const Context& ctx) {
     // expect WHAT... "VALUE"   or   expect WHAT... ~ "REGEX"
-    if (ctx.words.size() < 3 || !ctx.words.back().quoted) return Error(ctx, "usage: expect WHAT \"VALUE\" or expect WHAT ~ \"REGEX\"");
     const std::string& expected = ctx.words.back().text;
     size_t whatEnd = ctx.words.size() - 1;
     const bool isRegex = whatEnd >= 2 && ctx.words[whatEnd - 1].text == "~" && !ctx.words[whatEnd - 1].quoted;
     if (isRegex) --whatEnd;
+    const Words whatWords = Words(ctx.words).subspan(1, whatEnd - 1);
     std::string error;
-    auto seen = Evaluate(std::vector<Word>(ctx.words.begin() + 1, ctx.words.begin() + static_cast<long>(whatEnd)), error);
+    auto seen = Evaluate(whatWords, error);
     if (!seen) return Error(ctx, error);
-    const std::string what = Join(std::vector<Word>(ctx.words.begin() + 1, ctx.words.begin() + static_cast<long>(whatEnd)), 0);
+    const std::string what = Join(whatWords, 0);
     if (isRegex) {
         std::regex re;
         try {
@@ -312,7 +347,6 @@ Driver::Outcome Driver::CmdExpect(const Context& ctx) {
 }
 
 Driver::Outcome Driver::CmdSetPref(const Context& ctx) {
-    if (ctx.words.size() != 5 || ctx.words[1].text != "pref") return Error(ctx, "usage: set pref KEY int|float|string VALUE");
     const std::string& key = ctx.words[2].text;
     const std::string& type = ctx.words[3].text;
     const std::string& value = ctx.words[4].text;
@@ -334,7 +368,6 @@ Driver::Outcome Driver::CmdSetPref(const Context& ctx) {
 }
 
 Driver::Outcome Driver::CmdClock(const Context& ctx) {
-    if (ctx.words.size() != 2) return Error(ctx, "usage: clock +SECONDS or clock YYYY-MM-DDTHH:MM:SS");
     const std::string& arg = ctx.words[1].text;
     if (!arg.empty() && arg[0] == '+') {
         auto s = ParseNumber(arg.substr(1));
@@ -349,7 +382,6 @@ Driver::Outcome Driver::CmdClock(const Context& ctx) {
 }
 
 Driver::Outcome Driver::CmdLog(const Context& ctx) {
-    if (ctx.words.size() != 2 || (ctx.words[1].text != "on" && ctx.words[1].text != "off")) return Error(ctx, "usage: log on|off");
     platform::Log::SetEcho(ctx.words[1].text == "on");
     return Outcome::Continue;
 }
@@ -434,7 +466,6 @@ bool Driver::ScreenPoint(platform::GameObject& object, platform::Vector2& point,
 // --- touches and keys
 
 Driver::Outcome Driver::CmdTap(const Context& ctx) {
-    if (ctx.words.size() != 2) return Error(ctx, "usage: tap PATH");
     platform::Vector2 p;
     float scale = 1;
     if (!ScreenPoint(FindActive(ctx.words[1].text), p, scale)) return Fail(ctx, "tap " + ctx.words[1].text + ": not a widget");
@@ -448,7 +479,6 @@ Driver::Outcome Driver::CmdTap(const Context& ctx) {
 }
 
 Driver::Outcome Driver::CmdDrag(const Context& ctx) {
-    if (ctx.words.size() != 4) return Error(ctx, "usage: drag PATH DX DY");
     auto dx = ParseNumber(ctx.words[2].text), dy = ParseNumber(ctx.words[3].text);
     if (!dx || !dy) return Error(ctx, "drag needs two numbers of reference units");
     platform::Vector2 p;
@@ -469,7 +499,6 @@ Driver::Outcome Driver::CmdDrag(const Context& ctx) {
 }
 
 Driver::Outcome Driver::CmdHold(const Context& ctx) {
-    if (ctx.words.size() != 3) return Error(ctx, "usage: hold PATH SECONDS");
     auto seconds = ParseNumber(ctx.words[2].text);
     if (!seconds || *seconds < 0) return Error(ctx, "hold needs a number of seconds");
     const std::string& path = ctx.words[1].text;
@@ -487,7 +516,6 @@ Driver::Outcome Driver::CmdHold(const Context& ctx) {
 }
 
 Driver::Outcome Driver::CmdRelease(const Context& ctx) {
-    if (ctx.words.size() != 2) return Error(ctx, "usage: release PATH");
     auto it = heldPointers_.find(ctx.words[1].text);
     if (it == heldPointers_.end()) return Error(ctx, "no finger is on " + ctx.words[1].text);
     auto& input = host_.engine().Get<platform::Input>();
@@ -499,7 +527,6 @@ Driver::Outcome Driver::CmdRelease(const Context& ctx) {
 }
 
 Driver::Outcome Driver::CmdSlide(const Context& ctx) {
-    if (ctx.words.size() != 3) return Error(ctx, "usage: slide PATH VALUE");
     auto value = ParseNumber(ctx.words[2].text);
     if (!value) return Error(ctx, "slide needs a number, not \"" + ctx.words[2].text + "\"");
     auto* slider = FindActive(ctx.words[1].text).GetComponent<platform::Slider>();
@@ -511,7 +538,6 @@ Driver::Outcome Driver::CmdSlide(const Context& ctx) {
 }
 
 Driver::Outcome Driver::CmdType(const Context& ctx) {
-    if (ctx.words.size() != 3) return Error(ctx, "usage: type PATH \"TEXT\"");
     auto* field = FindActive(ctx.words[1].text).GetComponent<platform::InputField>();
     if (!field) return Fail(ctx, "type " + ctx.words[1].text + ": not a text input");
     if (!field->IsInteractable()) return Outcome::Continue;
@@ -526,19 +552,17 @@ Driver::Outcome Driver::CmdType(const Context& ctx) {
 
 Driver::Outcome Driver::CmdBot(const Context& ctx) {
     const auto& w = ctx.words;
-    if (w.size() == 2 && w[1].text == "off") {
+    if (w[1].text == "off") {
         bot_.Stop();
         return Outcome::Continue;
     }
-    if (w.size() < 2 || w.size() > 3 || w[1].text != "on") return Error(ctx, "usage: bot on [head|body|miss] | bot off");
     const auto aim = w.size() == 3 ? host::Bot::ParseAim(w[2].text) : std::optional<host::Bot::Aim>(host::Bot::Aim::Head);
     if (!aim) return Error(ctx, "bot aims at head, body or miss, not \"" + w[2].text + "\"");
     bot_.Start(*aim);
     return Outcome::Continue;
 }
 
-Driver::Outcome Driver::CmdKey(const Context& ctx) {
-    if (ctx.words.size() != 2 || ctx.words[1].text != "back") return Error(ctx, "usage: key back");
+Driver::Outcome Driver::CmdKey(const Context&) {
     auto& input = host_.engine().Get<platform::Input>();
     input.QueueKeyDown("escape");
     StepFrame();
@@ -547,174 +571,132 @@ Driver::Outcome Driver::CmdKey(const Context& ctx) {
     return Outcome::Continue;
 }
 
-std::optional<std::string> Driver::Evaluate(const std::vector<Word>& what, std::string& error) {
+std::optional<std::string> Driver::Evaluate(Words what, std::string& error) {
     if (what.empty()) {
         error = "nothing to print";
         return std::nullopt;
     }
-    auto it = printers_.find(what[0].text);
-    if (it == printers_.end()) {
+    const Printer* printer = Find(Printers(), what[0].text);
+    if (!printer) {
         error = "unknown value \"" + what[0].text + "\" to print";
         return std::nullopt;
     }
-    return it->second(std::vector<Word>(what.begin() + 1, what.end()), error);
+    const Words args = what.subspan(1);
+    if (!Fits(*printer, args)) {
+        error = UsageOf(printer->help);
+        return std::nullopt;
+    }
+    return (this->*printer->run)(args, error);
 }
 
-void Driver::RegisterPrinters() {
-    auto noArgs = [](const std::vector<Word>& args, std::string& error, const char* name) {
-        if (args.empty()) return true;
-        error = std::string(name) + " takes no arguments";
-        return false;
-    };
-    printers_["scene"] = [this, noArgs](const std::vector<Word>& a, std::string& e) -> std::optional<std::string> {
-        if (!noArgs(a, e, "scene")) return std::nullopt;
-        return host_.engine().scenes().activeSceneName();
-    };
-    printers_["time"] = [this, noArgs](const std::vector<Word>& a, std::string& e) -> std::optional<std::string> {
-        if (!noArgs(a, e, "time")) return std::nullopt;
-        std::ostringstream ss;
-        ss << std::fixed << std::setprecision(3) << host_.engine().time().time;
-        return ss.str();
-    };
-    printers_["pref"] = [this](const std::vector<Word>& a, std::string& e) -> std::optional<std::string> {
-        if (a.size() != 1) {
-            e = "usage: pref KEY";
-            return std::nullopt;
-        }
-        return host_.store().Describe(a[0].text);
-    };
-    printers_["text"] = [this](const std::vector<Word>& a, std::string& e) -> std::optional<std::string> {
-        if (a.size() != 1) {
-            e = "usage: text PATH";
-            return std::nullopt;
-        }
-        return TextOf(FindActive(a[0].text));
-    };
-    printers_["visible"] = [this](const std::vector<Word>& a, std::string& e) -> std::optional<std::string> {
-        if (a.size() != 1) {
-            e = "usage: visible PATH";
-            return std::nullopt;
-        }
-        return std::string(IsVisible(FindPath(a[0].text)) ? "true" : "false");
-    };
-    printers_["interactable"] = [this](const std::vector<Word>& a, std::string& e) -> std::optional<std::string> {
-        if (a.size() != 1) {
-            e = "usage: interactable PATH";
-            return std::nullopt;
-        }
-        auto* selectable = FindActive(a[0].text).GetComponent<platform::Selectable>();
-        if (!selectable) {
-            e = "\"" + a[0].text + "\" is not a control";
-            return std::nullopt;
-        }
-        return std::string(selectable->IsInteractable() ? "true" : "false");
-    };
-    printers_["windows"] = [noArgs](const std::vector<Word>& a, std::string& e) -> std::optional<std::string> {
-        if (!noArgs(a, e, "windows")) return std::nullopt;
-        auto* menu = game::UIMainController::GetInstance();
-        auto* g = game::UIGameController::GetInstance();
-        return "main=" + StackText(menu ? menu->windowStack : std::vector<game::UIType>{}) +
-               " popup=" + StackText(menu ? menu->httpWindowStack : std::vector<game::UIType>{}) +
-               " game=" + StackText(g ? g->windowStack : std::vector<game::UIType>{});
-    };
-    printers_["audio"] = [this, noArgs](const std::vector<Word>& a, std::string& e) -> std::optional<std::string> {
-        if (!noArgs(a, e, "audio")) return std::nullopt;
-        std::string out;
-        for (const std::string& clip : host_.engine().Get<platform::Audio>().TakePlayed()) out += (out.empty() ? "" : ",") + clip;
-        return out;
-    };
-    printers_["opened"] = [this, noArgs](const std::vector<Word>& a, std::string& e) -> std::optional<std::string> {
-        if (!noArgs(a, e, "opened")) return std::nullopt;
-        return nlohmann::json(host_.device().TakeOpenedUrls()).dump();
-    };
-    printers_["mission"] = [this, noArgs](const std::vector<Word>& a, std::string& e) -> std::optional<std::string> {
-        if (!noArgs(a, e, "mission")) return std::nullopt;
-        const game::GameManager* gm = game::GameManager::Instance.get();
-        if (!gm) {
-            e = "no mission in scene \"" + host_.engine().scenes().activeSceneName() + "\" (it has no GameManager)";
-            return std::nullopt;
-        }
-        const platform::PlayerEventHub* hub = gm->_playerEvents.get();
-        nlohmann::ordered_json j;
-        j["state"] = game::GameStateName(gm->GetCurrentGameState());
-        // The game holds Win from the start; a result is only there once the mission has ended.
-        j["result"] = gm->isGameEnd ? game::GameResultName(gm->_gameResult) : "None";
-        j["level"] = gm->level;
-        j["enemiesCount"] = gm->_enemiesCount;
-        j["eachPerEnemy"] = gm->_eachPerEnemy;
-        j["enemyHealth"] = FloatNumber(gm->enemyHealth);
-        j["alive"] = gm->_enemyLiveCount;
-        j["spawned"] = gm->_alreadySpawnEnemyCount;
-        j["deaths"] = gm->_enemyDeathCount;
-        j["kills"] = gm->KillEnemyNum();
-        j["headshots"] = gm->HeadShotEnemyNum();
-        j["timeLeft"] = gm->GameTimeLeft();
-        j["health"] = gm->GetPlayerHealth();
-        // The wielded weapon, its loaded ammunition and its reserve.
-        j["weapon"] = hub ? hub->currentWeaponName.Get() : std::string();
-        j["ammo"] = hub ? hub->currentWeaponAmmoCount.Get() : 0;
-        j["clip"] = hub ? hub->currentWeaponClipCount.Get() : 0;
-        return j.dump();
-    };
-    printers_["notifications"] = [this, noArgs](const std::vector<Word>& a, std::string& e) -> std::optional<std::string> {
-        if (!noArgs(a, e, "notifications")) return std::nullopt;
-        nlohmann::json list = nlohmann::json::array();
-        for (const auto& n : host_.notifications().Pending()) {
-            list.push_back({{"title", n.title}, {"message", n.message}, {"ticker", n.ticker}, {"delaySeconds", Number(n.delaySeconds)}});
-        }
-        return list.dump();
-    };
+// --- what print shows (the words after the WHAT are checked against its table entry)
+
+std::optional<std::string> Driver::PrintScene(Words, std::string&) { return host_.engine().scenes().activeSceneName(); }
+
+std::optional<std::string> Driver::PrintTime(Words, std::string&) {
+    std::ostringstream ss;
+    ss << std::fixed << std::setprecision(3) << host_.engine().time().time;
+    return ss.str();
 }
 
-void Driver::RegisterConditions() {
-    auto onePath = [](const std::vector<Word>& a, std::string& e, const char* usage) {
-        if (a.size() == 1) return true;
-        e = usage;
-        return false;
-    };
-    conditions_["window"] = [this](const std::vector<Word>& a, std::string& e) -> std::optional<bool> {
-        if (a.size() != 1) {
-            e = "usage: until window NAME [SECONDS]";
-            return std::nullopt;
-        }
-        const std::string& name = a[0].text;
-        auto top = [&](const std::vector<game::UIType>& s) { return !s.empty() && game::UITypeName(s.back()) == name; };
-        if (auto* menu = game::UIMainController::GetInstance(); menu && (top(menu->windowStack) || top(menu->httpWindowStack))) return true;
-        if (auto* g = game::UIGameController::GetInstance(); g && top(g->windowStack)) return true;
-        return false;
-    };
-    conditions_["visible"] = [this, onePath](const std::vector<Word>& a, std::string& e) -> std::optional<bool> {
-        if (!onePath(a, e, "usage: until visible PATH [SECONDS]")) return std::nullopt;
-        return IsVisible(FindPath(a[0].text));
-    };
-    conditions_["hidden"] = [this, onePath](const std::vector<Word>& a, std::string& e) -> std::optional<bool> {
-        if (!onePath(a, e, "usage: until hidden PATH [SECONDS]")) return std::nullopt;
-        return !IsVisible(FindPath(a[0].text));
-    };
-    conditions_["text"] = [this](const std::vector<Word>& a, std::string& e) -> std::optional<bool> {
-        if (a.size() != 2 || !a[1].quoted) {
-            e = "usage: until text PATH \"VALUE\" [SECONDS]";
-            return std::nullopt;
-        }
-        platform::GameObject* go = FindPath(a[0].text);
-        return go && TextOf(*go) == a[1].text;
-    };
-    conditions_["state"] = [](const std::vector<Word>& a, std::string& e) -> std::optional<bool> {
-        const bool known = a.size() == 1 && std::find(std::begin(kStateNames), std::end(kStateNames), a[0].text) != std::end(kStateNames);
-        if (!known) {
-            e = "usage: until state GameStart|Gaming|Pause|GameEnd [SECONDS]";
-            return std::nullopt;
-        }
-        const game::GameManager* gm = game::GameManager::Instance.get();
-        return gm && game::GameStateName(gm->GetCurrentGameState()) == a[0].text;
-    };
-    conditions_["scene"] = [this](const std::vector<Word>& a, std::string& e) -> std::optional<bool> {
-        if (a.size() != 1) {
-            e = "usage: until scene NAME [SECONDS]";
-            return std::nullopt;
-        }
-        return host_.engine().scenes().activeSceneName() == a[0].text;
-    };
+std::optional<std::string> Driver::PrintPref(Words a, std::string&) { return host_.store().Describe(a[0].text); }
+
+std::optional<std::string> Driver::PrintText(Words a, std::string&) { return TextOf(FindActive(a[0].text)); }
+
+std::optional<std::string> Driver::PrintVisible(Words a, std::string&) {
+    return std::string(IsVisible(FindPath(a[0].text)) ? "true" : "false");
+}
+
+std::optional<std::string> Driver::PrintInteractable(Words a, std::string& e) {
+    auto* selectable = FindActive(a[0].text).GetComponent<platform::Selectable>();
+    if (!selectable) {
+        e = "\"" + a[0].text + "\" is not a control";
+        return std::nullopt;
+    }
+    return std::string(selectable->IsInteractable() ? "true" : "false");
+}
+
+std::optional<std::string> Driver::PrintWindows(Words, std::string&) {
+    auto* menu = game::UIMainController::GetInstance();
+    auto* g = game::UIGameController::GetInstance();
+    return "main=" + StackText(menu ? menu->windowStack : std::vector<game::UIType>{}) +
+           " popup=" + StackText(menu ? menu->httpWindowStack : std::vector<game::UIType>{}) +
+           " game=" + StackText(g ? g->windowStack : std::vector<game::UIType>{});
+}
+
+std::optional<std::string> Driver::PrintAudio(Words, std::string&) {
+    std::string out;
+    for (const std::string& clip : host_.engine().Get<platform::Audio>().TakePlayed()) out += (out.empty() ? "" : ",") + clip;
+    return out;
+}
+
+std::optional<std::string> Driver::PrintOpened(Words, std::string&) {
+    return nlohmann::json(host_.device().TakeOpenedUrls()).dump();
+}
+
+std::optional<std::string> Driver::PrintMission(Words, std::string& e) {
+    const game::GameManager* gm = game::GameManager::Instance.get();
+    if (!gm) {
+        e = "no mission in scene \"" + host_.engine().scenes().activeSceneName() + "\" (it has no GameManager)";
+        return std::nullopt;
+    }
+    const platform::PlayerEventHub* hub = gm->_playerEvents.get();
+    nlohmann::ordered_json j;
+    j["state"] = game::GameStateName(gm->GetCurrentGameState());
+    // The game holds Win from the start; a result is only there once the mission has ended.
+    j["result"] = gm->isGameEnd ? game::GameResultName(gm->_gameResult) : "None";
+    j["level"] = gm->level;
+    j["enemiesCount"] = gm->_enemiesCount;
+    j["eachPerEnemy"] = gm->_eachPerEnemy;
+    j["enemyHealth"] = FloatNumber(gm->enemyHealth);
+    j["alive"] = gm->_enemyLiveCount;
+    j["spawned"] = gm->_alreadySpawnEnemyCount;
+    j["deaths"] = gm->_enemyDeathCount;
+    j["kills"] = gm->KillEnemyNum();
+    j["headshots"] = gm->HeadShotEnemyNum();
+    j["timeLeft"] = gm->GameTimeLeft();
+    j["health"] = gm->GetPlayerHealth();
+    // The wielded weapon, its loaded ammunition and its reserve.
+    j["weapon"] = hub ? hub->currentWeaponName.Get() : std::string();
+    j["ammo"] = hub ? hub->currentWeaponAmmoCount.Get() : 0;
+    j["clip"] = hub ? hub->currentWeaponClipCount.Get() : 0;
+    return j.dump();
+}
+
+std::optional<std::string> Driver::PrintNotifications(Words, std::string&) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& n : host_.notifications().Pending()) {
+        list.push_back({{"title", n.title}, {"message", n.message}, {"ticker", n.ticker}, {"delaySeconds", Number(n.delaySeconds)}});
+    }
+    return list.dump();
+}
+
+// --- what until waits for
+
+std::optional<bool> Driver::UntilWindow(Words a, std::string&) {
+    const std::string& name = a[0].text;
+    auto top = [&](const std::vector<game::UIType>& s) { return !s.empty() && game::UITypeName(s.back()) == name; };
+    if (auto* menu = game::UIMainController::GetInstance(); menu && (top(menu->windowStack) || top(menu->httpWindowStack))) return true;
+    if (auto* g = game::UIGameController::GetInstance(); g && top(g->windowStack)) return true;
+    return false;
+}
+
+std::optional<bool> Driver::UntilVisible(Words a, std::string&) { return IsVisible(FindPath(a[0].text)); }
+
+std::optional<bool> Driver::UntilHidden(Words a, std::string&) { return !IsVisible(FindPath(a[0].text)); }
+
+std::optional<bool> Driver::UntilText(Words a, std::string&) {
+    platform::GameObject* go = FindPath(a[0].text);
+    return go && TextOf(*go) == a[1].text;
+}
+
+std::optional<bool> Driver::UntilState(Words a, std::string&) {
+    const game::GameManager* gm = game::GameManager::Instance.get();
+    return gm && game::GameStateName(gm->GetCurrentGameState()) == a[0].text;
+}
+
+std::optional<bool> Driver::UntilScene(Words a, std::string&) {
+    return host_.engine().scenes().activeSceneName() == a[0].text;
 }
 
 } // namespace headless

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <iosfwd>
 #include <map>
 #include <optional>
@@ -36,25 +35,39 @@ public:
 
 private:
     enum class Outcome { Continue, Failed, Error, Quit };
+    using Words = std::span<const Word>;
+    // One word of the script's language, as --help lists it: its help line, how many words may
+    // follow it, and what runs it. Its usage message is made from the help line, so a word
+    // cannot be added without its usage and its help.
+    template <class Run>
+    struct Entry {
+        host::HelpEntry help;
+        size_t minArgs;
+        size_t maxArgs;
+        Run run;
+        bool (*fits)(Words args) = nullptr; // what the help line fixes beyond the count; nullptr: any words
+    };
     struct Context {
         int line;
-        const std::vector<Word>& words;
+        const std::vector<Word>& words; // the command and what follows it, already fitted to its entry
     };
-    using Printer = std::function<std::optional<std::string>(const std::vector<Word>& args, std::string& error)>;
-    using Condition = std::function<std::optional<bool>(const std::vector<Word>& args, std::string& error)>;
-    // A script command: its help line and what runs it.
-    struct Command {
-        host::HelpEntry help;
-        Outcome (Driver::*run)(const Context&);
-    };
+    // A script command.
+    using Command = Entry<Outcome (Driver::*)(const Context&)>;
+    // A WHAT of print and expect: the line it prints, or nothing with the error set.
+    using Printer = Entry<std::optional<std::string> (Driver::*)(Words args, std::string& error)>;
+    // A COND of until: whether it holds now, or nothing with the error set.
+    using Condition = Entry<std::optional<bool> (Driver::*)(Words args, std::string& error)>;
     // Thrown where a command needs an object the script names and none is active: the check
     // fails (status 1), whichever command it was.
     struct NoSuchObject {
         std::string path;
     };
     static std::span<const Command> Commands();
+    static std::span<const Printer> Printers();
+    static std::span<const Condition> Conditions();
 
-    Outcome Execute(const Context& ctx);
+    Outcome Execute(int line, const std::vector<Word>& words);
+    Outcome Report(int line, const std::string& message, Outcome outcome);
     Outcome Error(const Context& ctx, const std::string& message);
     Outcome Fail(const Context& ctx, const std::string& message);
 
@@ -77,14 +90,28 @@ private:
     Outcome CmdPause(const Context& ctx);
     Outcome CmdQuit(const Context& ctx);
 
-    // The value `print` shows for the words after "print" (or "expect").
-    std::optional<std::string> Evaluate(const std::vector<Word>& what, std::string& error);
-    void StepFrame();
+    std::optional<std::string> PrintScene(Words args, std::string& error);
+    std::optional<std::string> PrintText(Words args, std::string& error);
+    std::optional<std::string> PrintVisible(Words args, std::string& error);
+    std::optional<std::string> PrintInteractable(Words args, std::string& error);
+    std::optional<std::string> PrintPref(Words args, std::string& error);
+    std::optional<std::string> PrintWindows(Words args, std::string& error);
+    std::optional<std::string> PrintMission(Words args, std::string& error);
+    std::optional<std::string> PrintAudio(Words args, std::string& error);
+    std::optional<std::string> PrintNotifications(Words args, std::string& error);
+    std::optional<std::string> PrintOpened(Words args, std::string& error);
+    std::optional<std::string> PrintTime(Words args, std::string& error);
 
-    void RegisterPrinters();
-    void RegisterConditions();
-    // Every printer and condition has its help line, and every help line its printer or condition.
-    void CheckHelp() const;
+    std::optional<bool> UntilScene(Words args, std::string& error);
+    std::optional<bool> UntilWindow(Words args, std::string& error);
+    std::optional<bool> UntilVisible(Words args, std::string& error);
+    std::optional<bool> UntilHidden(Words args, std::string& error);
+    std::optional<bool> UntilState(Words args, std::string& error);
+    std::optional<bool> UntilText(Words args, std::string& error);
+
+    // The value `print` shows for the words after "print" (or "expect").
+    std::optional<std::string> Evaluate(Words what, std::string& error);
+    void StepFrame();
 
     // The active object a script path names ("A/B", a name found at any depth, or "@TEXT").
     platform::GameObject* FindPath(const std::string& path);
@@ -99,8 +126,6 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     std::string scriptName_;
-    std::map<std::string, Printer> printers_;
-    std::map<std::string, Condition> conditions_;
     host::Bot bot_; // the built-in player of `bot on`
 };
 

@@ -13,9 +13,7 @@ namespace game {
 void AudioVolumeRunTimeManager::Load(platform::Fields& f) {
     f.Get("isMusic", isMusic);
     f.Get("isAIPlayerGunScript", isAIPlayerGunScript);
-    if (f.Get("_targetVolume", _targetVolume) && !(_targetVolume >= 0 && _targetVolume <= 1)) {
-        f.Fail("_targetVolume", "must be from 0 to 1");
-    }
+    f.GetRange("_targetVolume", _targetVolume, 0, 1);
 }
 
 void AudioVolumeRunTimeManager::OnEnable() {

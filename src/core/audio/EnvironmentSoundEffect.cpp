@@ -10,10 +10,8 @@ namespace game {
 
 void EnvironmentSoundEffect::Load(platform::Fields& f) {
     f.GetResources("_effectSoundClipList", _effectSoundClipList);
-    f.Get("minTime", minTime);
-    f.Get("maxTime", maxTime);
-    if (!(minTime >= 0)) f.Fail("minTime", "must not be negative");
-    if (!(maxTime >= minTime)) f.Fail("maxTime", "must not be less than minTime");
+    f.GetAtLeast("minTime", minTime, 0);
+    f.GetAtLeast("maxTime", maxTime, minTime, "minTime");
 }
 
 void EnvironmentSoundEffect::Start() {

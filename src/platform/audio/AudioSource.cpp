@@ -149,7 +149,7 @@ AudioBackend* AudioSource::BackendIfAny() const {
 
 void AudioSource::Load(Fields& f) {
     f.GetResource("clip", clip_);
-    if (f.Get("volume", volume_) && !(volume_ >= 0 && volume_ <= 1)) f.Fail("volume", "must be from 0 to 1");
+    f.GetRange("volume", volume_, 0, 1);
     f.Get("mute", mute_);
     f.Get("loop", loop_);
     f.Get("playOnAwake", playOnAwake);

@@ -15,11 +15,10 @@ void Joystick::Load(Fields& f) {
     TouchControl::Load(f);
     f.Get("horizontalAxis", horizontalAxis);
     f.Get("verticalAxis", verticalAxis);
-    f.Get("radius", radius);
-    f.Get("deadZone", deadZone);
+    f.GetAtLeast("radius", radius, 0);
+    f.GetAtLeast("deadZone", deadZone, 0);
+    f.RequireBelow("deadZone", deadZone, 1);
     f.Get("knob", knob_);
-    if (!std::isfinite(radius) || radius < 0) f.Fail("radius", "must be 0 or more");
-    if (!(deadZone >= 0 && deadZone < 1)) f.Fail("deadZone", "must be at least 0 and below 1");
     if (GameObject* k = knob_.get(); k && !k->GetComponent<RectTransform>())
         f.Fail("knob", "the knob needs a RectTransform");
 }

@@ -7,17 +7,12 @@
 namespace platform {
 
 void NavMeshAgent::Load(Fields& f) {
-    const auto nonNegative = [&f](const char* key, float& value) {
-        f.Get(key, value);
-        if (value < 0) f.Fail(key, "must be 0 or more");
-    };
-    nonNegative("speed", speed);
-    nonNegative("angularSpeed", angularSpeed);
-    nonNegative("acceleration", acceleration);
-    nonNegative("stoppingDistance", stoppingDistance);
-    nonNegative("radius", radius);
-    f.Get("height", height);
-    if (height <= 0) f.Fail("height", "must be above 0");
+    f.GetAtLeast("speed", speed, 0);
+    f.GetAtLeast("angularSpeed", angularSpeed, 0);
+    f.GetAtLeast("acceleration", acceleration, 0);
+    f.GetAtLeast("stoppingDistance", stoppingDistance, 0);
+    f.GetAtLeast("radius", radius, 0);
+    f.GetAbove("height", height, 0);
     f.Get("autoBraking", autoBraking);
     f.Get("updateRotation", updateRotation);
     f.Get("isStopped", isStopped);

@@ -16,8 +16,7 @@ void NavMeshBox::Awake() { engine().Get<NavMeshSurface>(); }
 
 void NavMeshBox::Load(Fields& f) {
     f.Get("center", center);
-    f.Get("size", size);
-    if (size.x < 0 || size.y < 0 || size.z < 0) f.Fail("size", "every side must be 0 or more");
+    f.GetAtLeast("size", size, 0);
 }
 
 } // namespace platform

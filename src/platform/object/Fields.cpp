@@ -1,5 +1,6 @@
 #include "platform/object/Fields.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "platform/engine/Engine.h"
@@ -21,6 +22,49 @@ const nlohmann::json* Fields::Find(std::string_view key) {
 
 void Fields::Fail(std::string_view key, std::string_view problem) const {
     throw DataError(where_ + ": field \"" + std::string(key) + "\": " + std::string(problem));
+}
+
+namespace {
+// A bound as the messages write it: 0, 1, 0.5, 180, or the name of the field it comes from.
+std::string BoundText(double bound, std::string_view name) {
+    if (!name.empty()) return std::string(name);
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, bound).ptr;
+    return std::string(text, end);
+}
+// NaN fails every comparison; an infinity passes none of the rules either.
+bool Above(double value, double bound) { return std::isfinite(value) && value > bound; }
+bool AtLeast(double value, double bound) { return std::isfinite(value) && value >= bound; }
+} // namespace
+
+void Fields::RequireAbove(std::string_view key, double value, double bound, std::string_view boundName) const {
+    if (!Above(value, bound)) Fail(key, "must be above " + BoundText(bound, boundName));
+}
+
+void Fields::RequireAtLeast(std::string_view key, double value, double bound, std::string_view boundName) const {
+    if (!AtLeast(value, bound)) Fail(key, "must be " + BoundText(bound, boundName) + " or more");
+}
+
+void Fields::RequireBelow(std::string_view key, double value, double bound) const {
+    if (!(std::isfinite(value) && value < bound)) Fail(key, "must be below " + BoundText(bound, {}));
+}
+
+void Fields::RequireRange(std::string_view key, double value, double lo, double hi) const {
+    if (!(AtLeast(value, lo) && value <= hi)) {
+        Fail(key, "must be from " + BoundText(lo, {}) + " to " + BoundText(hi, {}));
+    }
+}
+
+void Fields::RequireAbove(std::string_view key, const Vector2& size, double bound, std::string_view boundName) const {
+    if (!Above(size.x, bound) || !Above(size.y, bound)) {
+        Fail(key, "every side must be above " + BoundText(bound, boundName));
+    }
+}
+
+void Fields::RequireAtLeast(std::string_view key, const Vector3& size, double bound, std::string_view boundName) const {
+    if (!AtLeast(size.x, bound) || !AtLeast(size.y, bound) || !AtLeast(size.z, bound)) {
+        Fail(key, "every side must be " + BoundText(bound, boundName) + " or more");
+    }
 }
 
 void Fields::Finish() const {

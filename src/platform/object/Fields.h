@@ -102,6 +102,39 @@ public:
         }
         Fail(key, "unknown value \"" + name + "\"");
     }
+
+    // --- numbers with a rule
+    // A read and its check in one call, the default beside the read. The rule holds for the
+    // value whether it was read or kept its default, and NaN or an infinity never passes. Each
+    // rule has one wording: "must be above 0", "must be 0 or more", "must be from 0 to 1".
+    // A Vector2 or Vector3 is a size: the rule is for every side ("every side must be 0 or more").
+    template <class T>
+    bool GetAbove(std::string_view key, T& out, double bound, std::string_view boundName = {}) {
+        const bool read = Get(key, out);
+        RequireAbove(key, out, bound, boundName);
+        return read;
+    }
+    template <class T>
+    bool GetAtLeast(std::string_view key, T& out, double bound, std::string_view boundName = {}) {
+        const bool read = Get(key, out);
+        RequireAtLeast(key, out, bound, boundName);
+        return read;
+    }
+    template <class T>
+    bool GetRange(std::string_view key, T& out, double lo, double hi) {
+        const bool read = Get(key, out);
+        RequireRange(key, out, lo, hi);
+        return read;
+    }
+    // The same rules for a value already read. With `boundName` the bound is another field's
+    // value and the message names that field ("must be minTime or more").
+    void RequireAbove(std::string_view key, double value, double bound, std::string_view boundName = {}) const;
+    void RequireAtLeast(std::string_view key, double value, double bound, std::string_view boundName = {}) const;
+    void RequireBelow(std::string_view key, double value, double bound) const; // "must be below 180"
+    void RequireRange(std::string_view key, double value, double lo, double hi) const;
+    void RequireAbove(std::string_view key, const Vector2& size, double bound, std::string_view boundName = {}) const;
+    void RequireAtLeast(std::string_view key, const Vector3& size, double bound, std::string_view boundName = {}) const;
+
     // The raw value, for components with structured fields; marks the key as read.
     const nlohmann::json* Raw(std::string_view key) { return Find(key); }
 

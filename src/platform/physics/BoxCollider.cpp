@@ -26,8 +26,7 @@ BodyShape BoxCollider::BodyShapeAt(Vector3 scale) const {
 void BoxCollider::Load(Fields& fields) {
     Collider::Load(fields);
     fields.Get("center", center);
-    fields.Get("size", size);
-    if (size.x < 0 || size.y < 0 || size.z < 0) fields.Fail("size", "every side must be 0 or more");
+    fields.GetAtLeast("size", size, 0);
 }
 
 } // namespace platform

@@ -26,10 +26,8 @@ BodyShape CapsuleCollider::BodyShapeAt(Vector3 scale) const {
 void CapsuleCollider::Load(Fields& fields) {
     Collider::Load(fields);
     fields.Get("center", center);
-    fields.Get("radius", radius);
-    if (radius < 0) fields.Fail("radius", "must be 0 or more");
-    fields.Get("height", height);
-    if (height < 0) fields.Fail("height", "must be 0 or more");
+    fields.GetAtLeast("radius", radius, 0);
+    fields.GetAtLeast("height", height, 0);
     fields.Get("direction", direction);
     if (direction < 0 || direction > 2) fields.Fail("direction", "must be 0 (X), 1 (Y) or 2 (Z)");
 }

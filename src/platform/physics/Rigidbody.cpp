@@ -24,12 +24,9 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::Load(Fields& fields) {
-    fields.Get("mass", mass);
-    if (!(mass > 0)) fields.Fail("mass", "must be above 0");
-    fields.Get("drag", drag);
-    if (drag < 0) fields.Fail("drag", "must be 0 or more");
-    fields.Get("angularDrag", angularDrag);
-    if (angularDrag < 0) fields.Fail("angularDrag", "must be 0 or more");
+    fields.GetAbove("mass", mass, 0);
+    fields.GetAtLeast("drag", drag, 0);
+    fields.GetAtLeast("angularDrag", angularDrag, 0);
     fields.Get("useGravity", useGravity);
     fields.Get("isKinematic", isKinematic);
 }

@@ -19,8 +19,7 @@ BodyShape SphereCollider::BodyShapeAt(Vector3 scale) const {
 void SphereCollider::Load(Fields& fields) {
     Collider::Load(fields);
     fields.Get("center", center);
-    fields.Get("radius", radius);
-    if (radius < 0) fields.Fail("radius", "must be 0 or more");
+    fields.GetAtLeast("radius", radius, 0);
 }
 
 } // namespace platform

@@ -38,13 +38,15 @@ bool Camera::DrawsLayer(int layer) const {
 bool Camera::Draws(const GameObject& object) const { return DrawsLayer(object.layer()); }
 
 void Camera::Load(Fields& f) {
-    f.Get("fieldOfView", fieldOfView);
+    // A field of view that is not flat.
+    f.GetAbove("fieldOfView", fieldOfView, 0);
+    f.RequireBelow("fieldOfView", fieldOfView, 180);
     f.Get("nearClipPlane", nearClipPlane);
     f.Get("farClipPlane", farClipPlane);
     f.Get("depth", depth);
     f.Get("cullingMask", cullingMask);
     f.Get("orthographic", orthographic);
-    f.Get("orthographicSize", orthographicSize);
+    f.GetAbove("orthographicSize", orthographicSize, 0);
     f.GetEnum("clearFlags", clearFlags,
               {{"Skybox", ClearFlags::Skybox}, {"SolidColor", ClearFlags::SolidColor}, {"Depth", ClearFlags::Depth},
                {"Nothing", ClearFlags::Nothing}});
@@ -63,11 +65,9 @@ void Camera::Load(Fields& f) {
         }
         targetTexture = std::make_shared<RenderTexture>(size("width"), size("height"));
     }
-    // A view needs a depth range in front of it and a field of view that is not flat.
-    if (!orthographic && !(nearClipPlane > 0)) f.Fail("nearClipPlane", "must be greater than 0");
-    if (!(farClipPlane > nearClipPlane)) f.Fail("farClipPlane", "must be greater than nearClipPlane");
-    if (!(fieldOfView > 0 && fieldOfView < 180)) f.Fail("fieldOfView", "must be between 0 and 180 degrees");
-    if (!(orthographicSize > 0)) f.Fail("orthographicSize", "must be greater than 0");
+    // A view needs a depth range in front of it.
+    if (!orthographic) f.RequireAbove("nearClipPlane", nearClipPlane, 0);
+    f.RequireAbove("farClipPlane", farClipPlane, nearClipPlane, "nearClipPlane");
 }
 
 } // namespace platform

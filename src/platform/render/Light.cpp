@@ -21,9 +21,8 @@ Light* Light::main() {
 void Light::Load(Fields& f) {
     f.GetEnum("lightType", type, {{"Directional", LightType::Directional}}); // "type" names the component
     f.Get("color", color);
-    f.Get("intensity", intensity);
+    f.GetAtLeast("intensity", intensity, 0);
     f.Get("ambientColor", ambientColor);
-    if (intensity < 0) f.Fail("intensity", "must not be negative");
 }
 
 } // namespace platform

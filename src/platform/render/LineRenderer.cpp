@@ -24,9 +24,8 @@ void LineRenderer::Load(Fields& f) {
         }
     }
     f.Get("useWorldSpace", useWorldSpace);
-    f.Get("width", width);
+    f.GetAtLeast("width", width, 0);
     f.Get("color", color);
-    if (width < 0) f.Fail("width", "must not be negative");
 }
 
 } // namespace platform

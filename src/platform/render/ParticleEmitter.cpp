@@ -104,29 +104,19 @@ void ParticleEmitter::Advance(float dt) {
 }
 
 void ParticleEmitter::Load(Fields& f) {
-    f.Get("burstCount", burstCount);
-    f.Get("rate", rate);
-    f.Get("duration", duration);
+    f.GetAtLeast("burstCount", burstCount, 0);
+    f.GetAtLeast("rate", rate, 0);
+    f.GetAbove("duration", duration, 0);
     f.Get("looping", looping);
     f.Get("playOnAwake", playOnAwake);
-    f.Get("maxParticles", maxParticles);
-    f.Get("lifetime", lifetime);
+    f.GetAtLeast("maxParticles", maxParticles, 0);
+    f.GetAtLeast("lifetime", lifetime, 0);
     f.Get("startSpeed", startSpeed);
-    f.Get("spreadAngle", spreadAngle);
-    f.Get("startSize", startSize);
+    f.GetRange("spreadAngle", spreadAngle, 0, 180);
+    f.GetAtLeast("startSize", startSize, 0);
     f.Get("startColor", startColor);
     f.Get("endColor", endColor);
     f.Get("gravity", gravity);
-    auto notNegative = [&](const char* key, float v) {
-        if (v < 0) f.Fail(key, "must not be negative");
-    };
-    notNegative("burstCount", static_cast<float>(burstCount));
-    notNegative("rate", rate);
-    notNegative("maxParticles", static_cast<float>(maxParticles));
-    notNegative("lifetime", lifetime);
-    notNegative("startSize", startSize);
-    if (!(duration > 0)) f.Fail("duration", "must be greater than 0");
-    if (spreadAngle < 0 || spreadAngle > 180) f.Fail("spreadAngle", "must be 0 to 180 degrees");
 }
 
 } // namespace platform

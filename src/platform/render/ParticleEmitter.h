@@ -67,7 +67,7 @@ public:
     void OnEnable() override;   // plays when playOnAwake
     void OnDisable() override;  // stops and clears
     void Update() override;     // moves, ages and emits
-    // Reads every field above by its name; counts, rates and times must not be negative and
+    // Reads every field above by its name; counts, rates and times must be 0 or more and
     // duration must be above 0.
     void Load(Fields& fields) override;
 

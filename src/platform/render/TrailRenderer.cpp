@@ -32,14 +32,11 @@ void TrailRenderer::LateUpdate() {
 }
 
 void TrailRenderer::Load(Fields& f) {
-    f.Get("time", time);
-    f.Get("width", width);
+    f.GetAtLeast("time", time, 0);
+    f.GetAtLeast("width", width, 0);
     f.Get("color", color);
-    f.Get("minVertexDistance", minVertexDistance);
+    f.GetAtLeast("minVertexDistance", minVertexDistance, 0);
     f.Get("emitting", emitting);
-    if (time < 0) f.Fail("time", "must not be negative");
-    if (width < 0) f.Fail("width", "must not be negative");
-    if (minVertexDistance < 0) f.Fail("minVertexDistance", "must not be negative");
 }
 
 } // namespace platform

@@ -130,7 +130,7 @@ void TweenAnimation::Load(Fields& f) {
                {"Color", AnimationType::Color},
                {"UIWidthHeight", AnimationType::UIWidthHeight},
                {"AnchorPos", AnimationType::AnchorPos}});
-    f.Get("duration", duration);
+    f.GetAtLeast("duration", duration, 0);
     f.Get("delay", delay);
     std::string curve;
     if (f.Get("ease", curve)) {
@@ -147,7 +147,6 @@ void TweenAnimation::Load(Fields& f) {
     f.Get("autoKill", autoKill);
     f.Get("ignoreTimeScale", ignoreTimeScale);
     f.Get("target", target);
-    if (duration < 0) f.Fail("duration", "must not be negative");
     if (loops == 0 || loops < -1) f.Fail("loops", "must be -1 (without end) or 1 or more");
 
     if (const nlohmann::json* v = f.Raw("endValue")) {

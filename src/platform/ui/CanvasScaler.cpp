@@ -27,12 +27,9 @@ void CanvasScaler::Load(Fields& f) {
     f.GetEnum(
         "uiScaleMode", uiScaleMode,
         {{"ConstantPixelSize", ScaleMode::ConstantPixelSize}, {"ScaleWithScreenSize", ScaleMode::ScaleWithScreenSize}});
-    f.Get("referenceResolution", referenceResolution);
-    f.Get("matchWidthOrHeight", matchWidthOrHeight);
-    f.Get("scaleFactor", scaleFactor);
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0) f.Fail("referenceResolution", "must be positive");
-    if (matchWidthOrHeight < 0 || matchWidthOrHeight > 1) f.Fail("matchWidthOrHeight", "must be from 0 to 1");
-    if (scaleFactor <= 0) f.Fail("scaleFactor", "must be positive");
+    f.GetAbove("referenceResolution", referenceResolution, 0);
+    f.GetRange("matchWidthOrHeight", matchWidthOrHeight, 0, 1);
+    f.GetAbove("scaleFactor", scaleFactor, 0);
 }
 
 } // namespace platform

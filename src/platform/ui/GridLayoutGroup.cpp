@@ -119,8 +119,7 @@ void GridLayoutGroup::Load(Fields& f) {
               {{"Flexible", Constraint::Flexible},
                {"FixedColumnCount", Constraint::FixedColumnCount},
                {"FixedRowCount", Constraint::FixedRowCount}});
-    f.Get("constraintCount", constraintCount);
-    if (constraintCount < 1) f.Fail("constraintCount", "must be 1 or more");
+    f.GetAtLeast("constraintCount", constraintCount, 1);
 }
 
 } // namespace platform

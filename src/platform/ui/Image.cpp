@@ -207,14 +207,13 @@ void Image::Load(Fields& f) {
                {"Radial90", FillMethod::Radial90},
                {"Radial180", FillMethod::Radial180},
                {"Radial360", FillMethod::Radial360}});
-    f.Get("fillOrigin", fillOrigin);
+    f.GetRange("fillOrigin", fillOrigin, 0, 3);
     float amount = fillAmount_;
     f.Get("fillAmount", amount);
     SetFillAmount(amount);
     f.Get("fillClockwise", fillClockwise);
     f.Get("fillCenter", fillCenter);
     f.Get("preserveAspect", preserveAspect);
-    if (fillOrigin < 0 || fillOrigin > 3) f.Fail("fillOrigin", "must be 0 to 3");
 }
 
 } // namespace platform

@@ -202,8 +202,7 @@ void InputField::OnDisable() {
 
 void InputField::Load(Fields& f) {
     Selectable::Load(f);
-    f.Get("characterLimit", characterLimit_);
-    if (characterLimit_ < 0) f.Fail("characterLimit", "must be 0 (no limit) or more");
+    f.GetAtLeast("characterLimit", characterLimit_, 0); // 0: no limit
     f.GetEnum("lineType", lineType,
               {{"SingleLine", LineType::SingleLine},
                {"MultiLineSubmit", LineType::MultiLineSubmit},

@@ -200,7 +200,7 @@ void Text::Load(Fields& f) {
     Graphic::Load(f);
     f.Get("text", text);
     f.Get("font", font);
-    f.Get("fontSize", fontSize);
+    f.GetAbove("fontSize", fontSize, 0);
     f.GetEnum("fontStyle", fontStyle,
               {{"Normal", FontStyle::Normal},
                {"Bold", FontStyle::Bold},
@@ -217,7 +217,6 @@ void Text::Load(Fields& f) {
         {"Unconstrained", FitMode::Unconstrained}, {"PreferredSize", FitMode::PreferredSize}};
     f.GetEnum("horizontalFit", horizontalFit, fits);
     f.GetEnum("verticalFit", verticalFit, fits);
-    if (fontSize <= 0) f.Fail("fontSize", "must be positive");
 }
 
 } // namespace platform

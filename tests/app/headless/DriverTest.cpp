@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "app/headless/Driver.h"
 #include "app/headless/Script.h"
+#include "app/host/GameHost.h"
 #include "support/RunDriver.h"
 #include "support/TestEngine.h"
+#include "support/TestHost.h"
 
 using testing_support::RunDriver;
 
@@ -109,6 +112,59 @@ TEST_F(DriverTest, ExitStatusesAndFailureLines) {
         if (!c.errorPart.empty()) {
             EXPECT_NE(run.err.find(c.errorPart), std::string::npos) << run.err;
         }
+    }
+}
+
+// Words that do not fit a command, a WHAT or a COND are a script error naming its usage, the
+// same help line --help lists; one game in this process plays every case.
+TEST_F(DriverTest, WordsThatDoNotFitAreRefusedWithTheUsage) {
+    struct Case {
+        std::string line;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"step 1 2", "usage: step [N]"},
+        {"wait", "usage: wait SECONDS"},
+        {"until", "usage: until COND [SECONDS]"},
+        {"tap", "usage: tap PATH"},
+        {"drag Button 1", "usage: drag PATH DX DY"},
+        {"hold Attack", "usage: hold PATH SECONDS"},
+        {"release", "usage: release PATH"},
+        {"slide Slider", "usage: slide PATH VALUE"},
+        {"type Field", "usage: type PATH \"TEXT\""},
+        {"key front", "usage: key back"},
+        {"pause now", "pause takes no arguments"},
+        {"resume now", "resume takes no arguments"},
+        {"clock", "usage: clock +SECONDS | clock YYYY-MM-DDTHH:MM:SS"},
+        {"set prefs Coins int 1", "usage: set pref KEY int|float|string VALUE"},
+        {"bot", "usage: bot on [head|body|miss] | bot off"},
+        {"bot off now", "usage: bot on [head|body|miss] | bot off"},
+        {"print", "usage: print WHAT"},
+        {"expect scene Start", "usage: expect WHAT \"VALUE\" | expect WHAT ~ \"REGEX\""},
+        {"log maybe", "usage: log on|off"},
+        {"quit now", "quit takes no arguments"},
+        {"print scene now", "scene takes no arguments"},
+        {"expect time 1 \"0\"", "time takes no arguments"},
+        {"print pref", "usage: pref KEY"},
+        {"print text", "usage: text PATH"},
+        {"print visible A B", "usage: visible PATH"},
+        {"expect interactable \"x\"", "usage: interactable PATH"},
+        {"until window", "usage: until window NAME [SECONDS]"},
+        {"until visible", "usage: until visible PATH [SECONDS]"},
+        {"until hidden A B C", "usage: until hidden PATH [SECONDS]"},
+        {"until text Title Plain", "usage: until text PATH \"VALUE\" [SECONDS]"},
+        {"until state Running 5", "usage: until state GameStart|Gaming|Pause|GameEnd [SECONDS]"},
+        {"until scene", "usage: until scene NAME [SECONDS]"},
+    };
+    host::GameHost host(testing_support::HostOptionsFor(work.root() / "home"));
+    ASSERT_TRUE(host.Boot()) << host.BootError();
+    for (const Case& c : cases) {
+        std::ostringstream out, err;
+        headless::Driver driver(host, out, err);
+        std::istringstream script("step\n" + c.line + "\nquit\n");
+        EXPECT_EQ(driver.Run(script, "usage.txt"), headless::Driver::Status::ScriptError) << c.line;
+        EXPECT_EQ(err.str(), "usage.txt:2: " + c.message + "\n") << c.line;
+        EXPECT_EQ(out.str(), "") << c.line;
     }
 }
 

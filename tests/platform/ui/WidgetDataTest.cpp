@@ -137,9 +137,9 @@ TEST_F(WidgetDataTest, BadFieldsNameTheComponentAndKey) {
     const std::vector<Case> cases = {
         {{{"type", "Image"}, {"sprite", "UI/Missing"}}, "Image: field \"sprite\": no resource at \"UI/Missing\""},
         {{{"type", "Image"}, {"fillMethod", "Diagonal"}}, "unknown value \"Diagonal\""},
-        {{{"type", "Image"}, {"fillOrigin", 7}}, "\"fillOrigin\": must be 0 to 3"},
+        {{{"type", "Image"}, {"fillOrigin", 7}}, "\"fillOrigin\": must be from 0 to 3"},
         {{{"type", "Text"}, {"alignment", "Middle"}}, "unknown value \"Middle\""},
-        {{{"type", "Text"}, {"fontSize", 0}}, "\"fontSize\": must be positive"},
+        {{{"type", "Text"}, {"fontSize", 0}}, "\"fontSize\": must be above 0"},
         {{{"type", "Text"}, {"txt", "x"}}, "Text: unknown field \"txt\""},
         {{{"type", "Button"}, {"targetGraphic", "Nowhere"}}, "no object at path \"Nowhere\""},
         {{{"type", "Toggle"}, {"group", ""}}, "no component of the needed type"},

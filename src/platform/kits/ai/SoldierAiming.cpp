@@ -16,15 +16,12 @@ void SoldierAiming::Load(Fields& f) {
     f.Get("target", target);
     f.Get("targetTag", targetTag);
     f.Get("targetOffset", targetOffset);
-    f.Get("turnSpeed", turnSpeed);
+    f.GetAbove("turnSpeed", turnSpeed, 0);
     f.Get("highQuality", highQuality);
     f.Get("highQualityTurnFactor", highQualityTurnFactor);
-    f.Get("trackingLag", trackingLag);
+    f.GetAtLeast("trackingLag", trackingLag, 0);
     f.Get("leadTime", leadTime);
-    f.Get("highQualitySpread", highQualitySpread);
-    if (!(turnSpeed > 0)) f.Fail("turnSpeed", "must be above 0");
-    if (!(trackingLag >= 0)) f.Fail("trackingLag", "must be 0 or more");
-    if (!(highQualitySpread >= 0)) f.Fail("highQualitySpread", "must be 0 or more");
+    f.GetAtLeast("highQualitySpread", highQualitySpread, 0);
 }
 
 GameObject* SoldierAiming::GetTarget() {

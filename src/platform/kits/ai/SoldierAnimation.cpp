@@ -37,14 +37,11 @@ void SoldierAnimation::Load(Fields& f) {
     f.Get("swayAngle", swayAngle);
     f.Get("swayRate", swayRate);
     f.Get("bobHeight", bobHeight);
-    f.Get("strideLength", strideLength);
+    f.GetAbove("strideLength", strideLength, 0);
     f.Get("legSwing", legSwing);
-    f.Get("aimBlendTime", aimBlendTime);
+    f.GetAbove("aimBlendTime", aimBlendTime, 0);
     f.Get("recoilAngle", recoilAngle);
-    f.Get("recoilTime", recoilTime);
-    if (!(strideLength > 0)) f.Fail("strideLength", "must be above 0");
-    if (!(aimBlendTime > 0)) f.Fail("aimBlendTime", "must be above 0");
-    if (!(recoilTime > 0)) f.Fail("recoilTime", "must be above 0");
+    f.GetAbove("recoilTime", recoilTime, 0);
 }
 
 void SoldierAnimation::Awake() {

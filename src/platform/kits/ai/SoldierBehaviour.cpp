@@ -43,50 +43,31 @@ float FlatDistance(Vector3 a, Vector3 b) { return Flat(a - b).magnitude(); }
 
 void SoldierBehaviour::Load(Fields& f) {
     f.GetEnum("idleBehaviour", idleBehaviour, {{"Stand", IdleBehaviour::Stand}, {"Wander", IdleBehaviour::Wander}});
-    f.Get("wanderRadius", wanderRadius);
-    f.Get("minWanderPause", minWanderPause);
-    f.Get("maxWanderPause", maxWanderPause);
-    f.Get("walkSpeed", walkSpeed);
+    f.GetAtLeast("wanderRadius", wanderRadius, 0);
+    f.GetAtLeast("minWanderPause", minWanderPause, 0);
+    f.GetAtLeast("maxWanderPause", maxWanderPause, minWanderPause, "minWanderPause");
+    f.GetAbove("walkSpeed", walkSpeed, 0);
     f.Get("targetTag", targetTag);
-    f.Get("alertRange", alertRange);
-    f.Get("fireRange", fireRange);
+    f.GetAbove("alertRange", alertRange, 0);
+    f.GetAbove("fireRange", fireRange, 0);
     f.Get("eyeHeight", eyeHeight);
     f.Get("sightMask", sightMask);
     f.Get("loseTargetTime", loseTargetTime);
     f.Get("searchTime", searchTime);
-    f.Get("hearingRange", hearingRange);
+    f.GetAtLeast("hearingRange", hearingRange, 0);
     f.Get("reactionTime", reactionTime);
     f.Get("aimTolerance", aimTolerance);
-    f.Get("minBurstsPerVolley", minBurstsPerVolley);
-    f.Get("maxBurstsPerVolley", maxBurstsPerVolley);
-    f.Get("minBurstPause", minBurstPause);
-    f.Get("maxBurstPause", maxBurstPause);
-    f.Get("minVolleyPause", minVolleyPause);
-    f.Get("maxVolleyPause", maxVolleyPause);
-    f.Get("moveSpeed", moveSpeed);
-    f.Get("coverSeekChance", coverSeekChance);
+    f.GetAtLeast("minBurstsPerVolley", minBurstsPerVolley, 1);
+    f.GetAtLeast("maxBurstsPerVolley", maxBurstsPerVolley, minBurstsPerVolley, "minBurstsPerVolley");
+    f.GetAtLeast("minBurstPause", minBurstPause, 0);
+    f.GetAtLeast("maxBurstPause", maxBurstPause, minBurstPause, "minBurstPause");
+    f.GetAtLeast("minVolleyPause", minVolleyPause, 0);
+    f.GetAtLeast("maxVolleyPause", maxVolleyPause, minVolleyPause, "minVolleyPause");
+    f.GetAbove("moveSpeed", moveSpeed, 0);
+    f.GetRange("coverSeekChance", coverSeekChance, 0, 1);
     f.Get("coverSearchRadius", coverSearchRadius);
     f.Get("coverTag", coverTag);
     f.Get("minCoverHeight", minCoverHeight);
-    auto positive = [&f](const char* key, float v) {
-        if (!(v > 0)) f.Fail(key, "must be above 0");
-    };
-    auto ordered = [&f](const char* key, float lo, float hi) {
-        if (!(lo >= 0) || !(hi >= lo)) f.Fail(key, "must be at least its minimum, which must be 0 or more");
-    };
-    positive("alertRange", alertRange);
-    positive("fireRange", fireRange);
-    positive("walkSpeed", walkSpeed);
-    positive("moveSpeed", moveSpeed);
-    ordered("maxWanderPause", minWanderPause, maxWanderPause);
-    ordered("maxBurstPause", minBurstPause, maxBurstPause);
-    ordered("maxVolleyPause", minVolleyPause, maxVolleyPause);
-    if (minBurstsPerVolley < 1 || maxBurstsPerVolley < minBurstsPerVolley) {
-        f.Fail("maxBurstsPerVolley", "must be at least minBurstsPerVolley, which must be 1 or more");
-    }
-    if (!(coverSeekChance >= 0 && coverSeekChance <= 1)) f.Fail("coverSeekChance", "must be 0 to 1");
-    if (!(wanderRadius >= 0)) f.Fail("wanderRadius", "must be 0 or more");
-    if (!(hearingRange >= 0)) f.Fail("hearingRange", "must be 0 or more");
 }
 
 void SoldierBehaviour::Awake() {

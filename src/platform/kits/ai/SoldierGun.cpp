@@ -30,33 +30,25 @@ void SoldierGun::SetShotHook(Engine& engine, ShotHook hook) { engine.Get<ShotHoo
 const SoldierGun::ShotHook& SoldierGun::GetShotHook(Engine& engine) { return engine.Get<ShotHookHolder>().hook; }
 
 void SoldierGun::Load(Fields& f) {
-    f.Get("pelletsPerShot", pelletsPerShot);
-    f.Get("inaccuracy", inaccuracy);
+    f.GetAtLeast("pelletsPerShot", pelletsPerShot, 1);
+    f.GetAtLeast("inaccuracy", inaccuracy, 0);
     f.Get("maxFiringAngle", maxFiringAngle);
     f.Get("bullet", bullet);
     f.Get("bulletSpawnPoint", bulletSpawnPoint);
     f.Get("muzzleFlash", muzzleFlash);
-    f.Get("flashTime", flashTime);
+    f.GetAtLeast("flashTime", flashTime, 0);
     f.Get("muzzleFlashRotation", muzzleFlashRotation);
-    f.Get("fireRate", fireRate);
-    f.Get("minBurst", minBurst);
-    f.Get("maxBurst", maxBurst);
-    f.Get("magazineSize", magazineSize);
-    f.Get("reloadTime", reloadTime);
+    f.GetAbove("fireRate", fireRate, 0);
+    f.GetAtLeast("minBurst", minBurst, 1);
+    f.GetAtLeast("maxBurst", maxBurst, minBurst, "minBurst");
+    f.GetAtLeast("magazineSize", magazineSize, 1);
+    f.GetAtLeast("reloadTime", reloadTime, 0);
     f.GetResource("fireSound", fireSound);
     f.GetResource("reloadSound", reloadSound);
     float volume = bulletSoundVolume_;
     if (f.Get("bulletSoundVolume", volume)) SetBulletSoundVolume(volume);
     volume = reloadSoundVolume_;
     if (f.Get("reloadSoundVolume", volume)) SetReloadSoundVolume(volume);
-    if (pelletsPerShot < 1) f.Fail("pelletsPerShot", "must be 1 or more");
-    if (!(inaccuracy >= 0)) f.Fail("inaccuracy", "must be 0 or more");
-    if (!(fireRate > 0)) f.Fail("fireRate", "must be above 0");
-    if (minBurst < 1) f.Fail("minBurst", "must be 1 or more");
-    if (maxBurst < minBurst) f.Fail("maxBurst", "must be at least minBurst");
-    if (magazineSize < 1) f.Fail("magazineSize", "must be 1 or more");
-    if (!(reloadTime >= 0)) f.Fail("reloadTime", "must be 0 or more");
-    if (!(flashTime >= 0)) f.Fail("flashTime", "must be 0 or more");
 }
 
 void SoldierGun::Awake() {

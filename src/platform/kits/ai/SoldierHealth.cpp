@@ -14,9 +14,8 @@ namespace platform {
 
 void SoldierHealth::Load(Fields& f) {
     f.Get("health", health);
-    f.Get("shield", shield);
+    f.GetAtLeast("shield", shield, 0);
     if (!std::isfinite(health)) f.Fail("health", "must be a number");
-    if (!std::isfinite(shield) || shield < 0) f.Fail("shield", "must be 0 or more");
 }
 
 void SoldierHealth::Damage(float damage) {

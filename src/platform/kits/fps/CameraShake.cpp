@@ -14,10 +14,8 @@ constexpr float kFaintest = 1e-4f; // below this the shake is over
 void CameraShake::Load(Fields& f) {
     f.Get("positionAmplitude", positionAmplitude);
     f.Get("angleAmplitude", angleAmplitude);
-    f.Get("halfLife", halfLife);
-    f.Get("maxStrength", maxStrength);
-    if (!(halfLife > 0)) f.Fail("halfLife", "must be above 0");
-    if (!(maxStrength >= 0)) f.Fail("maxStrength", "must be 0 or more");
+    f.GetAbove("halfLife", halfLife, 0);
+    f.GetAtLeast("maxStrength", maxStrength, 0);
 }
 
 void CameraShake::Shake(float strength) {

@@ -18,17 +18,12 @@ Crosshair::Crosshair() : rayMask(FpsLayers::kShotMask), enemyMask(FpsLayers::kEn
 
 void Crosshair::Load(Fields& f) {
     f.Get("camera", camera_);
-    f.Get("range", range);
+    f.GetAtLeast("range", range, 0);
     f.Get("rayMask", rayMask);
     f.Get("enemyMask", enemyMask);
     f.Get("assistedTargeting", assistedTargeting);
-    f.Get("assistedTargetingRadius", assistedTargetingRadius);
-    f.Get("assistSpeed", assistSpeed);
-    for (auto [key, value] : {std::pair{"range", range},
-                              {"assistedTargetingRadius", assistedTargetingRadius},
-                              {"assistSpeed", assistSpeed}}) {
-        if (!std::isfinite(value) || value < 0) f.Fail(key, "must be a number of 0 or more");
-    }
+    f.GetAtLeast("assistedTargetingRadius", assistedTargetingRadius, 0);
+    f.GetAtLeast("assistSpeed", assistSpeed, 0);
 }
 
 Camera* Crosshair::camera() const {

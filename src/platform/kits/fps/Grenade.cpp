@@ -19,22 +19,14 @@ constexpr float kGroundProbe = 0.15f; // metres below its centre that count as o
 } // namespace
 
 void Grenade::Load(Fields& f) {
-    f.Get("fuseTime", fuseTime);
-    f.Get("radius", radius);
-    f.Get("damage", damage);
-    f.Get("force", force);
+    f.GetAtLeast("fuseTime", fuseTime, 0);
+    f.GetAtLeast("radius", radius, 0);
+    f.GetAtLeast("damage", damage, 0);
+    f.GetAtLeast("force", force, 0);
     f.Get("layerMask", layerMask);
     f.Get("explosionEffect", explosionEffect);
-    f.Get("effectLifetime", effectLifetime);
-    f.Get("groundFriction", groundFriction);
-    for (auto [key, value] : {std::pair{"fuseTime", fuseTime},
-                              {"radius", radius},
-                              {"damage", damage},
-                              {"force", force},
-                              {"effectLifetime", effectLifetime},
-                              {"groundFriction", groundFriction}}) {
-        if (!std::isfinite(value) || value < 0) f.Fail(key, "must be a number of 0 or more");
-    }
+    f.GetAtLeast("effectLifetime", effectLifetime, 0);
+    f.GetAtLeast("groundFriction", groundFriction, 0);
 }
 
 void Grenade::OnEnable() {

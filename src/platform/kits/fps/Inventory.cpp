@@ -12,8 +12,7 @@
 namespace platform {
 
 void Inventory::Load(Fields& f) {
-    f.Get("autoReloadDelay", autoReloadDelay);
-    if (!std::isfinite(autoReloadDelay) || autoReloadDelay < 0) f.Fail("autoReloadDelay", "must be 0 or more");
+    f.GetAtLeast("autoReloadDelay", autoReloadDelay, 0);
     if (const nlohmann::json* items = f.Raw("startingItems")) {
         if (!items->is_array()) f.Fail("startingItems", "expected an array of { \"item\": name, \"amount\": n }");
         startingItems.clear();

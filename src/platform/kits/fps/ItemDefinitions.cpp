@@ -1,7 +1,5 @@
 #include "platform/kits/fps/ItemDefinitions.h"
 
-#include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Engine.h"
@@ -11,12 +9,6 @@
 
 namespace platform {
 namespace {
-
-void RequireFinite(Fields& f, std::string_view key, float value, float least) {
-    if (!std::isfinite(value) || value < least) {
-        f.Fail(key, least == 0 ? "must be a number of 0 or more" : "must be a number above " + std::to_string(least));
-    }
-}
 
 std::vector<ModelBox> ReadBoxes(Fields& f, const nlohmann::json& boxes, Engine& engine) {
     std::vector<ModelBox> out;
@@ -28,11 +20,10 @@ std::vector<ModelBox> ReadBoxes(Fields& f, const nlohmann::json& boxes, Engine& 
             b, engine, [](std::string_view) { return nullptr; }, where);
         ModelBox m;
         box.Get("position", m.position);
-        box.Get("size", m.size);
+        box.GetAtLeast("size", m.size, 0);
         box.Get("rotation", m.rotation);
         box.Get("color", m.color);
         box.Finish();
-        if (m.size.x < 0 || m.size.y < 0 || m.size.z < 0) box.Fail("size", "must not be negative");
         out.push_back(m);
     }
     return out;
@@ -109,35 +100,36 @@ std::unique_ptr<ItemDefinition> ItemDefinitions::Read(const std::string& path, c
     f.GetEnum("kind", d.kind, {{"Weapon", ItemKind::Weapon}, {"Ammo", ItemKind::Ammo}, {"Grenade", ItemKind::Grenade}});
     f.GetResource<Sprite>("icon", d.icon);
 
-    f.Get("roundsPerMinute", d.roundsPerMinute);
+    f.GetAtLeast("roundsPerMinute", d.roundsPerMinute, 0);
+    if (d.isWeapon()) f.RequireAbove("roundsPerMinute", d.roundsPerMinute, 0);
     f.Get("automatic", d.automatic);
-    f.Get("magazineSize", d.magazineSize);
-    f.Get("reserveMax", d.reserveMax);
-    f.Get("startingReserve", d.startingReserve);
-    f.Get("hipSpread", d.hipSpread);
+    f.GetAtLeast("magazineSize", d.magazineSize, d.isGrenade() ? 1 : 0); // a grenade holds at least 1
+    f.GetAtLeast("reserveMax", d.reserveMax, 0);
+    f.GetAtLeast("startingReserve", d.startingReserve, 0);
+    f.GetAtLeast("hipSpread", d.hipSpread, 0);
     d.zoomedSpread = d.hipSpread;
-    f.Get("zoomedSpread", d.zoomedSpread);
-    f.Get("recoil", d.recoil);
-    f.Get("damageFactor", d.damageFactor);
+    f.GetAtLeast("zoomedSpread", d.zoomedSpread, 0);
+    f.GetAtLeast("recoil", d.recoil, 0);
+    f.GetAtLeast("damageFactor", d.damageFactor, 0);
     f.Get("projectile", d.projectile);
-    f.Get("pelletsPerShot", d.pelletsPerShot);
+    f.GetAtLeast("pelletsPerShot", d.pelletsPerShot, 1);
     f.Get("shell", d.shell);
     if (const nlohmann::json* zoom = f.Raw("zoomFieldOfView"); zoom && !zoom->is_null()) {
         if (!zoom->is_number()) f.Fail("zoomFieldOfView", "expected a number of degrees or null");
         d.zoomFieldOfView = zoom->get<float>();
-        if (!(d.zoomFieldOfView > 0 && d.zoomFieldOfView < 180))
-            f.Fail("zoomFieldOfView", "must be above 0 and below 180");
+        f.RequireAbove("zoomFieldOfView", d.zoomFieldOfView, 0);
+        f.RequireBelow("zoomFieldOfView", d.zoomFieldOfView, 180);
     }
-    f.Get("reloadTime", d.reloadTime);
-    f.Get("drawTime", d.drawTime);
-    f.Get("noiseRange", d.noiseRange);
+    f.GetAtLeast("reloadTime", d.reloadTime, 0);
+    f.GetAtLeast("drawTime", d.drawTime, 0);
+    f.GetAtLeast("noiseRange", d.noiseRange, 0);
     f.Get("melee", d.melee);
-    f.Get("meleeRange", d.meleeRange);
-    f.Get("throwForce", d.throwForce);
-    f.Get("fuseTime", d.fuseTime);
-    f.Get("explosionRadius", d.explosionRadius);
-    f.Get("explosionDamage", d.explosionDamage);
-    f.Get("explosionForce", d.explosionForce);
+    f.GetAtLeast("meleeRange", d.meleeRange, 0);
+    f.GetAtLeast("throwForce", d.throwForce, 0);
+    f.GetAtLeast("fuseTime", d.fuseTime, 0);
+    f.GetAtLeast("explosionRadius", d.explosionRadius, 0);
+    f.GetAtLeast("explosionDamage", d.explosionDamage, 0);
+    f.GetAtLeast("explosionForce", d.explosionForce, 0);
     if (const nlohmann::json* model = f.Raw("model"); model && !model->is_null()) {
         if (model->is_string()) {
             f.Get("model", d.modelTemplate);
@@ -151,25 +143,6 @@ std::unique_ptr<ItemDefinition> ItemDefinitions::Read(const std::string& path, c
     f.Get("ammo", ammo);
     f.Finish();
 
-    RequireFinite(f, "roundsPerMinute", d.roundsPerMinute, 0);
-    if (d.isWeapon() && !(d.roundsPerMinute > 0)) f.Fail("roundsPerMinute", "must be above 0");
-    if (d.magazineSize < 0) f.Fail("magazineSize", "must be 0 or more");
-    if (d.reserveMax < 0) f.Fail("reserveMax", "must be 0 or more");
-    if (d.startingReserve < 0) f.Fail("startingReserve", "must be 0 or more");
-    RequireFinite(f, "hipSpread", d.hipSpread, 0);
-    RequireFinite(f, "zoomedSpread", d.zoomedSpread, 0);
-    RequireFinite(f, "recoil", d.recoil, 0);
-    RequireFinite(f, "damageFactor", d.damageFactor, 0);
-    if (d.pelletsPerShot < 1) f.Fail("pelletsPerShot", "must be 1 or more");
-    RequireFinite(f, "reloadTime", d.reloadTime, 0);
-    RequireFinite(f, "drawTime", d.drawTime, 0);
-    RequireFinite(f, "noiseRange", d.noiseRange, 0);
-    RequireFinite(f, "meleeRange", d.meleeRange, 0);
-    RequireFinite(f, "throwForce", d.throwForce, 0);
-    RequireFinite(f, "fuseTime", d.fuseTime, 0);
-    RequireFinite(f, "explosionRadius", d.explosionRadius, 0);
-    RequireFinite(f, "explosionDamage", d.explosionDamage, 0);
-    RequireFinite(f, "explosionForce", d.explosionForce, 0);
     if (d.kind == ItemKind::Grenade && !d.projectile) f.Fail("projectile", "a grenade needs the template it throws");
 
     if (!ammo.empty()) {
@@ -185,7 +158,6 @@ std::unique_ptr<ItemDefinition> ItemDefinitions::Read(const std::string& path, c
     }
     if (d.kind == ItemKind::Ammo && !ammo.empty()) f.Fail("ammo", "ammunition uses no ammunition");
     if ((d.isGun() || d.isGrenade()) && !d.ammo) f.Fail("ammo", "a gun or a grenade needs the ammunition it uses");
-    if (d.isGrenade() && d.magazineSize < 1) f.Fail("magazineSize", "a grenade holds at least 1");
     return item;
 }
 

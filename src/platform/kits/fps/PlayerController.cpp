@@ -74,33 +74,21 @@ float WrapDegrees(float a) {
 } // namespace
 
 void PlayerController::Load(Fields& f) {
-    f.Get("walkSpeed", walkSpeed);
-    f.Get("acceleration", acceleration);
-    f.Get("airControl", airControl);
-    f.Get("gravity", gravity);
-    f.Get("maxFallSpeed", maxFallSpeed);
-    f.Get("slopeLimit", slopeLimit);
-    f.Get("radius", radius);
+    f.GetAtLeast("walkSpeed", walkSpeed, 0);
+    f.GetAtLeast("acceleration", acceleration, 0);
+    f.GetAtLeast("airControl", airControl, 0);
+    f.GetAtLeast("gravity", gravity, 0);
+    f.GetAtLeast("maxFallSpeed", maxFallSpeed, 0);
+    f.GetRange("slopeLimit", slopeLimit, 0, 90);
+    f.GetAbove("radius", radius, 0);
     f.Get("height", height);
-    f.Get("skinWidth", skinWidth);
+    f.RequireAtLeast("height", height, 2 * radius, "twice the radius");
+    f.GetAtLeast("skinWidth", skinWidth, 0);
     f.Get("collisionMask", collisionMask);
     f.Get("minPitch", minPitch);
     f.Get("maxPitch", maxPitch);
-    f.Get("recoilRecovery", recoilRecovery);
+    f.GetAtLeast("recoilRecovery", recoilRecovery, 0);
     f.Get("camera", camera_);
-    auto atLeast = [&f](std::string_view key, float v, float least) {
-        if (!std::isfinite(v) || v < least) f.Fail(key, "must be a number of at least " + std::to_string(least));
-    };
-    atLeast("walkSpeed", walkSpeed, 0);
-    atLeast("acceleration", acceleration, 0);
-    atLeast("airControl", airControl, 0);
-    atLeast("gravity", gravity, 0);
-    atLeast("maxFallSpeed", maxFallSpeed, 0);
-    atLeast("skinWidth", skinWidth, 0);
-    atLeast("recoilRecovery", recoilRecovery, 0);
-    if (!(radius > 0) || !std::isfinite(radius)) f.Fail("radius", "must be above 0");
-    if (!(height >= 2 * radius) || !std::isfinite(height)) f.Fail("height", "must be at least twice the radius");
-    if (!(slopeLimit >= 0 && slopeLimit <= 90)) f.Fail("slopeLimit", "must be from 0 to 90 degrees");
     if (!(minPitch <= maxPitch) || minPitch < -90 || maxPitch > 90) {
         f.Fail("minPitch", "the pitch range must lie within -90 to 90 with minPitch <= maxPitch");
     }

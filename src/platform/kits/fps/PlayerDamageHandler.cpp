@@ -9,9 +9,8 @@
 namespace platform {
 
 void PlayerDamageHandler::Load(Fields& f) {
-    f.Get("maxHealth", maxHealth);
+    f.GetAbove("maxHealth", maxHealth, 0);
     f.Get("currentHealth", currentHealth_);
-    if (!std::isfinite(maxHealth) || maxHealth <= 0) f.Fail("maxHealth", "must be above 0");
     if (!std::isfinite(currentHealth_)) f.Fail("currentHealth", "must be a number");
     currentHealth_ = std::clamp(currentHealth_, 0.0f, maxHealth);
 }

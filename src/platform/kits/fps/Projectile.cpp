@@ -1,7 +1,5 @@
 #include "platform/kits/fps/Projectile.h"
 
-#include <cmath>
-
 #include "platform/engine/Engine.h"
 #include "platform/kits/fps/FpsLayers.h"
 #include "platform/kits/fps/PlayerDamageHandler.h"
@@ -15,15 +13,11 @@ namespace platform {
 Projectile::Projectile() : layerMask(FpsLayers::kShotMask) {}
 
 void Projectile::Load(Fields& f) {
-    f.Get("damage", damage);
-    f.Get("range", range);
-    f.Get("force", force);
-    f.Get("lifetime", lifetime);
+    f.GetAtLeast("damage", damage, 0);
+    f.GetAtLeast("range", range, 0);
+    f.GetAtLeast("force", force, 0);
+    f.GetAtLeast("lifetime", lifetime, 0);
     f.Get("layerMask", layerMask);
-    for (auto [key, value] :
-         {std::pair{"damage", damage}, {"range", range}, {"force", force}, {"lifetime", lifetime}}) {
-        if (!std::isfinite(value) || value < 0) f.Fail(key, "must be a number of 0 or more");
-    }
 }
 
 void Projectile::OnEnable() {

@@ -47,10 +47,9 @@ WeaponHandler::WeaponHandler() : shotMask(FpsLayers::kShotMask) {}
 void WeaponHandler::Load(Fields& f) {
     f.Get("weaponParent", weaponParent_);
     f.Get("wieldFirstOwned", wieldFirstOwned);
-    f.Get("shellLifetime", shellLifetime);
+    f.GetAtLeast("shellLifetime", shellLifetime, 0);
     f.Get("shotMask", shotMask);
     f.Get("thrownGrenade", thrownGrenade);
-    if (!std::isfinite(shellLifetime) || shellLifetime < 0) f.Fail("shellLifetime", "must be 0 or more");
 }
 
 // --- the player's parts

@@ -15,9 +15,8 @@
 namespace platform {
 
 void Zoom::Load(Fields& f) {
-    f.Get("zoomTime", zoomTime);
+    f.GetAtLeast("zoomTime", zoomTime, 0);
     f.Get("hideWeaponWhileZoomed", hideWeaponWhileZoomed);
-    if (!std::isfinite(zoomTime) || zoomTime < 0) f.Fail("zoomTime", "must be 0 or more");
 }
 
 void Zoom::Awake() {

@@ -17,9 +17,8 @@ void BodyCollider::Load(Fields& f) {
     f.GetEnum("side", side, {{"Center", BodySide::Center}, {"Left", BodySide::Left}, {"Right", BodySide::Right}});
     f.Get("damageMultiplier", damageMultiplier);
     f.Get("index", index);
-    f.Get("mass", mass);
+    f.GetAtLeast("mass", mass, 0);
     f.Get("ragdollManager", ragdollManager);
-    if (mass < 0) f.Fail("mass", "must be 0 or more");
 }
 
 void BodyCollider::Awake() {

@@ -34,14 +34,12 @@ float MassShare(BodyPart part) {
 } // namespace
 
 void RagdollManager::Load(Fields& f) {
-    f.Get("hitReactionTime", hitReactionTime);
+    f.GetAbove("hitReactionTime", hitReactionTime, 0);
     f.Get("hitReactionAngle", hitReactionAngle);
     f.Get("maxHitReactionAngle", maxHitReactionAngle);
-    f.Get("totalMass", totalMass);
+    f.GetAbove("totalMass", totalMass, 0);
     f.Get("drag", drag);
     f.Get("angularDrag", angularDrag);
-    if (!(hitReactionTime > 0)) f.Fail("hitReactionTime", "must be above 0");
-    if (!(totalMass > 0)) f.Fail("totalMass", "must be above 0");
 }
 
 void RagdollManager::Awake() { CollectParts(); }

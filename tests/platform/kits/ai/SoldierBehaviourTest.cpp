@@ -396,7 +396,7 @@ TEST_F(SoldierBehaviourTest, BadBehaviourDataIsNamed) {
         {{{"idleBehaviour", "Dance"}}, "idleBehaviour"},
         {{{"coverSeekChance", 2}}, "coverSeekChance"},
         {{{"minVolleyPause", 3}, {"maxVolleyPause", 1}}, "maxVolleyPause"},
-        {{{"minBurstsPerVolley", 0}}, "maxBurstsPerVolley"},
+        {{{"minBurstsPerVolley", 0}}, "minBurstsPerVolley"}, // the key that is wrong, not its maximum
         {{{"fireRange", 0}}, "fireRange"},
         {{{"hearingRange", -1}}, "hearingRange"},
     };
