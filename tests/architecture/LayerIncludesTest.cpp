@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/store/TestFolder.h"
+#include "support/TempFolder.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -78,11 +78,8 @@ TEST(LayerIncludesTest, NoFileIncludesALayerAboveOrBesideItsOwn) {
 }
 
 TEST(LayerIncludesTest, APlantedIncludeIsNamed) {
-    testing_support::TestFolder tree;
-    const auto write = [&](const std::string& file, const std::string& text) {
-        fs::create_directories((tree.path() / file).parent_path());
-        std::ofstream(tree.path() / file) << text;
-    };
+    testing_support::TempFolder tree;
+    const auto write = [&](const std::string& file, const std::string& text) { tree.Write(file, text); };
     write("core/save/Store.cpp", "#include \"core/save/Store.h\"\n#include \"platform/log/Log.h\"\n");
     write("mission/Manager.cpp", "#include \"menus/settings/Setting.h\"\n#include <vector>\n");
     write("core/ui/Window.h", "#pragma once\n\n  #include \"mission/hud/Plane.h\"\n");
@@ -90,7 +87,7 @@ TEST(LayerIncludesTest, APlantedIncludeIsNamed) {
     write("platform/kits/ai/Soldier.cpp", "#include \"platform/object/Thing.h\"\n");
     write("app/desktop/App.cpp", "#include \"app/host/Host.h\"\n#include \"app/headless/Driver.h\"\n");
 
-    EXPECT_EQ(WrongIncludes(tree.path()), (std::vector<std::string>{
+    EXPECT_EQ(WrongIncludes(tree.root()), (std::vector<std::string>{
                                               "app/desktop/App.cpp:2 -> app/headless/Driver.h",
                                               "core/ui/Window.h:3 -> mission/hud/Plane.h",
                                               "platform/object/Thing.h:1 -> core/events/Bus.h",
