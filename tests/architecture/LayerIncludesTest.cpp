@@ -79,13 +79,12 @@ TEST(LayerIncludesTest, NoFileIncludesALayerAboveOrBesideItsOwn) {
 
 TEST(LayerIncludesTest, APlantedIncludeIsNamed) {
     testing_support::TempFolder tree;
-    const auto write = [&](const std::string& file, const std::string& text) { tree.Write(file, text); };
-    write("core/save/Store.cpp", "#include \"core/save/Store.h\"\n#include \"platform/log/Log.h\"\n");
-    write("mission/Manager.cpp", "#include \"menus/settings/Setting.h\"\n#include <vector>\n");
-    write("core/ui/Window.h", "#pragma once\n\n  #include \"mission/hud/Plane.h\"\n");
-    write("platform/object/Thing.h", "#include \"core/events/Bus.h\"\n#include \"platform/kits/fps/Player.h\"\n");
-    write("platform/kits/ai/Soldier.cpp", "#include \"platform/object/Thing.h\"\n");
-    write("app/desktop/App.cpp", "#include \"app/host/Host.h\"\n#include \"app/headless/Driver.h\"\n");
+    tree.Write("core/save/Store.cpp", "#include \"core/save/Store.h\"\n#include \"platform/log/Log.h\"\n");
+    tree.Write("mission/Manager.cpp", "#include \"menus/settings/Setting.h\"\n#include <vector>\n");
+    tree.Write("core/ui/Window.h", "#pragma once\n\n  #include \"mission/hud/Plane.h\"\n");
+    tree.Write("platform/object/Thing.h", "#include \"core/events/Bus.h\"\n#include \"platform/kits/fps/Player.h\"\n");
+    tree.Write("platform/kits/ai/Soldier.cpp", "#include \"platform/object/Thing.h\"\n");
+    tree.Write("app/desktop/App.cpp", "#include \"app/host/Host.h\"\n#include \"app/headless/Driver.h\"\n");
 
     EXPECT_EQ(WrongIncludes(tree.root()), (std::vector<std::string>{
                                               "app/desktop/App.cpp:2 -> app/headless/Driver.h",
