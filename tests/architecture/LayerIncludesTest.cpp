@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/store/TestFolder.h"
+#include "support/TempFolder.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -78,19 +78,15 @@ TEST(LayerIncludesTest, NoFileIncludesALayerAboveOrBesideItsOwn) {
 }
 
 TEST(LayerIncludesTest, APlantedIncludeIsNamed) {
-    testing_support::TestFolder tree;
-    const auto write = [&](const std::string& file, const std::string& text) {
-        fs::create_directories((tree.path() / file).parent_path());
-        std::ofstream(tree.path() / file) << text;
-    };
-    write("core/save/Store.cpp", "#include \"core/save/Store.h\"\n#include \"platform/log/Log.h\"\n");
-    write("mission/Manager.cpp", "#include \"menus/settings/Setting.h\"\n#include <vector>\n");
-    write("core/ui/Window.h", "#pragma once\n\n  #include \"mission/hud/Plane.h\"\n");
-    write("platform/object/Thing.h", "#include \"core/events/Bus.h\"\n#include \"platform/kits/fps/Player.h\"\n");
-    write("platform/kits/ai/Soldier.cpp", "#include \"platform/object/Thing.h\"\n");
-    write("app/desktop/App.cpp", "#include \"app/host/Host.h\"\n#include \"app/headless/Driver.h\"\n");
+    testing_support::TempFolder tree;
+    tree.Write("core/save/Store.cpp", "#include \"core/save/Store.h\"\n#include \"platform/log/Log.h\"\n");
+    tree.Write("mission/Manager.cpp", "#include \"menus/settings/Setting.h\"\n#include <vector>\n");
+    tree.Write("core/ui/Window.h", "#pragma once\n\n  #include \"mission/hud/Plane.h\"\n");
+    tree.Write("platform/object/Thing.h", "#include \"core/events/Bus.h\"\n#include \"platform/kits/fps/Player.h\"\n");
+    tree.Write("platform/kits/ai/Soldier.cpp", "#include \"platform/object/Thing.h\"\n");
+    tree.Write("app/desktop/App.cpp", "#include \"app/host/Host.h\"\n#include \"app/headless/Driver.h\"\n");
 
-    EXPECT_EQ(WrongIncludes(tree.path()), (std::vector<std::string>{
+    EXPECT_EQ(WrongIncludes(tree.root()), (std::vector<std::string>{
                                               "app/desktop/App.cpp:2 -> app/headless/Driver.h",
                                               "core/ui/Window.h:3 -> mission/hud/Plane.h",
                                               "platform/object/Thing.h:1 -> core/events/Bus.h",

@@ -25,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::unique_ptr<host::GameHost> Host(const testing_support::TempData& home, const std::string& scene = "") {
+std::unique_ptr<host::GameHost> Host(const testing_support::TempFolder& home, const std::string& scene = "") {
     return std::make_unique<host::GameHost>(testing_support::HostOptionsFor(home.root(), scene, 20));
 }
 
@@ -99,7 +99,7 @@ TEST(AudioSwitchesDataTest, EverySourceOfEveryScene) {
     int sources = 0;
     for (const std::string& scene : ShippedPaths("Scenes", false)) {
         SCOPED_TRACE(scene);
-        testing_support::TempData home;
+        testing_support::TempFolder home;
         auto host = Host(home, scene);
         ASSERT_TRUE(host->Boot());
         host->Step();
@@ -112,7 +112,7 @@ TEST(AudioSwitchesDataTest, EverySourceOfEveryScene) {
 }
 
 TEST(AudioSwitchesDataTest, EverySourceOfEveryTemplate) {
-    testing_support::TempData home;
+    testing_support::TempFolder home;
     auto host = Host(home);
     ASSERT_TRUE(host->Boot());
     platform::Engine& engine = host->engine();

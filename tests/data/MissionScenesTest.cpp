@@ -25,11 +25,11 @@
 #include "core/resources/ResourceManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/kits/KitComponents.h"
-#include "platform/log/Log.h"
 #include "platform/object/Component.h"
 #include "platform/object/Fields.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "support/LogCatcher.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -188,23 +188,6 @@ std::string Where(const GameObject& go) {
     return go.path() + " at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")";
 }
 
-// Collects the engine's error lines while alive, to explain a failed load.
-class Errors {
-  public:
-    Errors() {
-        platform::Log::SetSink([this](platform::Log::Level level, std::string_view line) {
-            if (level == platform::Log::Level::Error) text_ += std::string(line) + "\n";
-        });
-    }
-    ~Errors() { platform::Log::SetSink({}); }
-    Errors(const Errors&) = delete;
-    Errors& operator=(const Errors&) = delete;
-    const std::string& text() const { return text_; }
-
-  private:
-    std::string text_;
-};
-
 // --- the checks
 
 void CheckMissionPlace(Engine& engine, const MapCase& map) {
@@ -335,8 +318,8 @@ TEST_P(MissionScenesTest, LoadsAsAMissionPlace) {
     host::RegisterGameComponents(engine.registry());
     const auto missing = StandInForMissing(engine, TypesOfScene(map.scene));
     {
-        Errors errors;
-        ASSERT_TRUE(engine.scenes().LoadSceneNow(map.scene)) << errors.text();
+        testing_support::LogCatcher log;
+        ASSERT_TRUE(engine.scenes().LoadSceneNow(map.scene)) << log.ErrorText();
     }
     CheckMissionPlace(engine, map);
     if (!missing.empty()) {

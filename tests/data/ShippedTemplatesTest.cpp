@@ -47,7 +47,7 @@ class ShippedTemplatesTest : public ::testing::Test {
     }
     platform::Engine& engine() { return host->engine(); }
 
-    testing_support::TempData home;
+    testing_support::TempFolder home;
     host::HostOptions options;
     std::unique_ptr<host::GameHost> host;
 };
@@ -129,7 +129,7 @@ TEST_F(ShippedTemplatesTest, EachKindCarriesTheComponentsItNeeds) {
 
 TEST_F(ShippedTemplatesTest, TheMenuScenesLoad) {
     for (const char* scene : {"Splash", "Start"}) {
-        testing_support::TempData sceneHome;
+        testing_support::TempFolder sceneHome;
         options.home = sceneHome.root();
         host::GameHost sceneHost(options);
         EXPECT_TRUE(sceneHost.engine().scenes().LoadSceneNow(scene)) << scene;

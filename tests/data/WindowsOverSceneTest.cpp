@@ -92,7 +92,7 @@ class WindowsOverSceneTest : public ::testing::Test {
         return seen;
     }
 
-    testing_support::TempData home;
+    testing_support::TempFolder home;
     std::unique_ptr<host::GameHost> host;
 };
 

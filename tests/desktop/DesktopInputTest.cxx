@@ -56,7 +56,7 @@ protected:
     }
     void Step() { testing_support::StepFrames(engine, 1); }
 
-    testing_support::TempData data;
+    testing_support::TempFolder data;
     Engine engine{Engine::Options{data.root(), 1}};
     Input& input = engine.Get<Input>();
     DesktopInput translator{input};

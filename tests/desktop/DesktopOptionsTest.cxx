@@ -47,7 +47,7 @@ TEST(DesktopOptionsTest, BadCommandLinesAreRefusedInTheDriversWords) {
 }
 
 TEST(DesktopOptionsTest, AScreenshotGoesIntoAFolderThatIsThere) {
-    testing_support::TempData work;
+    testing_support::TempFolder work;
     const auto shot = work.root() / "shot.png";
     const auto options = DesktopOptions::Parse({"--screenshot", shot.string(), "--scene", "Scene4", "--map",
                                                 "ChooseMapBtn4", "--level", "41", "--any-level"});

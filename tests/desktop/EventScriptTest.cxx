@@ -31,7 +31,7 @@ TEST(EventScriptTest, ABadLineIsRefusedWithItsFileAndLine) {
         {"1 resize 5 5", "resize needs"},
         {"1 wave", "unknown event \"wave\""},
     };
-    testing_support::TempData data;
+    testing_support::TempFolder data;
     for (const Case& c : cases) {
         data.Write("events", "# comment\n\n" + c.line + "\n");
         try {
@@ -50,7 +50,7 @@ TEST(EventScriptTest, EventsArePushedInTimeOrderWhenDue) {
     SDL_Window* window = SDL_CreateWindow("test", 0, 0, 200, 100, SDL_WINDOW_HIDDEN);
     ASSERT_NE(window, nullptr) << SDL_GetError();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    testing_support::TempData data;
+    testing_support::TempFolder data;
     data.Write("events", "2 key Escape\n1 click 0.5 0.25\n1 text hi\n");
     EventScript script = EventScript::Load(data.root() / "events");
     auto drain = [] {

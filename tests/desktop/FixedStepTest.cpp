@@ -87,7 +87,7 @@ TEST(FixedStepTest, BelowTheCapTheGameSlowsInsteadOfFallingBehind) {
 
 TEST(FixedStepTest, AMissionClockKeepsToTheWallClockAtTwentyFiveFramesASecond) {
     game::GameConst::ResetInstance();
-    testing_support::TempData home;
+    testing_support::TempFolder home;
     host::HostOptions options;
     options.home = home.root();
     options.language = "English";

@@ -65,7 +65,7 @@ TEST(GlMathTest, OrthographicMapsTheHalfHeightToTheEdge) {
 }
 
 TEST(GlMathTest, LocalToWorldMatchesTheTransform) {
-    testing_support::TempData data;
+    testing_support::TempFolder data;
     Engine engine{Engine::Options{data.root(), 1}};
     GameObject* parent = engine.CreateGameObject("Parent");
     GameObject* child = engine.CreateGameObject("Child", &parent->transform());

@@ -15,7 +15,7 @@ class BotMissionScriptTest : public ::testing::Test {
         return "--home '" + (work.root() / "home").string() + "' --scene " + scene + " --level " +
                std::to_string(level) + " --seed " + std::to_string(seed);
     }
-    testing_support::TempData work;
+    testing_support::TempFolder work;
 };
 
 // The built-in player wins the seven soldiers of level 5 with the scoped rifle the player used

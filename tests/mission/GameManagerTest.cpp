@@ -351,7 +351,7 @@ TEST(GameManagerTest, WithoutAPlayerHealthIsZeroAndDamageDoesNothing) {
     m.TryReload();
     w.StepSeconds(3);
     EXPECT_EQ(m.GetCurrentGameState(), GameState::Gaming);
-    EXPECT_TRUE(w.HasError("no \"Player\""));
+    EXPECT_TRUE(w.log.HasError("no \"Player\""));
 }
 
 // Counts the auto-reload attempts of the player's hub.
@@ -498,7 +498,7 @@ TEST(GameManagerTest, PickUpsAreDroppedWhileEnemiesRemainAndNotAfterAWin) {
     EXPECT_NEAR(item->transform().position().x, 3, 1e-5);
     // An unknown weapon is reported, and nothing else happens.
     m.CreatePickUpWeaponItem({3, 0, 4}, "NoSuchGun");
-    EXPECT_TRUE(w.HasError("Game/PickUpWeapons/NoSuchGun"));
+    EXPECT_TRUE(w.log.HasError("Game/PickUpWeapons/NoSuchGun"));
     // Touching it (no weapon inventory yet) returns it to the pool.
     Bus().TriggerEvent<platform::GameObject*, std::string, int>(EventStringEnum::OnPickUpWeaponItem, item, "TestGun",
                                                                 0);
@@ -530,7 +530,7 @@ TEST(GameManagerTest, AMissionWithoutSpawnPointsSaysSoAndRunsOn) {
     w.WriteSoldier("SoldierA");
     ASSERT_TRUE(w.Load(3, {}));
     w.StepSeconds(5);
-    EXPECT_TRUE(w.HasError("scene \"TestMission\": no spawn point"));
+    EXPECT_TRUE(w.log.HasError("scene \"TestMission\": no spawn point"));
     EXPECT_EQ(w.manager()._alreadySpawnEnemyCount, 0);
     EXPECT_EQ(w.manager().GetCurrentGameState(), GameState::Gaming);
 }
@@ -539,7 +539,7 @@ TEST(GameManagerTest, AMissionWithoutSoldierTemplatesSaysSoAndRunsOn) {
     MissionWorld w;
     ASSERT_TRUE(w.Load(3));
     w.StepSeconds(5);
-    EXPECT_TRUE(w.HasError("scene \"TestMission\": no usable soldier template"));
+    EXPECT_TRUE(w.log.HasError("scene \"TestMission\": no usable soldier template"));
     EXPECT_EQ(w.manager()._alreadySpawnEnemyCount, 0);
     EXPECT_EQ(w.manager().GetCurrentGameState(), GameState::Gaming);
 }
@@ -558,10 +558,10 @@ TEST(GameManagerTest, ASoldierTemplateMissingWhatItNeedsIsLeftOutByName) {
     ASSERT_TRUE(w.Load(5));
     w.StepSeconds(2.05);
     EXPECT_TRUE(
-        w.HasError("scene \"TestMission\": soldier template \"Game/Enemy/NoAIPlayer\" left out: has no AIPlayer"));
-    EXPECT_TRUE(w.HasError("soldier template \"Game/Enemy/BadGun\" left out: its bullet template "
-                           "\"Game/Bullet/Unresolved\" has no PlayerBulletScript"));
-    EXPECT_TRUE(w.HasError("Broken"));
+        w.log.HasError("scene \"TestMission\": soldier template \"Game/Enemy/NoAIPlayer\" left out: has no AIPlayer"));
+    EXPECT_TRUE(w.log.HasError("soldier template \"Game/Enemy/BadGun\" left out: its bullet template "
+                               "\"Game/Bullet/Unresolved\" has no PlayerBulletScript"));
+    EXPECT_TRUE(w.log.HasError("Broken"));
     ASSERT_EQ(w.manager().enemiesObjects.size(), 1u);
     for (AIPlayer* s : w.Soldiers())
         EXPECT_EQ(s->transform().root().gameObject().tag(), "Good");

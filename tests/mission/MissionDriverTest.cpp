@@ -33,7 +33,7 @@ class MissionDriverTest : public ::testing::Test {
         }
         return lines;
     }
-    testing_support::TempData work;
+    testing_support::TempFolder work;
 };
 
 TEST_F(MissionDriverTest, PrintMissionHoldsEveryKeyInOrder) {

@@ -27,9 +27,9 @@
 #include "platform/kits/fps/PlayerDamageHandler.h"
 #include "platform/kits/fps/PlayerEventHub.h"
 #include "platform/kits/fps/WeaponHandler.h"
-#include "platform/log/Log.h"
 #include "platform/object/Template.h"
 #include "platform/store/PreferenceStore.h"
+#include "support/LogCatcher.h"
 #include "support/TestEngine.h"
 #include "support/TestPaths.h"
 
@@ -47,12 +47,8 @@ class MissionHudFixture : public ::testing::Test {
         game::UIWindowManager::GetInstance().allWindowDic.clear();
         platform::RegisterKitComponents(engine.registry());
         host::RegisterGameComponents(engine.registry());
-        platform::Log::SetSink([this](platform::Log::Level level, std::string_view line) {
-            if (level == platform::Log::Level::Error) errors.emplace_back(line);
-        });
     }
     ~MissionHudFixture() override {
-        platform::Log::SetSink({});
         platform::PlayerPrefs::Install(nullptr);
         game::EventDispatcher::GetInstance().GetEventManagerInstance().Clear();
         game::WeaponManager::onWeaponOwnedInMission = nullptr;
@@ -131,10 +127,10 @@ class MissionHudFixture : public ::testing::Test {
     void Step(int frames = 1) { testing_support::StepFrames(engine, frames); }
     void StepSeconds(double seconds) { testing_support::StepSeconds(engine, seconds); }
 
-    testing_support::TempData home;
+    testing_support::TempFolder home;
     platform::PreferenceStore store{home.root() / "prefs.db"};
     platform::Engine engine{platform::Engine::Options{testing_support::DataFolder(), 1}};
-    std::vector<std::string> errors;
+    testing_support::LogCatcher log;
 
     game::WeaponManager* inventory = nullptr;
     platform::GameObject* player = nullptr;

@@ -29,11 +29,11 @@
 #include "platform/kits/fps/ItemDefinition.h"
 #include "platform/kits/fps/ItemDefinitions.h"
 #include "platform/kits/fps/WeaponHandler.h"
-#include "platform/log/Log.h"
 #include "platform/object/Template.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "support/LogCatcher.h"
 #include "support/TestEngine.h"
 #include "support/TestPaths.h"
 
@@ -50,9 +50,6 @@ const char* const kMissionScenes[] = {"Scene1", "Scene2", "Scene3", "Scene4", "M
 class Shipped {
   public:
     explicit Shipped(std::string scene = "", int level = 1) {
-        platform::Log::SetSink([this](platform::Log::Level level, std::string_view line) {
-            if (level == platform::Log::Level::Error) errors.emplace_back(line);
-        });
         GameConst::ResetInstance();
         ResourceManager::ResetInstance();
         host::HostOptions options;
@@ -63,10 +60,6 @@ class Shipped {
         options.level = level;
         host = std::make_unique<host::GameHost>(options);
     }
-    ~Shipped() {
-        host.reset();
-        platform::Log::SetSink({});
-    }
     Shipped(const Shipped&) = delete;
     Shipped& operator=(const Shipped&) = delete;
 
@@ -75,15 +68,9 @@ class Shipped {
     std::vector<json> Components(const std::string& path, const std::string& type) {
         return MissionTemplates::ComponentsOfType(engine(), *Load(path), type);
     }
-    std::string Errors() const {
-        std::string out;
-        for (const auto& e : errors)
-            out += e + "\n";
-        return out;
-    }
 
-    testing_support::TempData home;
-    std::vector<std::string> errors;
+    testing_support::TempFolder home;
+    testing_support::LogCatcher log;
     std::unique_ptr<host::GameHost> host;
 };
 
@@ -115,7 +102,7 @@ TEST(MissionTemplatesTest, EveryTemplateUnderGameBuildsWithoutAnError) {
     }
     s.host->Step();
     // Instanced alone, out of a mission, the player finds no start point; nothing else complains.
-    for (const auto& e : s.errors)
+    for (const auto& e : s.log.errors())
         EXPECT_NE(e.find("Player Random Position List is Null"), std::string::npos) << e;
 }
 
@@ -298,10 +285,10 @@ class ShippedMissionTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ShippedMissionTest, LoadsAndPlaysItsFirstSecondsWithoutAnError) {
     Shipped s(GetParam(), 5);
-    ASSERT_TRUE(s.host->Boot()) << s.Errors();
+    ASSERT_TRUE(s.host->Boot()) << s.log.ErrorText();
     for (int i = 0; i < 60 * 4; ++i)
         s.host->Step();
-    EXPECT_EQ(s.Errors(), "");
+    EXPECT_EQ(s.log.ErrorText(), "");
     GameManager* m = GameManager::Instance.get();
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->enemiesObjects.size(), TemplatesUnder("Game/Enemy").size());

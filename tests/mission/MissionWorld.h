@@ -26,9 +26,9 @@
 #include "platform/kits/fps/PlayerDamageHandler.h"
 #include "platform/kits/fps/PlayerEventHub.h"
 #include "platform/kits/pool/SpawnPool.h"
-#include "platform/log/Log.h"
 #include "platform/physics/Physics.h"
 #include "platform/store/PreferenceStore.h"
+#include "support/LogCatcher.h"
 #include "support/TestEngine.h"
 
 namespace missiontest {
@@ -93,9 +93,6 @@ class MissionWorld {
         platform::PlayerPrefs::Install(&store);
         platform::RegisterKitComponents(engine->registry());
         host::RegisterGameComponents(engine->registry());
-        platform::Log::SetSink([this](platform::Log::Level level, std::string_view line) {
-            if (level == platform::Log::Level::Error) errors.emplace_back(line);
-        });
         for (const char* effect : {"Effect_Blood", "Effect_Wood", "Effect_Iron", "Effect_Ground", "Effect_IceWall"}) {
             WriteTemplate(std::string("Game/Effect/") + effect,
                           {{"name", effect}, {"components", {{{"type", "ShootEffectScript"}}}}});
@@ -108,7 +105,6 @@ class MissionWorld {
                        {"components", {{{"type", "SphereCollider"}, {"isTrigger", true}, {"radius", 1}}}}});
     }
     ~MissionWorld() {
-        platform::Log::SetSink({});
         engine.reset();
         platform::PlayerPrefs::Install(nullptr);
         game::AIPlayer::onKillReward = nullptr;
@@ -211,17 +207,12 @@ class MissionWorld {
         }
         return out;
     }
-    bool HasError(std::string_view part) const {
-        for (const auto& e : errors)
-            if (e.find(part) != std::string::npos) return true;
-        return false;
-    }
 
-    testing_support::TempData data;
+    testing_support::TempFolder data;
     platform::PreferenceStore store{data.root() / "home" / "prefs.db"};
     std::unique_ptr<platform::Engine> engine =
         std::make_unique<platform::Engine>(platform::Engine::Options{data.root(), 1});
-    std::vector<std::string> errors;
+    testing_support::LogCatcher log;
 };
 
 } // namespace missiontest

@@ -45,7 +45,7 @@ TEST(RandomPlayerPositionTest, WithoutStartPointsThePlayerStaysAndTheErrorIsLogg
     MissionWorld w;
     ASSERT_TRUE(w.LoadObjects(PlayerWithStartPoints(0)));
     EXPECT_FLOAT_EQ(w.engine->Find("Player")->transform().position().x, 1);
-    EXPECT_TRUE(w.HasError("Player Random Position List is Null"));
+    EXPECT_TRUE(w.log.HasError("Player Random Position List is Null"));
 }
 
 TEST(ShootEffectScriptTest, ZeroMeansTheEffectsOwnDuration) {

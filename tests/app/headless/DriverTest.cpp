@@ -55,7 +55,7 @@ TEST(DriverScriptTest, FloatsPrintInTheirShortestForm) {
 
 class DriverTest : public ::testing::Test {
 protected:
-    testing_support::TempData work;
+    testing_support::TempFolder work;
     std::string Args(const std::string& extra = "") const {
         return "--home '" + (work.root() / "home").string() + "' " + extra;
     }

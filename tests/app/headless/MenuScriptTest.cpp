@@ -11,7 +11,7 @@ namespace {
 
 class MenuScriptTest : public ::testing::Test {
 protected:
-    testing_support::TempData work;
+    testing_support::TempFolder work;
     std::string Home() const { return "--home '" + (work.root() / "home").string() + "'"; }
 };
 

@@ -11,8 +11,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/WavBytes.h"
 #include "platform/engine/Engine.h"
-#include "platform/log/Log.h"
 #include "platform/store/PreferenceStore.h"
+#include "support/LogCatcher.h"
 #include "support/TestEngine.h"
 
 using namespace game;
@@ -31,14 +31,8 @@ protected:
     AudioManagerTest() {
         PlayerPrefs::Install(&store);
         host::RegisterGameComponents(engine.registry());
-        Log::SetSink([this](Log::Level level, std::string_view line) {
-            if (level == Log::Level::Error) errors.emplace_back(line);
-        });
     }
-    ~AudioManagerTest() override {
-        Log::SetSink({});
-        PlayerPrefs::Install(nullptr);
-    }
+    ~AudioManagerTest() override { PlayerPrefs::Install(nullptr); }
 
     void WriteClips(const Names& names = kClips) {
         for (const auto& n : names)
@@ -57,10 +51,10 @@ protected:
     }
     Names Played() { return engine.Get<Audio>().TakePlayed(); }
 
-    TempData data;
+    TempFolder data;
     PreferenceStore store{data.root() / "home" / "prefs.db"};
     Engine engine{Engine::Options{data.root(), 1}};
-    Names errors;
+    LogCatcher log;
 };
 
 TEST_F(AudioManagerTest, WakesWithClipsChannelsAndSwitches) {
@@ -74,7 +68,7 @@ TEST_F(AudioManagerTest, WakesWithClipsChannelsAndSwitches) {
     EXPECT_EQ(m->_soundAudioSource->gameObject().name(), "AudioSource_Sound");
     EXPECT_EQ(m->GetSoundAudioClip(SoundType::Let_Us_Go)->name(), "Let_Us_Go");
     EXPECT_EQ(m->GetMusinAudioClip(MusicType::Music_MainInterface)->name(), "Music_MainInterface");
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(log.errors().empty());
 
     // The instance forgets a destroyed manager instead of pointing at it.
     engine.Destroy(&m->gameObject());
@@ -224,20 +218,20 @@ TEST_F(AudioManagerTest, MissingClipsAndChannelsAreLoggedNotFatal) {
     WriteClips({"Sound_Button", "Music_MainInterface"});
     data.Write("Music/Broken.wav", "RIFF");
     AudioManager* m = Create();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("Music/Broken.wav"), std::string::npos) << errors[0];
-    errors.clear();
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_NE(log.errors()[0].find("Music/Broken.wav"), std::string::npos) << log.errors()[0];
+    log.Clear();
     m->PlayEffect(SoundType::WinSound);
     EXPECT_TRUE(Played().empty());
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("no clip named \"WinSound\""), std::string::npos) << errors[0];
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_NE(log.errors()[0].find("no clip named \"WinSound\""), std::string::npos) << log.errors()[0];
 
-    errors.clear();
+    log.Clear();
     std::filesystem::remove(data.root() / "Music/Broken.wav");
     engine.resources().ClearCache();
     GameObject* bare = engine.CreateGameObject("BareAudio");
     AudioManager* lone = bare->AddComponent<AudioManager>();
-    EXPECT_EQ(errors.size(), 2u); // one for each missing channel
+    EXPECT_EQ(log.errors().size(), 2u); // one for each missing channel
     lone->PlayEffect(SoundType::Sound_Button);
     lone->PlayBackGroundMusic(MusicType::Music_MainInterface, true);
     lone->StopPlayGameingMusic();

@@ -56,7 +56,7 @@ protected:
         store.SetInt("IsSoundOn", sound);
     }
 
-    TempData data;
+    TempFolder data;
     PreferenceStore store{data.root() / "home" / "prefs.db"};
     Engine engine{Engine::Options{data.root(), 1}};
 };

@@ -11,8 +11,8 @@
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/audio/WavBytes.h"
 #include "platform/engine/Engine.h"
-#include "platform/log/Log.h"
 #include "platform/object/DataError.h"
+#include "support/LogCatcher.h"
 #include "support/TestEngine.h"
 
 using namespace game;
@@ -25,13 +25,9 @@ class EnvironmentSoundEffectTest : public ::testing::Test {
 protected:
     EnvironmentSoundEffectTest() {
         host::RegisterGameComponents(engine.registry());
-        Log::SetSink([this](Log::Level level, std::string_view line) {
-            if (level == Log::Level::Error) errors.emplace_back(line);
-        });
         data.Write("Sounds/Wind.wav", SilentWav(1));
         data.Write("Sounds/Bird.wav", SilentWav(1));
     }
-    ~EnvironmentSoundEffectTest() override { Log::SetSink({}); }
 
     GameObject* Make(nlohmann::json effect, bool withSource = true) {
         effect["type"] = "EnvironmentSoundEffect";
@@ -43,9 +39,9 @@ protected:
         return engine.InstantiateOrThrow(*tmpl);
     }
 
-    TempData data;
+    TempFolder data;
     Engine engine{Engine::Options{data.root(), 7}};
-    std::vector<std::string> errors;
+    LogCatcher log;
 };
 
 TEST_F(EnvironmentSoundEffectTest, PlaysARandomClipAfterEachRandomWait) {
@@ -71,7 +67,7 @@ TEST_F(EnvironmentSoundEffectTest, PlaysARandomClipAfterEachRandomWait) {
         EXPECT_LE(gap, 4 * 60 + 1) << i;
     }
     EXPECT_EQ(heard, (std::set<std::string>{"Bird", "Wind"}));
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(log.errors().empty());
 }
 
 TEST_F(EnvironmentSoundEffectTest, TheSameSeedPlaysTheSameWay) {
@@ -104,7 +100,7 @@ TEST_F(EnvironmentSoundEffectTest, NoClipsNeverPlaysNorFails) {
     StepSeconds(engine, 60);
     EXPECT_TRUE(engine.Get<Audio>().TakePlayed().empty());
     EXPECT_EQ(engine.scheduler().RoutineCount(), 0u);
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(log.errors().empty());
 }
 
 TEST_F(EnvironmentSoundEffectTest, BadDataIsReported) {

@@ -22,7 +22,7 @@ class SoundSwitchScriptTest : public ::testing::Test {
                                    Home(), work.root() / "before");
         ASSERT_EQ(run.exitCode, 0) << run.err;
     }
-    testing_support::TempData work;
+    testing_support::TempFolder work;
 };
 
 // Twenty-five seconds of a level-20 fight, the bot firing and soldiers firing back, then a shot

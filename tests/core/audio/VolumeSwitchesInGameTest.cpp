@@ -75,7 +75,7 @@ class VolumeSwitchesInGameTest : public ::testing::Test {
         }
     }
 
-    testing_support::TempData home;
+    testing_support::TempFolder home;
     std::unique_ptr<host::GameHost> host;
 };
 

@@ -19,7 +19,7 @@ namespace {
 
 // A game on the shipped data with its own player folder.
 struct Game {
-    testing_support::TempData home;
+    testing_support::TempFolder home;
     std::unique_ptr<GameHost> host;
 
     explicit Game(std::string language = "English", std::string os = "Linux 6.1.0 (Debian GNU/Linux 12)") {

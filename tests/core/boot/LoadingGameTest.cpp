@@ -37,7 +37,7 @@ protected:
         menu->Push(UIType::Loading);
         return dynamic_cast<LoadingGame*>(UIWindowManager::GetInstance().GetWindow(UIType::Loading));
     }
-    testing_support::TempData home;
+    testing_support::TempFolder home;
     std::unique_ptr<host::GameHost> host;
     UIMainController* menu = nullptr;
 };

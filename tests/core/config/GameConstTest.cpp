@@ -8,8 +8,8 @@
 #include "core/config/LanguageText.h"
 #include "core/resources/ResourceManager.h"
 #include "platform/engine/Engine.h"
-#include "platform/log/Log.h"
 #include "platform/store/PreferenceStore.h"
+#include "support/LogCatcher.h"
 #include "support/TestEngine.h"
 
 using game::GameConst;
@@ -27,7 +27,7 @@ protected:
         platform::PlayerPrefs::Install(nullptr);
         GameConst::ResetInstance();
     }
-    testing_support::TempData folder;
+    testing_support::TempFolder folder;
     platform::PreferenceStore store{folder.root() / "prefs.db"};
 };
 
@@ -108,17 +108,13 @@ TEST_F(GameConstTest, ABrokenTableNamesTheFileAndTheElement) {
         {"chinese_Des": "a", "english_Des": 3, "chinese_Des_Tra": "c", "japanese_Des": "d", "portuguese_Des": "e"},
         {"chinese_Des": "a", "chinese_Des_Tra": "c", "japanese_Des": "d", "portuguese_Des": "e"}]})");
     platform::Engine engine(platform::Engine::Options{folder.root() / "data", 1});
-    std::vector<std::string> errors;
-    platform::Log::SetSink([&](platform::Log::Level level, std::string_view line) {
-        if (level == platform::Log::Level::Error) errors.emplace_back(line);
-    });
+    testing_support::LogCatcher log;
     EXPECT_EQ(game::ResourceManager::GetInstance().LoadTipesMessage(), 2);
     EXPECT_EQ(game::ResourceManager::GetInstance().LoadWeaponMessageThings(), 1);
-    platform::Log::SetSink({});
-    ASSERT_EQ(errors.size(), 3u);
-    EXPECT_EQ(errors[0], "text table \"Tips/Tips\", tips[1]: \"english_Des\" is not text");
-    EXPECT_EQ(errors[1], "text table \"Tips/Tips\", tips[2]: lacks \"english_Des\"");
-    EXPECT_EQ(errors[2], "text table \"WeaponDescription/WeaponDescription\" is missing");
+    ASSERT_EQ(log.errors().size(), 3u);
+    EXPECT_EQ(log.errors()[0], "text table \"Tips/Tips\", tips[1]: \"english_Des\" is not text");
+    EXPECT_EQ(log.errors()[1], "text table \"Tips/Tips\", tips[2]: lacks \"english_Des\"");
+    EXPECT_EQ(log.errors()[2], "text table \"WeaponDescription/WeaponDescription\" is missing");
     EXPECT_EQ(GameConst::GetInstance().ListTips().size(), 1u);
 }
 

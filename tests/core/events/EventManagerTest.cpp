@@ -3,7 +3,7 @@
 #include "core/events/EventBusError.h"
 #include "core/events/EventDispatcher.h"
 #include "core/events/Listener.h"
-#include "platform/log/Log.h"
+#include "support/LogCatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -16,25 +16,11 @@ using game::EventBusError;
 using game::EventKind;
 using game::EventManager;
 using game::Listener;
+using testing_support::LogCatcher;
 
 namespace {
 
 constexpr const char* Event = "On_Test_Event";
-
-// Collects the error lines of the log while it lives.
-class ErrorLog {
-  public:
-    ErrorLog() {
-        platform::Log::SetSink([this](platform::Log::Level level, std::string_view line) {
-            if (level == platform::Log::Level::Error) lines.emplace_back(line);
-        });
-    }
-    ~ErrorLog() { platform::Log::SetSink({}); }
-    ErrorLog(const ErrorLog&) = delete;
-    ErrorLog& operator=(const ErrorLog&) = delete;
-
-    std::vector<std::string> lines;
-};
 
 // A listener object that writes every call into a shared journal as "name:what".
 struct Recorder {
@@ -83,12 +69,12 @@ class EventManagerTest : public ::testing::Test {
 } // namespace
 
 TEST_F(EventManagerTest, TriggeringANameNobodyRegisteredDoesNothing) {
-    ErrorLog log;
+    LogCatcher log;
     EXPECT_NO_THROW(bus.TriggerEvent(Event));
     EXPECT_NO_THROW(bus.TriggerEvent(Event, 1));
     EXPECT_NO_THROW(bus.TriggerEvent(Event, std::string("map"), 2, true));
     EXPECT_FALSE(bus.IsContainsEvent(Event));
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(log.errors().empty());
 }
 
 TEST_F(EventManagerTest, ListenersRunInRegistrationOrderWithTheArguments) {
@@ -106,7 +92,7 @@ TEST_F(EventManagerTest, EventNamesAreCaseSensitive) {
 }
 
 TEST_F(EventManagerTest, AddingAnotherKindRaisesAndKeepsTheFirstListener) {
-    ErrorLog log;
+    LogCatcher log;
     bus.AddEventListener(Event, &a, &Recorder::OnBool);
     const std::string expected = "trying to add incorrect eventCode Is On_Test_Event  need Listener eventCode Is "
                                  "(bool) , given listener eventCode Is (float).";
@@ -116,7 +102,7 @@ TEST_F(EventManagerTest, AddingAnotherKindRaisesAndKeepsTheFirstListener) {
     } catch (const EventBusError& error) {
         EXPECT_EQ(error.what(), expected);
     }
-    EXPECT_EQ(log.lines, std::vector<std::string>{expected});
+    EXPECT_EQ(log.errors(), std::vector<std::string>{expected});
     ASSERT_EQ(bus.EventDict().at(Event).size(), 1u);
 
     bus.TriggerEvent(Event, true);
@@ -124,7 +110,7 @@ TEST_F(EventManagerTest, AddingAnotherKindRaisesAndKeepsTheFirstListener) {
 }
 
 TEST_F(EventManagerTest, RemovingWithAnotherKindRaisesAndKeepsTheList) {
-    ErrorLog log;
+    LogCatcher log;
     bus.AddEventListener(Event, &a, &Recorder::OnMap);
     const std::string expected = "trying to remove incorrect eventCode Is On_Test_Event  need Listener eventCode Is "
                                  "(string, int, bool) , given listener eventCode Is ().";
@@ -134,12 +120,12 @@ TEST_F(EventManagerTest, RemovingWithAnotherKindRaisesAndKeepsTheList) {
     } catch (const EventBusError& error) {
         EXPECT_EQ(error.what(), expected);
     }
-    EXPECT_EQ(log.lines, std::vector<std::string>{expected});
+    EXPECT_EQ(log.errors(), std::vector<std::string>{expected});
     EXPECT_EQ(bus.EventDict().at(Event).size(), 1u);
 }
 
 TEST_F(EventManagerTest, AnEmptiedEntryStaysAndIgnoresTriggersOfAnyKind) {
-    ErrorLog log;
+    LogCatcher log;
     bus.AddEventListener(Event, &a, &Recorder::OnBool);
     bus.RemoveEventListener(Event, &a, &Recorder::OnBool);
 
@@ -150,7 +136,7 @@ TEST_F(EventManagerTest, AnEmptiedEntryStaysAndIgnoresTriggersOfAnyKind) {
     EXPECT_NO_THROW(bus.TriggerEvent(Event, 1.5f, 2));
     EXPECT_NO_THROW(bus.TriggerEvent(Event, std::string("map"), 2, true));
     EXPECT_TRUE(journal.empty());
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(log.errors().empty());
 
     // An empty list takes a listener of any kind again.
     EXPECT_NO_THROW(bus.AddEventListener(Event, &a, &Recorder::OnFloat));
@@ -218,7 +204,7 @@ TEST_F(EventManagerTest, ClearingDuringATriggerFinishesThatTrigger) {
 }
 
 TEST_F(EventManagerTest, AFailingListenerIsLoggedAndTheOthersStillRun) {
-    ErrorLog log;
+    LogCatcher log;
     bus.AddEventListener(Event, &a, &Recorder::OnNone);
     bus.AddEventListener(Event, &b, &Recorder::Fail);
     bus.AddEventListener(Event, &c, &Recorder::FailOddly);
@@ -226,8 +212,8 @@ TEST_F(EventManagerTest, AFailingListenerIsLoggedAndTheOthersStillRun) {
 
     EXPECT_NO_THROW(bus.TriggerEvent(Event));
     EXPECT_EQ(journal, (std::vector<std::string>{"a:none", "b:fail", "c:fail", "a:other"}));
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"listener b broke",
-                                                   "a listener of On_Test_Event failed with an unknown error"}));
+    EXPECT_EQ(log.errors(), (std::vector<std::string>{"listener b broke",
+                                                      "a listener of On_Test_Event failed with an unknown error"}));
 }
 
 TEST_F(EventManagerTest, ATriggerOfAnotherKindRaisesTheTextOfItsForm) {
@@ -262,7 +248,7 @@ TEST_F(EventManagerTest, ATriggerOfAnotherKindRaisesTheTextOfItsForm) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         EventManager manager;
-        ErrorLog log;
+        LogCatcher log;
         test.listen(manager);
         try {
             test.trigger(manager);
@@ -270,7 +256,7 @@ TEST_F(EventManagerTest, ATriggerOfAnotherKindRaisesTheTextOfItsForm) {
         } catch (const EventBusError& error) {
             EXPECT_EQ(error.what(), test.text);
         }
-        EXPECT_EQ(log.lines, std::vector<std::string>{test.text});
+        EXPECT_EQ(log.errors(), std::vector<std::string>{test.text});
         EXPECT_EQ(manager.EventDict().at(Event).size(), 1u) << "the registration stays";
     }
     EXPECT_TRUE(journal.empty()) << "no listener of the wrong kind runs";
@@ -330,12 +316,12 @@ TEST_F(EventManagerTest, AKeyedListenerIsRemovedWithAnotherLambdaOfTheSameKey) {
 }
 
 TEST_F(EventManagerTest, AListenerWithoutAHandlerIsRefused) {
-    ErrorLog log;
+    LogCatcher log;
     Recorder* nobody = nullptr;
     EXPECT_THROW(Listener(nobody, &Recorder::OnNone), EventBusError);
     EXPECT_THROW(Listener(&a, static_cast<void (Recorder::*)()>(nullptr)), EventBusError);
     EXPECT_THROW(Listener(&a, "empty", std::function<void(int)>()), EventBusError);
-    EXPECT_EQ(log.lines.size(), 3u);
+    EXPECT_EQ(log.errors().size(), 3u);
 }
 
 TEST_F(EventManagerTest, ClearRemovesEveryEntry) {

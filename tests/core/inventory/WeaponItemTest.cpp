@@ -12,11 +12,11 @@
 #include "core/inventory/WeaponItem.h"
 #include "core/inventory/WeaponManager.h"
 #include "platform/engine/Engine.h"
-#include "platform/log/Log.h"
 #include "platform/object/DataError.h"
 #include "platform/resources/Resources.h"
 #include "platform/resources/Sprite.h"
 #include "platform/store/PreferenceStore.h"
+#include "support/LogCatcher.h"
 #include "support/TestEngine.h"
 #include "support/TestPaths.h"
 
@@ -53,7 +53,7 @@ class WeaponItemTest : public ::testing::Test {
         return resources.Load<WeaponItem>("Data/" + name);
     }
 
-    TempData data;
+    TempFolder data;
     Resources resources{data.root()};
 };
 
@@ -172,20 +172,17 @@ TEST_F(WeaponItemTest, MalformedJsonNamesTheFile) {
 // --- the shipped records
 
 TEST(ShippedWeaponRecordsTest, LoadWithoutErrorAndNameOnlyTheRostersKitItems) {
-    TempData home;
+    TempFolder home;
     PreferenceStore store{home.root() / "prefs.db"};
     PlayerPrefs::Install(&store);
-    std::vector<std::string> errors;
-    Log::SetSink([&](Log::Level level, std::string_view line) {
-        if (level == Log::Level::Error) errors.emplace_back(line);
-    });
+    LogCatcher log;
     {
         Engine engine;
         host::RegisterGameComponents(engine.registry());
         auto tmpl = Template::FromJson({{"name", "WeaponManager"}, {"components", {{{"type", "WeaponManager"}}}}},
                                        "Test/WeaponManager");
         WeaponManager* m = engine.InstantiateOrThrow(*tmpl)->GetComponent<WeaponManager>();
-        EXPECT_TRUE(errors.empty()) << errors.front();
+        EXPECT_TRUE(log.errors().empty()) << log.errors().front();
 
         // The roster: every weapon of the description table, and the ammunition of each.
         const json table = json::parse(*engine.resources().LoadText("WeaponDescription/WeaponDescription"));
@@ -226,7 +223,6 @@ TEST(ShippedWeaponRecordsTest, LoadWithoutErrorAndNameOnlyTheRostersKitItems) {
         for (std::size_t i = 0; i < 3; ++i)
             EXPECT_FALSE(m->weapons[i]->isGrenade);
     }
-    Log::SetSink({});
     PlayerPrefs::Install(nullptr);
 }
 

@@ -14,10 +14,10 @@
 #include "core/inventory/WeaponItem.h"
 #include "core/inventory/WeaponManager.h"
 #include "platform/engine/Engine.h"
-#include "platform/log/Log.h"
 #include "platform/object/DataError.h"
 #include "platform/resources/Sprite.h"
 #include "platform/store/PreferenceStore.h"
+#include "support/LogCatcher.h"
 #include "support/TestEngine.h"
 
 using namespace game;
@@ -61,13 +61,8 @@ class WeaponManagerTest : public ::testing::Test {
     WeaponManagerTest() {
         PlayerPrefs::Install(&store);
         host::RegisterGameComponents(engine.registry());
-        Log::SetSink([this](Log::Level level, std::string_view line) {
-            lines.emplace_back(line);
-            if (level == Log::Level::Error) errors.emplace_back(line);
-        });
     }
     ~WeaponManagerTest() override {
-        Log::SetSink({});
         PlayerPrefs::Install(nullptr);
         WeaponManager::onWeaponOwnedInMission = nullptr;
     }
@@ -98,14 +93,13 @@ class WeaponManagerTest : public ::testing::Test {
     static bool AllOwned(const WeaponManager& m) {
         return std::all_of(m.weapons.begin(), m.weapons.end(), [](const auto& w) { return w->owned; });
     }
-    int Uploads() const { return static_cast<int>(std::count(lines.begin(), lines.end(), "Cannot Upload Data")); }
+    int Uploads() const { return static_cast<int>(std::ranges::count(log.lines(), "Cannot Upload Data")); }
     static std::string Stored() { return PlayerPrefs::GetString("weapon", "<absent>"); }
 
-    TempData data;
+    TempFolder data;
     PreferenceStore store{data.root() / "home" / "prefs.db"};
     Engine engine{Engine::Options{data.root(), 1}};
-    Names lines;
-    Names errors;
+    LogCatcher log;
 };
 
 // --- creation
@@ -117,7 +111,7 @@ TEST_F(WeaponManagerTest, CreationPublishesTheInstanceAndOrdersTheRecordsByIndex
     Write("Delta", Record("Delta", -1));
     WeaponManager* m = Create();
     EXPECT_EQ(WeaponManager::Instance.get(), m);
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(log.errors().empty());
     // Equal indexes keep an order of their own; each record is there once.
     ASSERT_EQ(m->weapons.size(), 4u);
     EXPECT_EQ(m->weapons.front()->name(), "Delta");
@@ -176,9 +170,9 @@ TEST_F(WeaponManagerTest, ABadRecordIsSkippedWithAnErrorNamingItsFileAndMember) 
     Write("Broken", bad);
     WeaponManager* m = Create();
     EXPECT_EQ(NamesOf(m->weapons), (Names{"W0", "W1", "W2"}));
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("Data/Broken.json"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find("\"price\""), std::string::npos) << errors[0];
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_NE(log.errors()[0].find("Data/Broken.json"), std::string::npos) << log.errors()[0];
+    EXPECT_NE(log.errors()[0].find("\"price\""), std::string::npos) << log.errors()[0];
 }
 
 // --- the owned-weapons string
@@ -232,7 +226,7 @@ TEST(WeaponStringLengthTest, OneCharacterPerRecordButNeverFewerThanThree) {
     const Case cases[] = {{0, "111", ""}, {1, "111", "1"}, {2, "111", "11"}, {3, "111", "111"}, {5, "11100", "11100"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.records);
-        TempData d;
+        TempFolder d;
         PreferenceStore s{d.root() / "home" / "prefs.db"};
         PlayerPrefs::Install(&s);
         for (int i = 0; i < c.records; ++i) {

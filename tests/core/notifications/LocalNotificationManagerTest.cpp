@@ -2,10 +2,10 @@
 
 #include "core/notifications/NotificationInfo.h"
 #include "platform/device/LocalNotificationService.h"
-#include "platform/log/Log.h"
 
 #include <gtest/gtest.h>
 
+#include "support/LogCatcher.h"
 #include "support/TestEngine.h"
 
 #include <limits>
@@ -15,27 +15,11 @@
 using game::GameLanguage;
 using game::LocalNotificationManager;
 using game::NotificationInfo;
+using testing_support::LogCatcher;
 
 namespace {
 
 constexpr double Day = 86400;
-
-// Every line of the log while it lives, with its level.
-class LogLines {
-  public:
-    LogLines() {
-        platform::Log::SetSink([this](platform::Log::Level level, std::string_view line) {
-            lines.emplace_back(line);
-            levels.push_back(level);
-        });
-    }
-    ~LogLines() { platform::Log::SetSink({}); }
-    LogLines(const LogLines&) = delete;
-    LogLines& operator=(const LogLines&) = delete;
-
-    std::vector<std::string> lines;
-    std::vector<platform::Log::Level> levels;
-};
 
 class LocalNotificationManagerTest : public ::testing::Test {
   protected:
@@ -51,7 +35,7 @@ class LocalNotificationManagerTest : public ::testing::Test {
             manager.SendCustomSchedule(texts.GetNotificationInfo(language), delay);
     }
 
-    testing_support::TempData folder;
+    testing_support::TempFolder folder;
     platform::LocalNotificationService service{folder.root()};
 };
 
@@ -126,27 +110,27 @@ TEST_F(LocalNotificationManagerTest, ASecondLaunchLeavesOnlyItsOwnThreeReminders
 }
 
 TEST_F(LocalNotificationManagerTest, CancellingAndSchedulingAreLogged) {
-    LogLines log;
+    LogCatcher log;
     Launch(GameLanguage::Portuguese);
-    EXPECT_EQ(log.lines,
+    EXPECT_EQ(log.lines(),
               (std::vector<std::string>{"CancelAll", "ScheduleRepeated", "ScheduleRepeated", "ScheduleRepeated"}));
 }
 
 TEST_F(LocalNotificationManagerTest, ABadDelayIsRefused) {
-    LogLines log;
+    LogCatcher log;
     for (const double delay : {-1.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
         LocalNotificationManager::Instance().SendCustomSchedule(NotificationInfo::Info(), delay);
     EXPECT_TRUE(service.Pending().empty());
-    ASSERT_EQ(log.levels.size(), 6u);
-    for (std::size_t i = 1; i < log.levels.size(); i += 2)
-        EXPECT_EQ(log.levels[i], platform::Log::Level::Error);
+    ASSERT_EQ(log.levels().size(), 6u);
+    for (std::size_t i = 1; i < log.levels().size(); i += 2)
+        EXPECT_EQ(log.levels()[i], platform::Log::Level::Error);
 }
 
 TEST_F(LocalNotificationManagerTest, WithoutAServiceRemindersAreDroppedWithAWarning) {
     LocalNotificationManager::Install(nullptr);
-    LogLines log;
+    LogCatcher log;
     Launch(GameLanguage::English);
     EXPECT_TRUE(service.Pending().empty());
-    ASSERT_EQ(log.lines.size(), 7u);
-    EXPECT_EQ(log.levels[2], platform::Log::Level::Warning);
+    ASSERT_EQ(log.lines().size(), 7u);
+    EXPECT_EQ(log.levels()[2], platform::Log::Level::Warning);
 }

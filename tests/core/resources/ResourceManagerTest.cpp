@@ -6,6 +6,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Engine.h"
 #include "platform/resources/Sprite.h"
+#include "support/TempFolder.h"
 #include "support/TestPaths.h"
 
 using game::ResourceManager;
@@ -70,8 +71,8 @@ TEST_F(ResourceManagerTest, WindowsAndTemplates) {
 }
 
 TEST(ResourceManagerDuplicates, TwoFlagsOfOneNameGiveOneCode) {
-    const auto root = std::filesystem::temp_directory_path() / "longshot-flags";
-    std::filesystem::remove_all(root);
+    const testing_support::TempFolder folder;
+    const auto& root = folder.root();
     std::filesystem::create_directories(root / "CountryCodeIcon");
     auto src = testing_support::DataFolder() / "CountryCodeIcon" / "US.png";
     std::filesystem::copy_file(src, root / "CountryCodeIcon" / "US.png");
@@ -81,7 +82,6 @@ TEST(ResourceManagerDuplicates, TwoFlagsOfOneNameGiveOneCode) {
     ResourceManager::ResetInstance();
     EXPECT_EQ(ResourceManager::GetInstance().GetCountryCodeList(), (std::vector<std::string>{"FR", "US"}));
     ResourceManager::ResetInstance();
-    std::filesystem::remove_all(root);
 }
 
 } // namespace

@@ -4,8 +4,9 @@
 #include "core/events/EventDispatcher.h"
 #include "core/events/EventStringEnum.h"
 #include "online/GamePlayData.h"
-#include "platform/log/Log.h"
 #include "platform/store/PreferenceStore.h"
+#include "support/LogCatcher.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -43,38 +44,21 @@ class ScopedListener {
     game::Listener listener_;
 };
 
-// Every line of the log while it lives.
-class LogLines {
-  public:
-    LogLines() {
-        platform::Log::SetSink([this](platform::Log::Level, std::string_view line) { lines.emplace_back(line); });
-    }
-    ~LogLines() { platform::Log::SetSink({}); }
-    LogLines(const LogLines&) = delete;
-    LogLines& operator=(const LogLines&) = delete;
-
-    std::vector<std::string> lines;
-};
-
 std::string Text(bool value) { return value ? "true" : "false"; }
 
 // A fresh store in its own folder, installed as the player's preferences.
 class ArchiveDataTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = std::filesystem::path(::testing::TempDir()) / (std::string("archive_") + test->name());
-        std::filesystem::remove_all(folder);
         store = std::make_unique<platform::PreferenceStore>(folder / "prefs.db");
         platform::PlayerPrefs::Install(store.get());
     }
     void TearDown() override {
         platform::PlayerPrefs::Install(nullptr);
         store.reset();
-        std::filesystem::remove_all(folder);
     }
 
-    std::filesystem::path folder;
+    testing_support::TempFolder folder;
     std::unique_ptr<platform::PreferenceStore> store;
     ArchiveData& archive = ArchiveData::GetInstance();
 };
@@ -234,14 +218,14 @@ TEST_F(ArchiveDataTest, UseMoneySpendsCreditsNotifiesAndRaisesTheVersion) {
         std::vector<int> fired;
         const ScopedListener listener(EventStringEnum::OnMoneyNumChanged,
                                       game::Listener(this, "money", [&fired](int old) { fired.push_back(old); }));
-        LogLines log;
+        testing_support::LogCatcher log;
 
         archive.UseMoney(test.moneyUse, test.isTrigger);
 
         EXPECT_EQ(archive.GetPlayerMoney(), test.expectedBalance);
         EXPECT_EQ(fired, test.firedWith ? std::vector<int>{*test.firedWith} : std::vector<int>{});
         EXPECT_EQ(archive.GetLocalSavedVersion(), 11);
-        EXPECT_EQ(log.lines, std::vector<std::string>{"MoneyChanged"});
+        EXPECT_EQ(log.lines(), std::vector<std::string>{"MoneyChanged"});
     }
 }
 

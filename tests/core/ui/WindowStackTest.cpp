@@ -10,9 +10,9 @@
 #include "core/ui/UIWindowManager.h"
 #include "core/ui/UIWindowPanel.h"
 #include "platform/engine/Engine.h"
-#include "platform/log/Log.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Screen.h"
+#include "support/LogCatcher.h"
 #include "support/TestEngine.h"
 
 using namespace game;
@@ -61,7 +61,7 @@ protected:
     }
     std::vector<std::string> TakeHooks() { return std::exchange(g_hooks, {}); }
 
-    testing_support::TempData data;
+    testing_support::TempFolder data;
     Engine engine{Engine::Options{data.root(), 1}};
     UIMainController* menu = nullptr;
 };
@@ -154,15 +154,11 @@ TEST_F(WindowStackTest, WindowsAreMadeOnceAndAgainAfterTheirSceneWent) {
 }
 
 TEST_F(WindowStackTest, AWindowTypeWithoutATemplateIsAnErrorNamingIt) {
-    std::vector<std::string> errors;
-    platform::Log::SetSink([&](platform::Log::Level l, std::string_view line) {
-        if (l == platform::Log::Level::Error) errors.emplace_back(line);
-    });
+    testing_support::LogCatcher log;
     EXPECT_EQ(UIWindowManager::GetInstance().GetWindow(UIType::RatePlane), nullptr);
     EXPECT_EQ(UIWindowManager::GetInstance().GetWindow(UIType::UnKnown), nullptr);
-    platform::Log::SetSink({});
-    ASSERT_EQ(errors.size(), 2u);
-    EXPECT_NE(errors[0].find("RatePlane has no template"), std::string::npos) << errors[0];
+    ASSERT_EQ(log.errors().size(), 2u);
+    EXPECT_NE(log.errors()[0].find("RatePlane has no template"), std::string::npos) << log.errors()[0];
     menu->Push(UIType::RatePlane); // harmless
 }
 
@@ -176,7 +172,7 @@ TEST(UIAdaptationTest, WideScreensMatchHeightAndNarrowOnesWidth) {
         float match;
     };
     for (const Case c : {Case{1500, 750, 1}, Case{1024, 768, 0}, Case{1334, 750, 0}}) {
-        testing_support::TempData data;
+        testing_support::TempFolder data;
         platform::Engine engine(platform::Engine::Options{data.root(), 1});
         host::RegisterGameComponents(engine.registry());
         engine.Get<platform::Screen>().SetSize(c.w, c.h);

@@ -21,7 +21,7 @@ TEST(GameUtilityTest, SecondToMinute) {
 }
 
 TEST(GameUtilityTest, FindDeepChildPrefersADirectChildThenTheEarlierBranch) {
-    testing_support::TempData data;
+    testing_support::TempFolder data;
     platform::Engine engine(platform::Engine::Options{data.root(), 1});
     auto* root = engine.CreateGameObject("Root");
     auto* a = engine.CreateGameObject("A", &root->transform());

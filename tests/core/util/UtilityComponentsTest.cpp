@@ -26,7 +26,7 @@ protected:
     platform::GameObject* Make(const nlohmann::json& data) {
         return engine.InstantiateOrThrow(*platform::Template::FromJson(data, "Test/X", "Test/X.json"));
     }
-    testing_support::TempData data;
+    testing_support::TempFolder data;
     platform::Engine engine{platform::Engine::Options{testing_support::DataFolder(), 1}};
 };
 

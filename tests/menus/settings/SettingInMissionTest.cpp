@@ -19,7 +19,7 @@ void PrintTo(const MapCase& c, std::ostream* os) { *os << c.scene; }
 
 class SettingInMissionTest : public ::testing::TestWithParam<MapCase> {
   protected:
-    testing_support::TempData work;
+    testing_support::TempFolder work;
 };
 
 TEST_P(SettingInMissionTest, EveryControlOfThePauseWindowTakesItsTap) {

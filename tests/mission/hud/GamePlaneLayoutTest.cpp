@@ -110,7 +110,7 @@ class GamePlaneLayoutTest : public ::testing::TestWithParam<const char*> {
         return out;
     }
 
-    testing_support::TempData home;
+    testing_support::TempFolder home;
     std::unique_ptr<host::GameHost> host;
     GamePlane* plane = nullptr;
     platform::Rect canvas;

@@ -74,7 +74,7 @@ TEST_F(GamePlaneTest, EveryWidgetIsFound) {
     EXPECT_FALSE(Drawn("RevivalPlane"));
     EXPECT_FALSE(Drawn("WeaponChooseInGame"));
     EXPECT_FALSE(Drawn("KillReward"));
-    EXPECT_TRUE(errors.empty() || errors.front().find("GamePlane") == std::string::npos);
+    EXPECT_TRUE(log.errors().empty() || log.errors().front().find("GamePlane") == std::string::npos);
 }
 
 TEST_F(GamePlaneTest, TheEnemiesLeftOfSeven) {

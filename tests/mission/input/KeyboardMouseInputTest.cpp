@@ -39,7 +39,7 @@ class KeyboardMouseInputTest : public ::testing::Test {
         Steps(20); // wielding takes a moment
     }
 
-    testing_support::TempData home;
+    testing_support::TempFolder home;
     std::unique_ptr<host::GameHost> host;
     game::WeaponHandleControl* control = nullptr;
 };

@@ -32,7 +32,7 @@ std::string MissionArgs(const std::filesystem::path& home) {
 // The grenade is taken from the store as it leaves the hand, the HUD and the save version follow,
 // "fire in the hole" sounds, and the next throw waits 2 s although the kit would allow one after 1 s.
 TEST(WeaponDriverTest, AThrownGrenadeIsTakenFromTheStore) {
-    testing_support::TempData work;
+    testing_support::TempFolder work;
     const std::string script = R"(set pref CsShootGrenadeNum int 3
 tap Button_GrenadeBtn
 wait 1.5
@@ -64,7 +64,7 @@ expect mission ~ "\"ammo\":0,\"clip\":1}"
 
 // A store emptied while a grenade is in hand: the throw leaves it at 0, not below.
 TEST(WeaponDriverTest, TheStoreNeverGoesBelowZero) {
-    testing_support::TempData work;
+    testing_support::TempFolder work;
     const std::string script = R"(set pref CsShootGrenadeNum int 1
 tap Button_GrenadeBtn
 wait 1.5
@@ -155,7 +155,7 @@ void KillOneSoldierAndTakeThePistol(SteeredMission& m) {
 }
 
 TEST(WeaponDriverTest, WalkingOntoADropTakesTheSoldiersGun) {
-    testing_support::TempData work;
+    testing_support::TempFolder work;
     SteeredMission m(work.root());
     ASSERT_TRUE(m.Boot());
     KillOneSoldierAndTakeThePistol(m);
@@ -182,7 +182,7 @@ TEST(WeaponDriverTest, WalkingOntoADropTakesTheSoldiersGun) {
 }
 
 TEST(WeaponDriverTest, AnUntouchedDropLeavesAfterThreeToFiveSeconds) {
-    testing_support::TempData work;
+    testing_support::TempFolder work;
     SteeredMission m(work.root());
     ASSERT_TRUE(m.Boot());
     KillOneSoldierAndTakeThePistol(m);

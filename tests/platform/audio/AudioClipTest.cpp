@@ -40,7 +40,7 @@ std::string ExtensibleFmt() {
 
 class AudioClipTest : public ::testing::Test {
 protected:
-    TempData data;
+    TempFolder data;
     Engine engine{Engine::Options{data.root(), 1}};
 };
 

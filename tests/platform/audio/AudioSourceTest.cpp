@@ -35,7 +35,7 @@ protected:
     }
     Names Played() { return engine.Get<Audio>().TakePlayed(); }
 
-    TempData data;
+    TempFolder data;
     Engine engine{Engine::Options{data.root(), 1}};
     std::shared_ptr<const AudioClip> half = ClipOf("Half", 0.5);
     std::shared_ptr<const AudioClip> other = ClipOf("Other", 2);

@@ -14,7 +14,7 @@ namespace {
 // when it is removed by another listener of the same noise), and a noise that carries nowhere
 // is not made at all.
 TEST(NoisesTest, ListenersHearNoisesUntilTheyAreRemoved) {
-    testing_support::TempData data;
+    testing_support::TempFolder data;
     Engine engine{Engine::Options{data.root(), 1}};
     Noises& noises = engine.Get<Noises>();
     std::vector<int> heard;

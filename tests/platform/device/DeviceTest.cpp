@@ -1,6 +1,7 @@
 #include "platform/device/Device.h"
 
-#include "platform/store/TestFolder.h"
+#include "support/LogCatcher.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,9 @@
 #include <sys/utsname.h>
 
 using platform::Device;
-using testing_support::ErrorLog;
+using testing_support::LogCatcher;
 using testing_support::ReadBytes;
-using testing_support::TestFolder;
+using testing_support::TempFolder;
 using testing_support::WriteBytes;
 namespace fs = std::filesystem;
 
@@ -52,7 +53,7 @@ bool IsHex32(const std::string& s) {
 } // namespace
 
 TEST(DeviceTest, ReportsWhatItWasGiven) {
-    TestFolder folder;
+    TempFolder folder;
     Device device(folder / "data", "Japanese", "Linux 6.1.0 (Debian GNU/Linux 12)");
     EXPECT_EQ(device.systemLanguage(), "Japanese");
     EXPECT_EQ(device.operatingSystem(), "Linux 6.1.0 (Debian GNU/Linux 12)");
@@ -64,24 +65,24 @@ TEST(DeviceTest, ReportsWhatItWasGiven) {
 }
 
 TEST(DeviceTest, ScreenSizeIsSettableButNeverZero) {
-    TestFolder folder;
-    Device device(folder.path(), "English", "Linux");
+    TempFolder folder;
+    Device device(folder.root(), "English", "Linux");
     EXPECT_GT(device.screenWidth(), 0);
     EXPECT_GT(device.screenHeight(), 0);
     device.SetScreenSize(1920, 1080);
     EXPECT_EQ(device.screenWidth(), 1920);
     EXPECT_EQ(device.screenHeight(), 1080);
-    ErrorLog log;
+    LogCatcher log;
     device.SetScreenSize(0, 0);
     device.SetScreenSize(800, -1);
     EXPECT_EQ(device.screenWidth(), 1920);
     EXPECT_EQ(device.screenHeight(), 1080);
-    EXPECT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(log.errors().size(), 2u);
 }
 
 TEST(DeviceTest, OpenedUrlsAreRecordedInOrderAndHandedToTheHandler) {
-    TestFolder folder;
-    Device device(folder.path(), "English", "Linux");
+    TempFolder folder;
+    Device device(folder.root(), "English", "Linux");
     device.OpenURL("https://example.com/a");
     std::vector<std::string> handled;
     device.SetUrlHandler([&](const std::string& url) { handled.push_back(url); });
@@ -94,8 +95,8 @@ TEST(DeviceTest, OpenedUrlsAreRecordedInOrderAndHandedToTheHandler) {
 }
 
 TEST(DeviceTest, InstalledPackages) {
-    TestFolder folder;
-    Device device(folder.path(), "English", "Linux");
+    TempFolder folder;
+    Device device(folder.root(), "English", "Linux");
     EXPECT_FALSE(device.IsPackageInstalled("com.example.other"));
     device.SetInstalledPackages({"com.example.other", "org.example.tool"});
     EXPECT_TRUE(device.IsPackageInstalled("com.example.other"));
@@ -107,27 +108,27 @@ TEST(DeviceTest, InstalledPackages) {
 }
 
 TEST(DeviceTest, UniqueIdentifierIsMadeOnceAndReadBackOnLaterRuns) {
-    TestFolder folder;
+    TempFolder folder;
     std::string first;
     {
-        Device device(folder.path(), "English", "Linux");
+        Device device(folder.root(), "English", "Linux");
         first = device.deviceUniqueIdentifier();
         EXPECT_TRUE(IsHex32(first)) << first;
         EXPECT_EQ(device.deviceUniqueIdentifier(), first);
     }
     EXPECT_EQ(ReadBytes(folder / "device-id"), first + "\n");
-    Device later(folder.path(), "English", "Linux");
+    Device later(folder.root(), "English", "Linux");
     EXPECT_EQ(later.deviceUniqueIdentifier(), first);
 
-    TestFolder other;
-    Device elsewhere(other.path(), "English", "Linux");
+    TempFolder other;
+    Device elsewhere(other.root(), "English", "Linux");
     EXPECT_NE(elsewhere.deviceUniqueIdentifier(), first);
 }
 
 TEST(DeviceTest, AnIdentifierWrittenByHandIsKeptAsItIs) {
-    TestFolder folder;
+    TempFolder folder;
     WriteBytes(folder / "device-id", "  0123456789ABCDEF0123456789abcdef\r\n");
-    Device device(folder.path(), "English", "Linux");
+    Device device(folder.root(), "English", "Linux");
     EXPECT_EQ(device.deviceUniqueIdentifier(), "0123456789ABCDEF0123456789abcdef");
     EXPECT_FALSE(fs::exists(folder / "device-id.corrupt-1"));
 }
@@ -141,40 +142,40 @@ TEST(DeviceTest, AMalformedIdentifierFileIsMovedAsideAndReplaced) {
                                  "0123456789abcdef 0123456789abcdef"};
     for (const std::string& bad : cases) {
         SCOPED_TRACE("file holding '" + bad + "'");
-        TestFolder folder;
+        TempFolder folder;
         WriteBytes(folder / "device-id", bad);
-        ErrorLog log;
-        Device device(folder.path(), "English", "Linux");
+        LogCatcher log;
+        Device device(folder.root(), "English", "Linux");
         const std::string id = device.deviceUniqueIdentifier();
         EXPECT_TRUE(IsHex32(id)) << id;
         EXPECT_EQ(ReadBytes(folder / "device-id.corrupt-1"), bad);
         EXPECT_EQ(ReadBytes(folder / "device-id"), id + "\n");
-        EXPECT_TRUE(log.Has({(folder / "device-id").string(), "device-id.corrupt-1"}));
-        Device later(folder.path(), "English", "Linux");
+        EXPECT_TRUE(log.HasError((folder / "device-id").string(), "device-id.corrupt-1"));
+        Device later(folder.root(), "English", "Linux");
         EXPECT_EQ(later.deviceUniqueIdentifier(), id);
     }
 }
 
 TEST(DeviceTest, AFolderInPlaceOfTheIdentifierFileIsMovedAside) {
-    TestFolder folder;
+    TempFolder folder;
     fs::create_directory(folder / "device-id");
-    ErrorLog log;
-    Device device(folder.path(), "English", "Linux");
+    LogCatcher log;
+    Device device(folder.root(), "English", "Linux");
     EXPECT_TRUE(IsHex32(device.deviceUniqueIdentifier()));
     EXPECT_TRUE(fs::is_directory(folder / "device-id.corrupt-1"));
     EXPECT_TRUE(fs::is_regular_file(folder / "device-id"));
-    EXPECT_FALSE(log.lines().empty());
+    EXPECT_FALSE(log.errors().empty());
 }
 
 TEST(DeviceTest, AnIdentifierThatCannotBeKeptStillWorksForTheRun) {
-    TestFolder folder;
+    TempFolder folder;
     WriteBytes(folder / "blocker", "a file where the data folder should be");
-    ErrorLog log;
+    LogCatcher log;
     Device device(folder / "blocker", "English", "Linux");
     const std::string id = device.deviceUniqueIdentifier();
     EXPECT_TRUE(IsHex32(id));
     EXPECT_EQ(device.deviceUniqueIdentifier(), id);
-    EXPECT_TRUE(log.Has({"blocker"}));
+    EXPECT_TRUE(log.HasError("blocker"));
 }
 
 TEST(DeviceTest, LanguageFromLocaleNames) {

@@ -1,6 +1,7 @@
 #include "platform/device/LocalNotificationService.h"
 
-#include "platform/store/TestFolder.h"
+#include "support/LogCatcher.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,9 @@
 
 using platform::LocalNotificationService;
 using platform::Notification;
-using testing_support::ErrorLog;
+using testing_support::LogCatcher;
 using testing_support::ReadBytes;
-using testing_support::TestFolder;
+using testing_support::TempFolder;
 using testing_support::WriteBytes;
 namespace fs = std::filesystem;
 
@@ -61,8 +62,8 @@ std::vector<int> Ids(const std::vector<Notification>& list) {
 } // namespace
 
 TEST(LocalNotificationServiceTest, ScheduleGivesIncreasingIdsAndKeepsTheOrder) {
-    TestFolder folder;
-    LocalNotificationService service(folder.path());
+    TempFolder folder;
+    LocalNotificationService service(folder.root());
     EXPECT_TRUE(service.Pending().empty());
     const int a = service.Schedule(Reminder("a"));
     const int b = service.Schedule(Reminder("b"));
@@ -76,24 +77,24 @@ TEST(LocalNotificationServiceTest, ScheduleGivesIncreasingIdsAndKeepsTheOrder) {
 }
 
 TEST(LocalNotificationServiceTest, EveryFieldIsKeptAcrossLaunches) {
-    TestFolder folder;
+    TempFolder folder;
     Notification expected = EveryFieldSet();
     {
-        LocalNotificationService service(folder.path());
+        LocalNotificationService service(folder.root());
         expected.id = service.Schedule(EveryFieldSet());
         ASSERT_EQ(service.Pending().size(), 1u);
         EXPECT_EQ(service.Pending()[0], expected);
     }
-    const LocalNotificationService later(folder.path());
+    const LocalNotificationService later(folder.root());
     ASSERT_EQ(later.Pending().size(), 1u);
     EXPECT_EQ(later.Pending()[0], expected);
 }
 
 TEST(LocalNotificationServiceTest, CancelRemovesOneAndLastsAcrossLaunches) {
-    TestFolder folder;
+    TempFolder folder;
     int a = 0, b = 0, c = 0;
     {
-        LocalNotificationService service(folder.path());
+        LocalNotificationService service(folder.root());
         a = service.Schedule(Reminder("a"));
         b = service.Schedule(Reminder("b"));
         c = service.Schedule(Reminder("c"));
@@ -102,28 +103,28 @@ TEST(LocalNotificationServiceTest, CancelRemovesOneAndLastsAcrossLaunches) {
         EXPECT_FALSE(service.Cancel(12345));
         EXPECT_EQ(Ids(service.Pending()), (std::vector<int>{a, c}));
     }
-    const LocalNotificationService later(folder.path());
+    const LocalNotificationService later(folder.root());
     EXPECT_EQ(Ids(later.Pending()), (std::vector<int>{a, c}));
 }
 
 TEST(LocalNotificationServiceTest, ALaterLaunchReplacesWhatAnEarlierOneScheduled) {
-    TestFolder folder;
+    TempFolder folder;
     int old = 0;
     {
-        LocalNotificationService first(folder.path());
+        LocalNotificationService first(folder.root());
         first.Schedule(Reminder("come back"));
         old = first.Schedule(Reminder("free spin"));
     }
     int fresh = 0;
     {
-        LocalNotificationService second(folder.path());
+        LocalNotificationService second(folder.root());
         EXPECT_EQ(second.Pending().size(), 2u);
         second.CancelAll();
         EXPECT_TRUE(second.Pending().empty());
         fresh = second.Schedule(Reminder("daily gift", 86400));
         EXPECT_GT(fresh, old) << "ids keep increasing across launches, even after CancelAll";
     }
-    const LocalNotificationService third(folder.path());
+    const LocalNotificationService third(folder.root());
     ASSERT_EQ(third.Pending().size(), 1u);
     EXPECT_EQ(third.Pending()[0].id, fresh);
     EXPECT_EQ(third.Pending()[0].title, "daily gift");
@@ -131,28 +132,28 @@ TEST(LocalNotificationServiceTest, ALaterLaunchReplacesWhatAnEarlierOneScheduled
 }
 
 TEST(LocalNotificationServiceTest, WritesLeaveNoTemporaryFilesBehind) {
-    TestFolder folder;
-    LocalNotificationService service(folder.path());
+    TempFolder folder;
+    LocalNotificationService service(folder.root());
     const int id = service.Schedule(Reminder("a"));
     service.Schedule(Reminder("b"));
     service.Cancel(id);
     service.CancelAll();
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder.path()))
+    for (const auto& entry : fs::directory_iterator(folder.root()))
         names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"notifications.json"});
 }
 
 TEST(LocalNotificationServiceTest, CreatesAMissingDataFolder) {
-    TestFolder folder;
+    TempFolder folder;
     LocalNotificationService service(folder / "new" / "data");
     service.Schedule(Reminder("a"));
     EXPECT_TRUE(fs::is_regular_file(folder / "new" / "data" / "notifications.json"));
 }
 
 TEST(LocalNotificationServiceTest, NotificationsTheFileCouldNotHoldAreRefused) {
-    TestFolder folder;
-    LocalNotificationService service(folder.path());
+    TempFolder folder;
+    LocalNotificationService service(folder.root());
     const int kept = service.Schedule(Reminder("kept"));
     struct Case {
         const char* name;
@@ -165,12 +166,12 @@ TEST(LocalNotificationServiceTest, NotificationsTheFileCouldNotHoldAreRefused) {
     const Case cases[] = {{"NaN delay", nanDelay}, {"infinite time", infAt}, {"invalid UTF-8", badText}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ErrorLog log;
+        LogCatcher log;
         EXPECT_EQ(service.Schedule(c.notification), 0);
-        EXPECT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.errors().size(), 1u);
     }
     EXPECT_EQ(Ids(service.Pending()), std::vector<int>{kept});
-    const LocalNotificationService later(folder.path());
+    const LocalNotificationService later(folder.root());
     EXPECT_EQ(Ids(later.Pending()), std::vector<int>{kept});
 }
 
@@ -192,29 +193,29 @@ TEST(LocalNotificationServiceTest, AnUnreadableFileIsMovedAsideAndTheServiceStar
     };
     for (const auto& [name, text] : cases) {
         SCOPED_TRACE(name);
-        TestFolder folder;
+        TempFolder folder;
         const fs::path file = folder / "notifications.json";
         WriteBytes(file, text);
-        ErrorLog log;
+        LogCatcher log;
         {
-            LocalNotificationService service(folder.path());
+            LocalNotificationService service(folder.root());
             EXPECT_TRUE(service.Pending().empty());
             EXPECT_EQ(ReadBytes(folder / "notifications.json.corrupt-1"), text);
-            EXPECT_TRUE(log.Has({file.string(), "notifications.json.corrupt-1"}));
+            EXPECT_TRUE(log.HasError(file.string(), "notifications.json.corrupt-1"));
             EXPECT_GT(service.Schedule(Reminder("after")), 0);
         }
-        const LocalNotificationService later(folder.path());
+        const LocalNotificationService later(folder.root());
         ASSERT_EQ(later.Pending().size(), 1u);
         EXPECT_EQ(later.Pending()[0].title, "after");
-        EXPECT_EQ(log.lines().size(), 1u) << "the rewritten file reads cleanly";
+        EXPECT_EQ(log.errors().size(), 1u) << "the rewritten file reads cleanly";
     }
 }
 
 TEST(LocalNotificationServiceTest, MissingFieldsTakeTheirDefaultsAndIdsStayAheadOfPendingOnes) {
-    TestFolder folder;
+    TempFolder folder;
     // A file whose counter lags behind its entries must not hand out a pending id again.
     WriteBytes(folder / "notifications.json", R"({"version":1,"nextId":2,"pending":[{"id":5,"title":"old"}]})");
-    LocalNotificationService service(folder.path());
+    LocalNotificationService service(folder.root());
     ASSERT_EQ(service.Pending().size(), 1u);
     Notification expected;
     expected.id = 5;
@@ -224,8 +225,8 @@ TEST(LocalNotificationServiceTest, MissingFieldsTakeTheirDefaultsAndIdsStayAhead
 }
 
 TEST(LocalNotificationServiceTest, TheFileIsPlainJson) {
-    TestFolder folder;
-    LocalNotificationService service(folder.path());
+    TempFolder folder;
+    LocalNotificationService service(folder.root());
     const int id = service.Schedule(EveryFieldSet());
     const auto doc = nlohmann::json::parse(ReadBytes(folder / "notifications.json"));
     EXPECT_EQ(doc["version"], 1);

@@ -1,6 +1,6 @@
 #include "platform/device/WallClock.h"
 
-#include "platform/store/TestFolder.h"
+#include "support/LogCatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <limits>
 
 using platform::WallClock;
-using testing_support::ErrorLog;
+using testing_support::LogCatcher;
 
 TEST(WallClockTest, ParseAcceptsRealDatesAndTimes) {
     const std::pair<const char*, double> cases[] = {
@@ -77,7 +77,7 @@ TEST(WallClockTest, AdvanceAndSetMoveTheClock) {
 
 TEST(WallClockTest, StepsThatWouldBreakTheClockAreIgnored) {
     WallClock clock(100.0);
-    ErrorLog log;
+    LogCatcher log;
     const double bad[] = {-1.0, std::nan(""), std::numeric_limits<double>::infinity(),
                           -std::numeric_limits<double>::infinity()};
     for (const double step : bad)
@@ -86,7 +86,7 @@ TEST(WallClockTest, StepsThatWouldBreakTheClockAreIgnored) {
     clock.Set(std::nan(""));
     clock.Set(std::numeric_limits<double>::infinity());
     EXPECT_EQ(clock.Now(), 100.0);
-    EXPECT_EQ(log.lines().size(), 6u);
+    EXPECT_EQ(log.errors().size(), 6u);
 }
 
 TEST(WallClockTest, SystemNowIsUtcNowWithinTheWorldsOffsets) {

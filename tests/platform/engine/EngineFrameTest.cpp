@@ -35,7 +35,7 @@ protected:
         engine.Step(testing_support::kFrame);
         return g_calls;
     }
-    testing_support::TempData data;
+    testing_support::TempFolder data;
     Engine engine{Engine::Options{data.root(), 1}};
 };
 

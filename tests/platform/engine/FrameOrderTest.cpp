@@ -101,7 +101,7 @@ protected:
         engine.Step(kFrame);
         return g_log;
     }
-    testing_support::TempData data;
+    testing_support::TempFolder data;
     Engine engine{Engine::Options{data.root(), 1}};
 };
 

@@ -12,7 +12,7 @@ class InputTest : public ::testing::Test {
   protected:
     void Step() { engine.Step(testing_support::kFrame); }
 
-    testing_support::TempData data;
+    testing_support::TempFolder data;
     Engine engine{Engine::Options{data.root(), 1}};
     Input& input = engine.Get<Input>();
 };

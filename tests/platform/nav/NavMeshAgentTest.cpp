@@ -5,6 +5,7 @@
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/nav/NavSceneData.h"
 #include "platform/nav/NavTestScenes.h"
+#include "support/LogCatcher.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ protected:
         return maxFrames + 1;
     }
 
-    testing_support::TempData data;
+    testing_support::TempFolder data;
     Engine engine{Engine::Options{data.root(), 1}};
 };
 
@@ -114,10 +115,10 @@ TEST_F(NavMeshAgentTest, BadFieldsAreReportedWithObjectAndKey) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        navtest::ErrorLines errors;
+        testing_support::LogCatcher log;
         EXPECT_EQ(LoadWith({Soldier("Rifleman", {-5, 0, 0}, c.fields)}, "Rifleman"), nullptr);
-        ASSERT_FALSE(errors.lines.empty());
-        const std::string& line = errors.lines[0];
+        ASSERT_FALSE(log.errors().empty());
+        const std::string& line = log.errors()[0];
         EXPECT_NE(line.find("Rifleman"), std::string::npos) << line;
         EXPECT_NE(line.find("NavMeshAgent"), std::string::npos) << line;
         EXPECT_NE(line.find(c.key), std::string::npos) << line;
@@ -227,7 +228,7 @@ TEST_F(NavMeshAgentTest, FollowsTheMeshOfANewScene) {
 
 TEST(NavMeshAgentDeterminismTest, SameRunGivesTheSameWalk) {
     const auto run = [] {
-        testing_support::TempData data;
+        testing_support::TempFolder data;
         Engine engine{Engine::Options{data.root(), 5}};
         RegisterNavComponents(engine.registry());
         auto objects = WallSceneObjects();

@@ -6,6 +6,7 @@
 #include "platform/nav/NavMeshBox.h"
 #include "platform/nav/NavSceneData.h"
 #include "platform/nav/NavTestScenes.h"
+#include "support/LogCatcher.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ protected:
         return engine.scenes().LoadSceneFromData(name, {{"objects", std::move(objects)}});
     }
 
-    testing_support::TempData data;
+    testing_support::TempFolder data;
     Engine engine{Engine::Options{data.root(), 1}};
 };
 
@@ -93,28 +94,28 @@ TEST_F(NavMeshSurfaceTest, EachSceneGetsItsOwnMesh) {
     EXPECT_TRUE(first->SamplePosition({-5, 0, 0}, 0.5f)) << "whoever still holds the old mesh may use it";
 
     // A scene with no static geometry has no mesh, and that is no error.
-    navtest::ErrorLines errors;
+    testing_support::LogCatcher log;
     ASSERT_TRUE(Load("Menu", nlohmann::json::array({{{"name", "Canvas"}}})));
     EXPECT_FALSE(surface.navMesh());
-    EXPECT_TRUE(errors.lines.empty());
+    EXPECT_TRUE(log.errors().empty());
 }
 
 TEST_F(NavMeshSurfaceTest, FailedBuildIsLoggedWithTheScene) {
     engine.Get<NavMeshSurface>().settings.cellSize = 0;
-    navtest::ErrorLines errors;
+    testing_support::LogCatcher log;
     ASSERT_TRUE(Load("Broken", WallSceneObjects()));
     EXPECT_FALSE(engine.Get<NavMeshSurface>().navMesh());
-    ASSERT_EQ(errors.lines.size(), 1u);
-    EXPECT_NE(errors.lines[0].find("scene \"Broken\""), std::string::npos) << errors.lines[0];
-    EXPECT_NE(errors.lines[0].find("cellSize"), std::string::npos) << errors.lines[0];
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_NE(log.errors()[0].find("scene \"Broken\""), std::string::npos) << log.errors()[0];
+    EXPECT_NE(log.errors()[0].find("cellSize"), std::string::npos) << log.errors()[0];
 }
 
 TEST_F(NavMeshSurfaceTest, BadBoxDataIsReported) {
-    navtest::ErrorLines errors;
+    testing_support::LogCatcher log;
     auto objects = nlohmann::json::array({BoxObject("Crate", {0, 0, 0}, {1, -1, 1})});
     EXPECT_FALSE(Load("Bad", objects));
-    ASSERT_FALSE(errors.lines.empty());
-    const std::string& line = errors.lines[0];
+    ASSERT_FALSE(log.errors().empty());
+    const std::string& line = log.errors()[0];
     EXPECT_NE(line.find("Crate"), std::string::npos) << line;
     EXPECT_NE(line.find("size"), std::string::npos) << line;
 }

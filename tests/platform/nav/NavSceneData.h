@@ -3,8 +3,6 @@
 // Scene data for the navigation component tests: the wall world of NavTestScenes.h made of
 // objects that carry NavMeshBox components.
 
-#include "platform/log/Log.h"
-
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -41,19 +39,5 @@ inline nlohmann::json Soldier(const std::string& name, nlohmann::json position,
         agent[key] = value;
     return {{"name", name}, {"position", std::move(position)}, {"components", {agent}}};
 }
-
-// Collects the error lines logged while it lives.
-class ErrorLines {
-public:
-    ErrorLines() {
-        platform::Log::SetSink([this](platform::Log::Level level, std::string_view line) {
-            if (level == platform::Log::Level::Error) lines.emplace_back(line);
-        });
-    }
-    ~ErrorLines() { platform::Log::SetSink({}); }
-    ErrorLines(const ErrorLines&) = delete;
-    ErrorLines& operator=(const ErrorLines&) = delete;
-    std::vector<std::string> lines;
-};
 
 } // namespace navtest

@@ -24,7 +24,7 @@ struct DerivedHeard : Heard {};
 
 // Casts through the table agree with dynamic_cast, the first time a class is met and after.
 TEST(ComponentCastTest, AnswersAsDynamicCastDoes) {
-    testing_support::TempData data;
+    testing_support::TempFolder data;
     Engine engine{Engine::Options{data.root(), 1}};
     GameObject* go = engine.CreateGameObject("Go");
     std::vector<Component*> components = {go->AddComponent<Plain>(), go->AddComponent<Heard>(),

@@ -56,7 +56,7 @@ protected:
         }
     }
 
-    testing_support::TempData data;
+    testing_support::TempFolder data;
     Engine engine{Engine::Options{data.root(), 1}};
 };
 

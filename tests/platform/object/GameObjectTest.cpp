@@ -36,7 +36,7 @@ protected:
         g_events.clear();
         engine.registry().Register<Probe>("Probe");
     }
-    testing_support::TempData data;
+    testing_support::TempFolder data;
     Engine engine{Engine::Options{data.root(), 1}};
 };
 

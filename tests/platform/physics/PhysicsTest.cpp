@@ -1,13 +1,13 @@
 #include "platform/physics/Physics.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/log/Log.h"
 #include "platform/object/DataError.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "support/LogCatcher.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +69,7 @@ protected:
         return hit.collider->gameObject().name();
     }
 
-    testing_support::TempData data;
+    testing_support::TempFolder data;
     Engine engine{Engine::Options{data.root(), 1}};
 };
 
@@ -374,17 +374,13 @@ TEST_F(PhysicsTest, TriggerHandlersMayChangeTheScene) {
         engine.Destroy(balls[2]);
         throw std::runtime_error("boom");
     };
-    std::vector<std::string> errors;
-    Log::SetSink([&](Log::Level level, std::string_view line) {
-        if (level == Log::Level::Error) errors.emplace_back(line);
-    });
+    testing_support::LogCatcher logged;
     for (GameObject* b : balls)
         b->transform().SetPosition({0, 0, 0});
     StepFrames(engine, 1);
-    Log::SetSink({});
     EXPECT_EQ(log->entered, (std::vector<std::string>{"Ball0", "Ball2"}));
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("OnTriggerEnter: boom"), std::string::npos) << errors[0];
+    ASSERT_EQ(logged.errors().size(), 1u);
+    EXPECT_NE(logged.errors()[0].find("OnTriggerEnter: boom"), std::string::npos) << logged.errors()[0];
     StepFrames(engine, 2);
     EXPECT_EQ(log->entered.size(), 2u);
 }
@@ -424,22 +420,19 @@ TEST_F(PhysicsTest, ATransformGoneBadIsReportedNotFatal) {
     Add<Rigidbody>(ball);
     GameObject* wall = Object("Wall", {0, 0, 5});
     Box(wall, {1, 1, 1});
-    std::vector<std::string> errors;
-    Log::SetSink([&](Log::Level level, std::string_view line) {
-        if (level == Log::Level::Error) errors.emplace_back(line);
-    });
+    testing_support::LogCatcher logged;
     const float nan = std::numeric_limits<float>::quiet_NaN();
     ball->transform().SetPosition({nan, 0, 0});
     wall->transform().SetPosition({0, nan, 5});
     StepFrames(engine, 3);
     wall->transform().SetPosition({0, 0, 6});
     StepFrames(engine, 1);
-    Log::SetSink({});
     // Each named once, not once a frame.
-    EXPECT_EQ(errors, (std::vector<std::string>{
-                          "Ball Rigidbody: DynamicsWorld::SetPose: position is not a finite point; the body stays "
-                          "where it was",
-                          "Wall BoxCollider: box center is not a finite point; the collider stays where it was"}));
+    EXPECT_EQ(logged.errors(),
+              (std::vector<std::string>{
+                  "Ball Rigidbody: DynamicsWorld::SetPose: position is not a finite point; the body stays "
+                  "where it was",
+                  "Wall BoxCollider: box center is not a finite point; the collider stays where it was"}));
     // The ball's body put its transform back.
     EXPECT_EQ(ball->transform().position().x, 0);
     // The wall, mended, is found where it now is.

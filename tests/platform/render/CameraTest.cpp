@@ -23,7 +23,7 @@ protected:
         c->depth = depth;
         return c;
     }
-    testing_support::TempData data;
+    testing_support::TempFolder data;
     Engine engine{Engine::Options{data.root(), 1}};
 };
 

@@ -14,7 +14,7 @@ namespace {
 
 class LightTest : public ::testing::Test {
 protected:
-    testing_support::TempData data;
+    testing_support::TempFolder data;
     Engine engine{Engine::Options{data.root(), 1}};
 };
 

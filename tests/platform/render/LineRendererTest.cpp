@@ -19,7 +19,7 @@ protected:
             "components": [{"type": "LineRenderer")" + fields + "}]}");
         return engine.InstantiateOrThrow(*Template::FromJson(doc, "Test/Line", "Test/Line.json"));
     }
-    testing_support::TempData data;
+    testing_support::TempFolder data;
     Engine engine{Engine::Options{data.root(), 1}};
 };
 

@@ -18,7 +18,7 @@ protected:
         return engine.InstantiateOrThrow(
             *Template::FromJson({{"name", "Thing"}, {"components", components}}, "Test/Thing", "Test/Thing.json"));
     }
-    testing_support::TempData data;
+    testing_support::TempFolder data;
     Engine engine{Engine::Options{data.root(), 1}};
 };
 

@@ -27,7 +27,7 @@ protected:
         e->rate = 0;
         return e;
     }
-    testing_support::TempData data;
+    testing_support::TempFolder data;
     Engine engine{Engine::Options{data.root(), 7}};
 };
 
@@ -210,7 +210,7 @@ TEST_F(ParticleEmitterTest, ALongFrameDoesNotHang) {
 // Same seed, same effect: headless runs and replays depend on it.
 TEST(ParticleEmitterReplayTest, SameSeedGivesTheSameParticles) {
     auto run = [](std::uint64_t seed) {
-        testing_support::TempData data;
+        testing_support::TempFolder data;
         Engine engine{Engine::Options{data.root(), seed}};
         auto* e = engine.CreateGameObject("Effect")->AddComponent<ParticleEmitter>();
         e->spreadAngle = 60;

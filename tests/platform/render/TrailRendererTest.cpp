@@ -28,7 +28,7 @@ protected:
             engine.Step(testing_support::kFrame);
         }
     }
-    testing_support::TempData data;
+    testing_support::TempFolder data;
     Engine engine{Engine::Options{data.root(), 1}};
 };
 

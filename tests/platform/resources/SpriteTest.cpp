@@ -28,7 +28,7 @@ class SpriteTest : public ::testing::Test {
         data.Write(relative, std::string(bytes.begin(), bytes.end()));
     }
 
-    testing_support::TempData data;
+    testing_support::TempFolder data;
     Engine engine{Engine::Options{data.root(), 1}};
 };
 

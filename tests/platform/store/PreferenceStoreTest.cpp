@@ -1,6 +1,7 @@
 #include "platform/store/PreferenceStore.h"
 
-#include "platform/store/TestFolder.h"
+#include "support/LogCatcher.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,9 @@
 
 using platform::PlayerPrefs;
 using platform::PreferenceStore;
-using testing_support::ErrorLog;
+using testing_support::LogCatcher;
 using testing_support::ReadBytes;
-using testing_support::TestFolder;
+using testing_support::TempFolder;
 using testing_support::WriteBytes;
 namespace fs = std::filesystem;
 
@@ -141,7 +142,7 @@ class Pipe {
 } // namespace
 
 TEST(PreferenceStoreTest, AbsentKeysReadTheCallersDefault) {
-    TestFolder folder;
+    TempFolder folder;
     PreferenceStore store(folder / "prefs.db");
     EXPECT_EQ(store.GetInt("missing"), 0);
     EXPECT_EQ(store.GetInt("missing", 7), 7);
@@ -156,7 +157,7 @@ TEST(PreferenceStoreTest, AbsentKeysReadTheCallersDefault) {
 }
 
 TEST(PreferenceStoreTest, EveryTypeRoundTripsInSessionAndAfterReopening) {
-    TestFolder folder;
+    TempFolder folder;
     const fs::path file = folder / "prefs.db";
     const auto check = [](const PreferenceStore& store, const char* when) {
         SCOPED_TRACE(when);
@@ -195,7 +196,7 @@ TEST(PreferenceStoreTest, EveryTypeRoundTripsInSessionAndAfterReopening) {
 }
 
 TEST(PreferenceStoreTest, ReadingAnotherTypeGivesTheDefault) {
-    TestFolder folder;
+    TempFolder folder;
     PreferenceStore store(folder / "prefs.db");
     store.SetInt("i", 12);
     store.SetFloat("f", 1.5f);
@@ -215,7 +216,7 @@ TEST(PreferenceStoreTest, ReadingAnotherTypeGivesTheDefault) {
 }
 
 TEST(PreferenceStoreTest, WritingAnotherTypeReplacesTheValue) {
-    TestFolder folder;
+    TempFolder folder;
     PreferenceStore store(folder / "prefs.db");
     store.SetInt("k", 3);
     store.SetString("k", "three");
@@ -229,7 +230,7 @@ TEST(PreferenceStoreTest, WritingAnotherTypeReplacesTheValue) {
 }
 
 TEST(PreferenceStoreTest, DescribePrintsValuesAsTheyReadBack) {
-    TestFolder folder;
+    TempFolder folder;
     PreferenceStore store(folder / "prefs.db");
     struct Case {
         float value;
@@ -263,7 +264,7 @@ TEST(PreferenceStoreTest, DescribePrintsValuesAsTheyReadBack) {
 }
 
 TEST(PreferenceStoreTest, DeletionsLastAcrossReopening) {
-    TestFolder folder;
+    TempFolder folder;
     const fs::path file = folder / "prefs.db";
     {
         PreferenceStore store(file);
@@ -291,7 +292,7 @@ TEST(PreferenceStoreTest, DeletionsLastAcrossReopening) {
 }
 
 TEST(PreferenceStoreTest, CreatesMissingFoldersAndKeepsAWriteAheadLog) {
-    TestFolder folder;
+    TempFolder folder;
     const fs::path file = folder / "deep" / "er" / "prefs.db";
     {
         PreferenceStore store(file);
@@ -354,13 +355,13 @@ TEST(PreferenceStoreTest, BadStoreFilesAreMovedAsideKeptAndReplaced) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestFolder folder, scratch;
+        TempFolder folder, scratch;
         const fs::path file = folder / "prefs.db";
-        c.make(file, scratch.path());
+        c.make(file, scratch.root());
         const bool wasFolder = fs::is_directory(file);
         const std::string before = wasFolder ? "" : ReadBytes(file);
 
-        ErrorLog log;
+        LogCatcher log;
         {
             PreferenceStore store(file);
             const fs::path aside = folder / "prefs.db.corrupt-1";
@@ -371,7 +372,7 @@ TEST(PreferenceStoreTest, BadStoreFilesAreMovedAsideKeptAndReplaced) {
             } else {
                 EXPECT_EQ(ReadBytes(aside), before);
             }
-            EXPECT_TRUE(log.Has({file.string(), aside.string()})) << (log.lines().empty() ? "" : log.lines()[0]);
+            EXPECT_TRUE(log.HasError(file.string(), aside.string())) << log.ErrorText();
             EXPECT_FALSE(store.HasKey("key1"));
             store.SetInt("fresh", 1);
         }
@@ -382,20 +383,20 @@ TEST(PreferenceStoreTest, BadStoreFilesAreMovedAsideKeptAndReplaced) {
 }
 
 TEST(PreferenceStoreTest, MovingAsideNeverOverwritesEarlierCopies) {
-    TestFolder folder;
+    TempFolder folder;
     const fs::path file = folder / "prefs.db";
     WriteBytes(folder / "prefs.db.corrupt-1", "first");
     WriteBytes(folder / "prefs.db.corrupt-2-wal", "second's log");
     WriteBytes(file, "third, bad");
     {
-        ErrorLog log;
+        LogCatcher log;
         const PreferenceStore store(file);
         ASSERT_TRUE(store.movedAside().has_value());
         EXPECT_EQ(*store.movedAside(), folder / "prefs.db.corrupt-3");
     }
     WriteBytes(file, "fourth, bad");
     {
-        ErrorLog log;
+        LogCatcher log;
         const PreferenceStore store(file);
         ASSERT_TRUE(store.movedAside().has_value());
         EXPECT_EQ(*store.movedAside(), folder / "prefs.db.corrupt-4");
@@ -407,12 +408,12 @@ TEST(PreferenceStoreTest, MovingAsideNeverOverwritesEarlierCopies) {
 }
 
 TEST(PreferenceStoreTest, AStoreThatCannotBeCreatedWorksInMemoryAndSaysSo) {
-    TestFolder folder;
+    TempFolder folder;
     WriteBytes(folder / "not-a-folder", "x");
     const fs::path file = folder / "not-a-folder" / "prefs.db";
-    ErrorLog log;
+    LogCatcher log;
     PreferenceStore store(file);
-    EXPECT_TRUE(log.Has({file.string(), "memory"}));
+    EXPECT_TRUE(log.HasError(file.string(), "memory"));
     EXPECT_FALSE(store.movedAside().has_value());
     store.SetInt("a", 5);
     EXPECT_EQ(store.GetInt("a"), 5);
@@ -420,7 +421,7 @@ TEST(PreferenceStoreTest, AStoreThatCannotBeCreatedWorksInMemoryAndSaysSo) {
 }
 
 TEST(PreferenceStoreDurabilityTest, WritesThatReturnedSurviveTheProcessBeingKilled) {
-    TestFolder folder;
+    TempFolder folder;
     const fs::path file = folder / "prefs.db";
     Pipe report;
     Child child([&] {
@@ -450,7 +451,7 @@ TEST(PreferenceStoreDurabilityTest, WritesThatReturnedSurviveTheProcessBeingKill
 }
 
 TEST(PreferenceStoreDurabilityTest, AKillInTheMiddleOfWritingLosesNothingThatReturned) {
-    TestFolder folder;
+    TempFolder folder;
     const fs::path file = folder / "prefs.db";
     const auto textFor = [](int i) { return std::string(static_cast<size_t>(i % 7) * 500 + 1, 'a' + i % 26); };
     Pipe report;
@@ -482,7 +483,7 @@ TEST(PreferenceStoreDurabilityTest, AKillInTheMiddleOfWritingLosesNothingThatRet
 }
 
 TEST(PreferenceStoreTest, AFailedWriteIsLoggedWithItsKeyAndTheStoreGoesOn) {
-    TestFolder folder;
+    TempFolder folder;
     const fs::path file = folder / "prefs.db";
     Pipe report;
     // In a child, so that the file size limit standing in for a full disk touches nothing else.
@@ -490,14 +491,14 @@ TEST(PreferenceStoreTest, AFailedWriteIsLoggedWithItsKeyAndTheStoreGoesOn) {
         report.CloseRead();
         std::string failures;
         {
-            ErrorLog log;
+            LogCatcher log;
             std::signal(SIGXFSZ, SIG_IGN);
             PreferenceStore store(file);
             store.SetInt("before", 1);
             const rlimit limit{64 * 1024, RLIM_INFINITY};
             ::setrlimit(RLIMIT_FSIZE, &limit);
             store.SetString("too-big", std::string(1 << 20, 'z'));
-            if (!log.Has({"too-big", file.string()})) failures += "no error naming the key and file; ";
+            if (!log.HasError("too-big", file.string())) failures += "no error naming the key and file; ";
             if (store.HasKey("too-big")) failures += "the failed write is visible; ";
             if (store.GetInt("before") != 1) failures += "the earlier value is gone; ";
             store.SetInt("after", 2);
@@ -537,7 +538,7 @@ TEST(PlayerPrefsTest, WithoutAStoreReadsGiveDefaultsAndWritesAreDropped) {
 }
 
 TEST(PlayerPrefsTest, ForwardsToTheInstalledStore) {
-    TestFolder folder;
+    TempFolder folder;
     PreferenceStore store(folder / "prefs.db");
     PlayerPrefs::Install(&store);
     EXPECT_EQ(PlayerPrefs::Installed(), &store);

@@ -15,7 +15,7 @@ struct Host : Component {};
 
 class SchedulerTest : public ::testing::Test {
 protected:
-    testing_support::TempData data;
+    testing_support::TempFolder data;
     Engine engine{Engine::Options{data.root(), 1}};
     GameObject* go = engine.CreateGameObject("Host");
     Host* host = go->AddComponent<Host>();
@@ -140,7 +140,7 @@ TEST_F(SchedulerTest, RandomIsRepeatableFromItsSeed) {
 namespace {
 
 TEST(SchedulerSelfStopTest, ARoutineThatDeactivatesItsOwnObjectEndsAtItsNextWait) {
-    testing_support::TempData data;
+    testing_support::TempFolder data;
     platform::Engine engine(platform::Engine::Options{data.root(), 1});
     platform::GameObject* go = engine.CreateGameObject("Pooled");
     auto* host = go->AddComponent<Host>();

@@ -52,7 +52,7 @@ class TweenTest : public ::testing::Test {
     // Steps whole frames of 1/60 s; a second is 60 frames.
     void Frames(int n) { StepFrames(engine, n); }
 
-    testing_support::TempData data;
+    testing_support::TempFolder data;
     Engine engine{Engine::Options{data.root(), 1}};
     GameObject* go = engine.CreateGameObject("Target");
 };

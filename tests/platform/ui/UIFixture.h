@@ -65,7 +65,7 @@ class UIFixture : public ::testing::Test {
         Step();
     }
 
-    testing_support::TempData data;
+    testing_support::TempFolder data;
     Engine engine{Engine::Options{data.root(), 1}};
     Canvas* canvas = nullptr;
 };

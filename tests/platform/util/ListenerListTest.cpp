@@ -5,24 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/log/Log.h"
 #include "platform/util/ListenerList.h"
+#include "support/LogCatcher.h"
 
 using namespace platform;
 
 namespace {
-
-// Error lines of the log while it lives.
-class ErrorLog {
-public:
-    ErrorLog() {
-        Log::SetSink([this](Log::Level level, std::string_view line) {
-            if (level == Log::Level::Error) lines.emplace_back(line);
-        });
-    }
-    ~ErrorLog() { Log::SetSink({}); }
-    std::vector<std::string> lines;
-};
 
 // Three listeners a, b and c, called twice; what one of them does during the first call decides
 // who is called when.
@@ -63,7 +51,7 @@ TEST(ListenerListTest, ChangesDuringACallAndFailingListenersFollowOneRule) {
          "ab", "ab", {"test listener failed: late"}},
     };
     for (const Case& c : cases) {
-        ErrorLog log;
+        testing_support::LogCatcher log;
         Lists l;
         bool first = true;
         auto listener = [&](char name) {
@@ -81,14 +69,14 @@ TEST(ListenerListTest, ChangesDuringACallAndFailingListenersFollowOneRule) {
         l.calls.clear();
         l.list(2);
         EXPECT_EQ(l.calls, c.secondCall) << c.name;
-        EXPECT_EQ(log.lines, c.errors) << c.name;
+        EXPECT_EQ(log.errors(), c.errors) << c.name;
         EXPECT_EQ(l.list.size(), std::string(c.secondCall).size()) << c.name;
     }
 }
 
 // Lists whose answers the caller combines visit each listener under the same rule.
 TEST(ListenerListTest, AnswersAreCombinedFromTheListenersThatRun) {
-    ErrorLog log;
+    testing_support::LogCatcher log;
     ListenerList<int(int)> list{"answer"};
     ListenerList<int(int)>::Id doubled = 0;
     list.Add([&](int x) {
@@ -101,7 +89,7 @@ TEST(ListenerListTest, AnswersAreCombinedFromTheListenersThatRun) {
     int sum = 0;
     list.ForEach([&](const auto& answer) { sum += answer(3); });
     EXPECT_EQ(sum, 4 + 30);
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"answer failed: no answer"}));
+    EXPECT_EQ(log.errors(), (std::vector<std::string>{"answer failed: no answer"}));
 }
 
 } // namespace

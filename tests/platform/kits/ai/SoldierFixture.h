@@ -52,7 +52,7 @@ protected:
                                           });
     }
 
-    testing_support::TempData data;
+    testing_support::TempFolder data;
     platform::Engine engine{platform::Engine::Options{data.root(), 1}};
     platform::GameObject* player = nullptr;
     std::vector<Shot> shots;

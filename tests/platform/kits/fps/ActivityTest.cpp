@@ -11,7 +11,7 @@ using namespace platform;
 namespace {
 
 TEST(ActivityTest, NextAllowedStartTimeHoldsBackTryStartOnly) {
-    testing_support::TempData data;
+    testing_support::TempFolder data;
     Engine engine{Engine::Options{data.root(), 1}};
     Activity attack;
     std::vector<bool> events;

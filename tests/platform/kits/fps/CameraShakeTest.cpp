@@ -20,7 +20,7 @@ protected:
         camera->transform().SetLocalPosition(rest);
         shake = camera->AddComponent<CameraShake>();
     }
-    testing_support::TempData data;
+    testing_support::TempFolder data;
     Engine engine{Engine::Options{data.root(), 7}};
     const Vector3 rest{0, 1.6f, 0};
     GameObject* player = nullptr;
@@ -86,7 +86,7 @@ TEST_F(CameraShakeTest, KeepsWhatOthersDoToTheCamera) {
 
 TEST_F(CameraShakeTest, SameSeedSameShake) {
     auto run = [](std::uint64_t seed) {
-        testing_support::TempData d;
+        testing_support::TempFolder d;
         Engine e{Engine::Options{d.root(), seed}};
         GameObject* cam = e.CreateGameObject("Camera");
         cam->AddComponent<CameraShake>()->Shake(0.5f);

@@ -109,7 +109,7 @@ TEST(ItemDefinitionsTest, BadItemsNameTheFileAndTheKey) {
          "projectile"},
         {"NotJson", R"({"displayName": )", "not valid JSON"},
     };
-    testing_support::TempData data;
+    testing_support::TempFolder data;
     data.Write("Kit/Items/Bullets.json", R"({"displayName": "Bullets", "kind": "Ammo"})");
     data.Write("Kit/Items/Gun.json", R"({"displayName": "Gun", "kind": "Weapon", "ammo": "Bullets"})");
     for (const Case& c : cases)

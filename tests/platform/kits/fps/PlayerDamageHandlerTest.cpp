@@ -26,7 +26,7 @@ protected:
         hub->dead.onStart.Add([this] { ++deaths; });
         damage->onDamaged.Add([this](float d) { hurts.push_back(d); });
     }
-    testing_support::TempData data;
+    testing_support::TempFolder data;
     Engine engine{Engine::Options{data.root(), 1}};
     GameObject* player = nullptr;
     PlayerEventHub* hub = nullptr;

@@ -6,8 +6,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/kits/KitComponents.h"
 #include "platform/kits/pool/SpawnPool.h"
-#include "platform/log/Log.h"
 #include "platform/object/Fields.h"
+#include "support/LogCatcher.h"
 #include "support/TestEngine.h"
 
 using namespace platform;
@@ -48,7 +48,7 @@ protected:
         poolObject = engine.CreateGameObject("Spawn Pool");
         pool = poolObject->AddComponent<SpawnPool>();
     }
-    testing_support::TempData data;
+    testing_support::TempFolder data;
     Engine engine{Engine::Options{data.root(), 1}};
     TemplateRef bullet, effect;
     GameObject* poolObject = nullptr;
@@ -123,18 +123,14 @@ TEST_F(SpawnPoolTest, SpawnUnderAParentAndAtTheTemplatesPlacement) {
 }
 
 TEST_F(SpawnPoolTest, DespawningWhatThePoolDoesNotHoldChangesNothing) {
-    std::vector<std::string> errors;
-    Log::SetSink([&](Log::Level level, std::string_view line) {
-        if (level == Log::Level::Error) errors.emplace_back(line);
-    });
+    testing_support::LogCatcher log;
     GameObject* stranger = engine.CreateGameObject("Stranger");
     EXPECT_FALSE(pool->Despawn(stranger));
     EXPECT_TRUE(stranger->activeSelf());
     EXPECT_FALSE(pool->IsSpawned(stranger));
     EXPECT_FALSE(pool->Despawn(nullptr));
-    Log::SetSink({});
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("Stranger"), std::string::npos);
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_NE(log.errors()[0].find("Stranger"), std::string::npos);
 
     GameObject* go = pool->Spawn(*bullet, {}, Quaternion::identity());
     EXPECT_TRUE(pool->Despawn(go));

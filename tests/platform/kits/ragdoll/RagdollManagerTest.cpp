@@ -8,12 +8,12 @@
 #include "platform/kits/KitComponents.h"
 #include "platform/kits/ragdoll/BodyCollider.h"
 #include "platform/kits/ragdoll/RagdollManager.h"
-#include "platform/log/Log.h"
 #include "platform/object/DataError.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/kits/KitBodies.h"
+#include "support/LogCatcher.h"
 #include "support/TestEngine.h"
 
 using namespace platform;
@@ -35,7 +35,7 @@ protected:
         Transform* t = body->transform().Find(path);
         return t ? t->gameObject().GetComponent<BodyCollider>() : nullptr;
     }
-    testing_support::TempData data;
+    testing_support::TempFolder data;
     Engine engine{Engine::Options{data.root(), 1}};
     int made_ = 0;
 };
@@ -73,18 +73,14 @@ TEST_F(RagdollManagerTest, GivenIndicesAreKeptAndRepeatsRenumbered) {
                              {{"name", "B"}, {"components", {{{"type", "BodyCollider"}}}}},
                              {{"name", "C"}, {"components", {{{"type", "BodyCollider"}, {"index", 5}}}}},
                              {{"name", "D"}, {"components", {{{"type", "BodyCollider"}, {"index", 0}}}}}}}};
-    std::vector<std::string> errors;
-    Log::SetSink([&](Log::Level level, std::string_view line) {
-        if (level == Log::Level::Error) errors.emplace_back(line);
-    });
+    testing_support::LogCatcher log;
     GameObject* go = MakeBody(body);
-    Log::SetSink({});
     EXPECT_EQ(PartNamed(go, "A")->index, 5);
     EXPECT_EQ(PartNamed(go, "D")->index, 0);
     EXPECT_EQ(PartNamed(go, "B")->index, 6);
     EXPECT_EQ(PartNamed(go, "C")->index, 7);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("Model/C"), std::string::npos) << errors[0];
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_NE(log.errors()[0].find("Model/C"), std::string::npos) << log.errors()[0];
     auto* ragdoll = go->GetComponent<RagdollManager>();
     EXPECT_EQ(ragdoll->GetBodyCollider(3), nullptr); // a hole
 }
