@@ -175,6 +175,10 @@ TEST(ShippedWeaponRecordsTest, LoadWithoutErrorAndNameOnlyTheRostersKitItems) {
     TempFolder home;
     PreferenceStore store{home.root() / "prefs.db"};
     PlayerPrefs::Install(&store);
+    // Uninstalled however the test leaves, so no later test reaches a store that is gone.
+    struct Uninstall {
+        ~Uninstall() { PlayerPrefs::Install(nullptr); }
+    } uninstall;
     LogCatcher log;
     {
         Engine engine;
@@ -223,7 +227,6 @@ TEST(ShippedWeaponRecordsTest, LoadWithoutErrorAndNameOnlyTheRostersKitItems) {
         for (std::size_t i = 0; i < 3; ++i)
             EXPECT_FALSE(m->weapons[i]->isGrenade);
     }
-    PlayerPrefs::Install(nullptr);
 }
 
 } // namespace
