@@ -25,8 +25,7 @@ struct Counter {
 
 std::int64_t Total(const std::vector<Counter>& counters) {
     std::int64_t sum = 0;
-    for (const Counter& c : counters)
-        sum += c.total;
+    for (const Counter& c : counters) sum += c.total;
     return sum;
 }
 
@@ -38,11 +37,9 @@ using SingleThreadedIntSignal =
 void PlainLoop_NoArg(benchmark::State& state) {
     std::vector<Counter> counters(static_cast<std::size_t>(state.range(0)));
     std::vector<std::function<void()>> listeners;
-    for (Counter& c : counters)
-        listeners.emplace_back([&c] { c.OnNone(); });
+    for (Counter& c : counters) listeners.emplace_back([&c] { c.OnNone(); });
     for (auto _ : state) {
-        for (const auto& listener : listeners)
-            listener();
+        for (const auto& listener : listeners) listener();
         benchmark::ClobberMemory();
     }
     benchmark::DoNotOptimize(Total(counters));
@@ -51,8 +48,7 @@ void PlainLoop_NoArg(benchmark::State& state) {
 void EventBus_NoArg(benchmark::State& state) {
     std::vector<Counter> counters(static_cast<std::size_t>(state.range(0)));
     game::EventManager bus;
-    for (Counter& c : counters)
-        bus.AddEventListener(Event, &c, &Counter::OnNone);
+    for (Counter& c : counters) bus.AddEventListener(Event, &c, &Counter::OnNone);
     for (auto _ : state) {
         bus.TriggerEvent(Event);
         benchmark::ClobberMemory();
@@ -60,11 +56,11 @@ void EventBus_NoArg(benchmark::State& state) {
     benchmark::DoNotOptimize(Total(counters));
 }
 
-template <class Signal> void Signals2_NoArg(benchmark::State& state) {
+template <class Signal>
+void Signals2_NoArg(benchmark::State& state) {
     std::vector<Counter> counters(static_cast<std::size_t>(state.range(0)));
     Signal signal;
-    for (Counter& c : counters)
-        signal.connect([&c] { c.OnNone(); });
+    for (Counter& c : counters) signal.connect([&c] { c.OnNone(); });
     for (auto _ : state) {
         signal();
         benchmark::ClobberMemory();
@@ -75,11 +71,9 @@ template <class Signal> void Signals2_NoArg(benchmark::State& state) {
 void PlainLoop_Int(benchmark::State& state) {
     std::vector<Counter> counters(static_cast<std::size_t>(state.range(0)));
     std::vector<std::function<void(int)>> listeners;
-    for (Counter& c : counters)
-        listeners.emplace_back([&c](int value) { c.OnInt(value); });
+    for (Counter& c : counters) listeners.emplace_back([&c](int value) { c.OnInt(value); });
     for (auto _ : state) {
-        for (const auto& listener : listeners)
-            listener(7);
+        for (const auto& listener : listeners) listener(7);
         benchmark::ClobberMemory();
     }
     benchmark::DoNotOptimize(Total(counters));
@@ -88,8 +82,7 @@ void PlainLoop_Int(benchmark::State& state) {
 void EventBus_Int(benchmark::State& state) {
     std::vector<Counter> counters(static_cast<std::size_t>(state.range(0)));
     game::EventManager bus;
-    for (Counter& c : counters)
-        bus.AddEventListener(Event, &c, &Counter::OnInt);
+    for (Counter& c : counters) bus.AddEventListener(Event, &c, &Counter::OnInt);
     for (auto _ : state) {
         bus.TriggerEvent(Event, 7);
         benchmark::ClobberMemory();
@@ -97,11 +90,11 @@ void EventBus_Int(benchmark::State& state) {
     benchmark::DoNotOptimize(Total(counters));
 }
 
-template <class Signal> void Signals2_Int(benchmark::State& state) {
+template <class Signal>
+void Signals2_Int(benchmark::State& state) {
     std::vector<Counter> counters(static_cast<std::size_t>(state.range(0)));
     Signal signal;
-    for (Counter& c : counters)
-        signal.connect([&c](int value) { c.OnInt(value); });
+    for (Counter& c : counters) signal.connect([&c](int value) { c.OnInt(value); });
     for (auto _ : state) {
         signal(7);
         benchmark::ClobberMemory();

@@ -98,8 +98,7 @@ void BM_NavMeshFindPathUnreachable(benchmark::State& state) {
     const Map& map = TheMap();
     if (!map.mesh->isBuilt()) return state.SkipWithError(map.mesh->error().c_str());
     std::size_t i = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(map.mesh->CalculatePath(map.points[i++ % 256], map.unreachable));
+    for (auto _ : state) benchmark::DoNotOptimize(map.mesh->CalculatePath(map.points[i++ % 256], map.unreachable));
 }
 BENCHMARK(BM_NavMeshFindPathUnreachable)->Unit(benchmark::kMicrosecond);
 

@@ -87,14 +87,12 @@ struct Town {
             }
         }
         // Pick-up zones.
-        for (int i = 0; i < 5; ++i)
-            add(SphereShape{{-60 + 30.0f * i, 1, 10}, 1.5f}, kZoneLayer, true, true);
+        for (int i = 0; i < 5; ++i) add(SphereShape{{-60 + 30.0f * i, 1, 10}, 1.5f}, kZoneLayer, true, true);
         // Six soldiers of twelve parts each.
         for (int i = 0; i < 6; ++i) {
             Soldier s;
             s.position = {-50 + 20.0f * i + 5 * u(rng), 0, -30 + 60 * u(rng)};
-            for (const ColliderShape& part : BodyParts(s.position))
-                s.parts.push_back(add(part, kSoldierLayer, false));
+            for (const ColliderShape& part : BodyParts(s.position)) s.parts.push_back(add(part, kSoldierLayer, false));
             soldiers.push_back(s);
         }
 
@@ -121,8 +119,7 @@ struct Town {
         for (Soldier& s : soldiers) {
             s.position.x += step;
             const std::vector<ColliderShape> parts = BodyParts(s.position);
-            for (std::size_t k = 0; k < parts.size(); ++k)
-                world.SetShape(s.parts[k], parts[k]);
+            for (std::size_t k = 0; k < parts.size(); ++k) world.SetShape(s.parts[k], parts[k]);
         }
     }
 };
@@ -202,8 +199,7 @@ void BM_OverlapSphere(benchmark::State& state) {
 void BM_StepTriggers(benchmark::State& state) {
     Town& town = TheTown();
     std::size_t events = 0;
-    for (auto _ : state)
-        town.world.StepTriggers([&](const TriggerEvent&) { ++events; });
+    for (auto _ : state) town.world.StepTriggers([&](const TriggerEvent&) { ++events; });
     benchmark::DoNotOptimize(events);
 }
 
@@ -248,8 +244,7 @@ void BM_PhysicsFrame(benchmark::State& state) {
     int frame = 0;
     for (auto _ : state) {
         const float step = (frame++ / 120) % 2 ? -0.05f : 0.05f;
-        for (Transform* s : soldiers)
-            s->Translate({step, 0, 0});
+        for (Transform* s : soldiers) s->Translate({step, 0, 0});
         engine.Step(1.0f / 60);
     }
     state.SetLabel("one engine frame, 150 colliders");

@@ -30,16 +30,14 @@ struct ScratchStore {
 void BM_PreferenceStoreSetInt(benchmark::State& state) {
     ScratchStore s;
     int i = 0;
-    for (auto _ : state)
-        s.store->SetInt("coins", ++i);
+    for (auto _ : state) s.store->SetInt("coins", ++i);
 }
 BENCHMARK(BM_PreferenceStoreSetInt);
 
 void BM_PreferenceStoreGetInt(benchmark::State& state) {
     ScratchStore s;
     s.store->SetInt("coins", 1234);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(s.store->GetInt("coins"));
+    for (auto _ : state) benchmark::DoNotOptimize(s.store->GetInt("coins"));
 }
 BENCHMARK(BM_PreferenceStoreGetInt);
 

@@ -22,7 +22,8 @@ EventManager& Bus() { return EventDispatcher::GetInstance().GetEventManagerInsta
 constexpr float kGrenadeDamage = 100;
 constexpr float kGrenadeForce = 15;
 
-template <class T> T* OnObjectOrBelow(platform::GameObject* object) {
+template <class T>
+T* OnObjectOrBelow(platform::GameObject* object) {
     if (!object) return nullptr;
     if (T* t = object->GetComponent<T>()) return t;
     return object->GetComponentInChildren<T>(true);

@@ -28,7 +28,7 @@ namespace game {
 // Data: "AI_Player" (object path), "_grenadeHitbox" (path of the body part explosions hit),
 // "usedWeaponName" ("AK47"), "_hurtClip", "_deathClip" (clips).
 class AIPlayer : public platform::Component {
-  public:
+public:
     // The HUD's coin pop-up (GamePlane.ShowKillReward): set by the HUD while it lives; a dying
     // soldier calls it when set.
     static inline std::function<void(int coins)> onKillReward;
@@ -81,7 +81,7 @@ class AIPlayer : public platform::Component {
     void OnEnable() override;  // registers OnGameEnd
     void OnDisable() override; // removes it; a pending gathered reaction is dropped
 
-  private:
+private:
     void DeathSequence();
     void DisableAnimator();
     void PlayClip(const std::shared_ptr<const platform::AudioClip>& clip);

@@ -19,7 +19,7 @@ class BombExplosion;
 //
 // Data: "maxHealth" (4), "isAddForce" (true).
 class BombHealth : public platform::Component {
-  public:
+public:
     static constexpr int kLongFuseDamage = 4; // hits above this burn the long fuse
     static constexpr float kLongFuse = 0.8f;
     static constexpr float kShortFuse = 0.2f;

@@ -10,7 +10,7 @@ namespace game {
 //
 // Data: "moveSpeed" (10 m/s), "destryTime" (1 s).
 class BulletTrack : public platform::Component {
-  public:
+public:
     static constexpr float kArrivalDistance = 0.3f; // destroyed once this close to the end
 
     platform::Vector3 _startPositon;

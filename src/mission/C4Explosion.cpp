@@ -47,8 +47,7 @@ void C4Explosion::Explode() {
     for (platform::Transform* child : transform().children()) {
         if (child->gameObject().name() == kMinimapMarkerName) markers.push_back(&child->gameObject());
     }
-    for (platform::GameObject* marker : markers)
-        engine().Destroy(marker);
+    for (platform::GameObject* marker : markers) engine().Destroy(marker);
     engine().Destroy(&gameObject());
 }
 

@@ -15,7 +15,7 @@ namespace game {
 //
 // Data: the explosion's fields and "c4StayTime" (5 s).
 class C4Explosion : public ExplosionSequence {
-  public:
+public:
     static constexpr float kPlayerDamage = 10;
     static constexpr float kPlayerShake = 0.5f;
     static constexpr const char* kMinimapMarkerName = "MinimapMarker";
@@ -32,10 +32,10 @@ class C4Explosion : public ExplosionSequence {
     void OnEnable() override;  // arms the charge, registers the listener
     void OnDisable() override; // removes it
 
-  protected:
+protected:
     void DamagePlayer(platform::GameObject& playerRoot) override;
 
-  private:
+private:
     platform::Routine ExplodeAfter(float seconds);
     void SilenceLoop();
 };

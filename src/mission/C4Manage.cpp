@@ -24,8 +24,7 @@ void C4Manage::Load(platform::Fields& f) {
 
 void C4Manage::Awake() {
     _listParent.clear();
-    for (platform::GameObject* point : engine().FindGameObjectsWithTag(c4PointTag))
-        _listParent.emplace_back(point);
+    for (platform::GameObject* point : engine().FindGameObjectsWithTag(c4PointTag)) _listParent.emplace_back(point);
     _c4ExplosionPrefab = ResourceManager::GetInstance().GetC4Explosion();
 }
 

@@ -15,7 +15,7 @@ namespace game {
 //
 // Data: "maxWaitTime" (20), "minWaitTime" (10), "c4PointTag" ("C4Point").
 class C4Manage : public platform::Component {
-  public:
+public:
     static constexpr int kMinChargeLevel = 121; // the first level with charges
 
     std::vector<platform::Ref<platform::GameObject>> _listParent; // the plant points
@@ -35,7 +35,7 @@ class C4Manage : public platform::Component {
     void OnEnable() override;  // starts planting on the levels that have charges; registers the listener
     void OnDisable() override; // removes it
 
-  private:
+private:
     platform::Routine Planting();
     platform::GameObject* NearestPointToPlayer() const;
 };

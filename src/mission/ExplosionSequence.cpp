@@ -44,8 +44,7 @@ void ExplosionSequence::DoExplode() {
     m_RootTransformsHitByThisExplosion.clear();
     const platform::GameObject* ownRoot = &transform().root().gameObject();
     std::vector<platform::Ref<platform::Collider>> found;
-    for (platform::Collider* c : platform::Physics::OverlapSphere(engine(), position, Radius))
-        found.emplace_back(c);
+    for (platform::Collider* c : platform::Physics::OverlapSphere(engine(), position, Radius)) found.emplace_back(c);
     for (const platform::Ref<platform::Collider>& ref : found) {
         platform::Collider* collider = ref.get();
         if (!collider || !collider->isActiveAndEnabled()) continue;

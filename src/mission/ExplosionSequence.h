@@ -24,7 +24,7 @@ namespace game {
 //
 // Data: "Radius" (15), "FXPrefabs" (effect templates), "AllowCover" (false), "AllowMultiDamage" (false).
 class ExplosionSequence : public platform::Component {
-  public:
+public:
     platform::Transform* m_Transform = nullptr; // own transform
     float Radius = 15;
     bool m_HaveExploded = false;
@@ -48,7 +48,7 @@ class ExplosionSequence : public platform::Component {
     void Load(platform::Fields& fields) override;
     void Awake() override;
 
-  protected:
+protected:
     // The player's object tree was reached.
     virtual void DamagePlayer(platform::GameObject& playerRoot) = 0;
     // Damages the player through the mission manager (directly when the scene has none), and
@@ -56,7 +56,7 @@ class ExplosionSequence : public platform::Component {
     static void HurtPlayer(platform::GameObject& playerRoot, float damage);
     static void ShakePlayerCamera(platform::GameObject& playerRoot, float strength);
 
-  private:
+private:
     void DamageTarget(platform::GameObject& root);
     bool FirstHitOutsideOwnTree(platform::Vector3 origin, platform::Vector3 direction, float length,
                                 platform::RaycastHit& hit);

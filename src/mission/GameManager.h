@@ -40,7 +40,7 @@ namespace game {
 // Data: "MaxPlayerHealth" (100), "enemiesSpwanPosition" (object paths; default: the objects
 // tagged "Spawn").
 class GameManager : public platform::Component {
-  public:
+public:
     static inline platform::Ref<GameManager> Instance;
 
     // --- scene objects found at creation
@@ -156,7 +156,7 @@ class GameManager : public platform::Component {
     void Update() override;    // while Gaming: the clock, then the win and fail tests
     void OnDestroy() override;
 
-  private:
+private:
     void GameTimeCounter();
     void CheckGameState();
     platform::Routine EndSequence();

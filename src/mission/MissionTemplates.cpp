@@ -30,8 +30,7 @@ void Collect(platform::Engine& engine, const nlohmann::json& node, const std::st
         }
     }
     if (auto ch = node.find("children"); ch != node.end() && ch->is_array()) {
-        for (const auto& child : *ch)
-            Collect(engine, child, type, depth + 1, out);
+        for (const auto& child : *ch) Collect(engine, child, type, depth + 1, out);
     }
 }
 

@@ -17,7 +17,7 @@ namespace game {
 // anything is instanced), so that a bad soldier or bullet is reported when the mission loads
 // instead of misbehaving later. Each problem is one line naming what is missing.
 class MissionTemplates {
-  public:
+public:
     // A soldier of "Game/Enemy/": AIPlayer (with its AI_Player), the kit's SoldierHealth, body
     // colliders to be hit on, and for each gun a bullet template carrying an enemy shot resolver.
     static std::vector<std::string> SoldierProblems(platform::Engine& engine, const platform::Template& soldier);

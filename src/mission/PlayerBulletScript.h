@@ -30,7 +30,7 @@ namespace game {
 // "_wallClip" (clips), "_enemyBulletMask", "_playerBulletMask" (layer masks as numbers or "0x"
 // hex text; the defaults below), "_woodTag", "_ironTag", "_iceWallTag", "_barrelTag".
 class PlayerBulletScript : public platform::Component {
-  public:
+public:
     // Layers the class names.
     static constexpr int ColliderLayer = 10;         // the soldiers' body-part colliders
     static constexpr int ColliderInactiveLayer = 11; // body-part colliders switched off
@@ -91,7 +91,7 @@ class PlayerBulletScript : public platform::Component {
     void Load(platform::Fields& fields) override;
     void Awake() override; // takes its audio source and the impact effects
 
-  private:
+private:
     void ReturnToPool(unsigned use);
     platform::Routine HitAtEndOfFrame();
     void DrawTracer();

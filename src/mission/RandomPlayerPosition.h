@@ -11,7 +11,7 @@ namespace game {
 //
 // Data: "_playerPositionTag" ("PlayerPosition").
 class RandomPlayerPosition : public platform::Component {
-  public:
+public:
     std::string _playerPositionTag = "PlayerPosition";
 
     void Load(platform::Fields& fields) override;

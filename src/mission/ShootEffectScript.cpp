@@ -6,9 +6,7 @@
 
 namespace game {
 
-void ShootEffectScript::Load(platform::Fields& f) {
-    f.GetAtLeast("hitParticleDuration", hitParticleDuration, 0);
-}
+void ShootEffectScript::Load(platform::Fields& f) { f.GetAtLeast("hitParticleDuration", hitParticleDuration, 0); }
 
 void ShootEffectScript::DesSpawn(float seconds) {
     if (seconds == 0) seconds = hitParticleDuration;

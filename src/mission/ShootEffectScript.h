@@ -8,7 +8,7 @@ namespace game {
 //
 // Data: "hitParticleDuration" (5.5 s).
 class ShootEffectScript : public platform::Component {
-  public:
+public:
     float hitParticleDuration = 5.5f;
 
     // Returns the effect to the pool after `seconds` (0: after hitParticleDuration, which also
@@ -17,7 +17,7 @@ class ShootEffectScript : public platform::Component {
 
     void Load(platform::Fields& fields) override;
 
-  private:
+private:
     void ReturnToPool(unsigned use);
 
     unsigned uses_ = 0; // uses of this pooled effect so far

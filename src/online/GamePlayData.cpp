@@ -3,7 +3,6 @@
 #include "core/save/ArchiveData.h"
 #include "platform/log/Log.h"
 
-
 namespace game {
 
 void GamePlayData::AddLocalDataVersion() { ArchiveData::GetInstance().AddLocalDataVersion(); }

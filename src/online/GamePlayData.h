@@ -6,7 +6,7 @@ namespace game {
 // progress raises so that a later merge can tell which copy is newer, and the upload, which
 // needs a back-end session (none exists yet).
 class GamePlayData {
-  public:
+public:
     // Raises the local save version ("SavedDataVersion") by 1 (the save store does it).
     static void AddLocalDataVersion();
     // Writes the local progress to the cloud. With no back-end session it logs

@@ -2,8 +2,8 @@
 // its own layer and the ones below it; anything else points up or sideways.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 
 // The layers, lowest first: each may include its own and the ones before it. The engine's kits
 // (first-person play, soldiers, ragdolls, pools) sit on the engine, which knows nothing of them.
-const std::vector<std::string> kOrder = {"platform", "platform/kits", "core", "online", "ads", "menus", "mission",
-                                         "app/host"};
+const std::vector<std::string> kOrder = {"platform", "platform/kits", "core",    "online",
+                                         "ads",      "menus",         "mission", "app/host"};
 // The front ends stand on the host and know nothing of each other.
 const std::vector<std::string> kFrontEnds = {"app/headless", "app/desktop"};
 

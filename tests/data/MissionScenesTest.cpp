@@ -105,8 +105,7 @@ void AddKeys(const std::string& type, const nlohmann::json& fields, TypeKeys& ou
 
 void CollectTypes(const nlohmann::json& node, TypeKeys& out, std::set<std::string>& templates) {
     if (node.is_array()) {
-        for (const auto& n : node)
-            CollectTypes(n, out, templates);
+        for (const auto& n : node) CollectTypes(n, out, templates);
         return;
     }
     if (!node.is_object()) return;
@@ -120,8 +119,7 @@ void CollectTypes(const nlohmann::json& node, TypeKeys& out, std::set<std::strin
         }
     }
     if (auto o = node.find("overrides"); o != node.end() && o->is_object()) {
-        for (const auto& [type, fields] : o->items())
-            AddKeys(type, fields, out);
+        for (const auto& [type, fields] : o->items()) AddKeys(type, fields, out);
     }
     if (auto ch = node.find("children"); ch != node.end()) CollectTypes(*ch, out, templates);
 }
@@ -136,15 +134,14 @@ TypeKeys TypesOfScene(const std::string& scene) {
 // Stands in for a component type that this build does not have yet: it takes the keys the data
 // gives it and does nothing, so the rest of a scene can still be loaded and checked.
 class StandIn : public platform::Component {
-  public:
+public:
     StandIn(std::string type, std::set<std::string> keys) : type_(std::move(type)), keys_(std::move(keys)) {}
     void Load(platform::Fields& f) override {
-        for (const auto& k : keys_)
-            f.Raw(k);
+        for (const auto& k : keys_) f.Raw(k);
     }
     const std::string& type() const { return type_; }
 
-  private:
+private:
     std::string type_;
     std::set<std::string> keys_;
 };
@@ -172,14 +169,12 @@ bool HasComponent(Engine& engine, const GameObject& go, std::string_view type) {
 
 void Collect(GameObject& go, std::vector<GameObject*>& out) {
     out.push_back(&go);
-    for (platform::Transform* c : go.transform().children())
-        Collect(c->gameObject(), out);
+    for (platform::Transform* c : go.transform().children()) Collect(c->gameObject(), out);
 }
 
 std::vector<GameObject*> AllObjects(Engine& engine) {
     std::vector<GameObject*> out;
-    for (GameObject* r : engine.scenes().activeScene().roots())
-        Collect(*r, out);
+    for (GameObject* r : engine.scenes().activeScene().roots()) Collect(*r, out);
     return out;
 }
 
@@ -199,8 +194,7 @@ void CheckMissionPlace(Engine& engine, const MapCase& map) {
     EXPECT_GE(players.size(), map.playerPositions);
     EXPECT_GE(charges.size(), map.c4Points);
     EXPECT_GE(barrels.size(), map.barrels);
-    for (const auto& tag : map.surfaceTags)
-        EXPECT_NE(engine.FindWithTag(tag), nullptr) << "no object tagged " << tag;
+    for (const auto& tag : map.surfaceTags) EXPECT_NE(engine.FindWithTag(tag), nullptr) << "no object tagged " << tag;
     ASSERT_FALSE(players.empty());
 
     // The map's sky camera clears the screen from the first player position; the one camera tagged
@@ -294,13 +288,13 @@ void CheckMissionPlace(Engine& engine, const MapCase& map) {
         EXPECT_EQ(named, 1) << name;
         GameObject* go = engine.Find(name);
         ASSERT_NE(go, nullptr) << name;
-        const bool fromHud = go->transform().parent() && FromTemplate(go->transform().parent()->gameObject(), "UIInterface/GamePlane");
+        const bool fromHud =
+            go->transform().parent() && FromTemplate(go->transform().parent()->gameObject(), "UIInterface/GamePlane");
         EXPECT_TRUE(FromPlayerTemplate(*go) || fromHud) << Where(*go);
     }
     for (GameObject* g : all) {
         if (FromTemplate(*g)) continue;
-        for (int layer : kReservedLayers)
-            EXPECT_NE(g->layer(), layer) << Where(*g);
+        for (int layer : kReservedLayers) EXPECT_NE(g->layer(), layer) << Where(*g);
     }
 }
 
@@ -324,8 +318,7 @@ TEST_P(MissionScenesTest, LoadsAsAMissionPlace) {
     CheckMissionPlace(engine, map);
     if (!missing.empty()) {
         std::string names;
-        for (const auto& m : missing)
-            names += (names.empty() ? "" : ", ") + m;
+        for (const auto& m : missing) names += (names.empty() ? "" : ", ") + m;
         GTEST_SKIP() << "layout checked, but these component types are not registered yet: " << names;
     }
 }

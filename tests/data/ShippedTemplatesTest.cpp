@@ -37,7 +37,7 @@ std::vector<std::string> ShippedTemplates() {
 
 // The booted game, whose engine knows every component type.
 class ShippedTemplatesTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         options.home = home.root();
         options.language = "English";

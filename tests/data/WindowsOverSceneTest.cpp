@@ -12,12 +12,12 @@
 
 #include "app/host/GameHost.h"
 #include "core/config/GameConst.h"
+#include "core/ui/UIGameController.h"
 #include "core/ui/UIMainController.h"
 #include "core/ui/UIResourceDefines.h"
 #include "core/ui/UIType.h"
 #include "core/ui/UIWindowManager.h"
 #include "mission/hud/GamePlane.h"
-#include "core/ui/UIGameController.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/ui/EventSystem.h"
@@ -37,7 +37,7 @@ const UIType kMenuWindows[] = {UIType::ShopPlane, UIType::Setting, UIType::Leade
 const UIType kMenuPopups[] = {UIType::MoreGame, UIType::SignInPlane, UIType::LuckDrawPlane, UIType::QuitGame};
 
 class WindowsOverSceneTest : public ::testing::Test {
-  protected:
+protected:
     void Boot(const std::string& scene) {
         game::GameConst::ResetInstance();
         host::HostOptions o;
@@ -51,8 +51,7 @@ class WindowsOverSceneTest : public ::testing::Test {
         Steps(3);
     }
     void Steps(int n) {
-        for (int i = 0; i < n; ++i)
-            host->Step();
+        for (int i = 0; i < n; ++i) host->Step();
     }
     platform::Engine& engine() { return host->engine(); }
 

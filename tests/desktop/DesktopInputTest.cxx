@@ -132,8 +132,7 @@ TEST_F(DesktopInputTest, KeysGoByTheEnginesNames) {
         {SDLK_TAB, "tab"}, {SDLK_HOME, "home"}, {SDLK_END, "end"}, {SDLK_LSHIFT, "left shift"},
         {SDLK_LCTRL, "left ctrl"}, {SDLK_F1, "f1"}, {SDLK_F12, "f12"}, {SDLK_UNKNOWN, ""}};
     // clang-format on
-    for (const auto& [key, name] : cases)
-        EXPECT_EQ(DesktopInput::KeyName(key), name) << SDL_GetKeyName(key);
+    for (const auto& [key, name] : cases) EXPECT_EQ(DesktopInput::KeyName(key), name) << SDL_GetKeyName(key);
 
     Key(SDL_KEYDOWN, SDLK_ESCAPE);
     Step();

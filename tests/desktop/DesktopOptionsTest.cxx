@@ -33,10 +33,12 @@ TEST(DesktopOptionsTest, BadCommandLinesAreRefusedInTheDriversWords) {
         {{"--bogus"}, "unknown option --bogus"},
         {{"--width"}, "the option --width needs a value"},
         {{"--data", "/nonexistent"}, "the data folder \"/nonexistent\" does not exist"},
-        {{"--scene", "Scene1", "--level", "999"}, "--level 999 is not a level of a map (1 to 40; --any-level allows more)"},
+        {{"--scene", "Scene1", "--level", "999"},
+         "--level 999 is not a level of a map (1 to 40; --any-level allows more)"},
         {{"--scene", "Scene1", "--map", "Nope"}, "--map needs ChooseMapBtn1 to ChooseMapBtn4, not \"Nope\""},
         {{"--level", "3"}, "--map and --level go with --scene"},
-        {{"--screenshot", "/nonexistent/x.png"}, "--screenshot /nonexistent/x.png: the folder \"/nonexistent\" does not exist"},
+        {{"--screenshot", "/nonexistent/x.png"},
+         "--screenshot /nonexistent/x.png: the folder \"/nonexistent\" does not exist"},
         {{"--frames", "9", "--report", "/nonexistent/times.txt"},
          "--report /nonexistent/times.txt: the folder \"/nonexistent\" does not exist"},
     };
@@ -49,8 +51,8 @@ TEST(DesktopOptionsTest, BadCommandLinesAreRefusedInTheDriversWords) {
 TEST(DesktopOptionsTest, AScreenshotGoesIntoAFolderThatIsThere) {
     testing_support::TempFolder work;
     const auto shot = work.root() / "shot.png";
-    const auto options = DesktopOptions::Parse({"--screenshot", shot.string(), "--scene", "Scene4", "--map",
-                                                "ChooseMapBtn4", "--level", "41", "--any-level"});
+    const auto options = DesktopOptions::Parse(
+        {"--screenshot", shot.string(), "--scene", "Scene4", "--map", "ChooseMapBtn4", "--level", "41", "--any-level"});
     ASSERT_TRUE(options);
     EXPECT_EQ(options->screenshot, shot);
     EXPECT_EQ(options->host.map, "ChooseMapBtn4");

@@ -21,8 +21,7 @@ namespace {
 
 std::shared_ptr<const AudioClip> Tone(int channels, int frequency, double seconds = 60) {
     std::vector<std::int16_t> pcm(static_cast<size_t>(seconds * frequency) * static_cast<size_t>(channels));
-    for (size_t i = 0; i < pcm.size(); ++i)
-        pcm[i] = static_cast<std::int16_t>((i / 20) % 2 ? 3000 : -3000);
+    for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<std::int16_t>((i / 20) % 2 ? 3000 : -3000);
     return std::make_shared<AudioClip>("Test/Tone", channels, frequency, std::move(pcm));
 }
 
@@ -106,8 +105,7 @@ TEST_F(MixerAudioBackendTest, PausingHoldsTheVoiceAndItsOneShotsOnly) {
 }
 
 TEST_F(MixerAudioBackendTest, ChannelsGrowWhenTheyRunOut) {
-    for (int i = 0; i < 50; ++i)
-        mixer->PlayOneShot(1, clip, 1, 1);
+    for (int i = 0; i < 50; ++i) mixer->PlayOneShot(1, clip, 1, 1);
     EXPECT_EQ(mixer->playingChannels(), 50);
     EXPECT_GE(Mix_AllocateChannels(-1), 50);
 }

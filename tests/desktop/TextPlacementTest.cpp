@@ -51,8 +51,7 @@ protected:
 
 void ExpectPens(const std::vector<GlyphPlacement>& placed, const std::vector<float>& want) {
     ASSERT_EQ(placed.size(), want.size());
-    for (size_t i = 0; i < want.size(); ++i)
-        EXPECT_NEAR(placed[i].pen, want[i], 1e-3) << "glyph " << i;
+    for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(placed[i].pen, want[i], 1e-3) << "glyph " << i;
 }
 
 TEST_F(TextPlacementTest, LinesKeepTheEngineAnchorWithTheFontsAdvances) {

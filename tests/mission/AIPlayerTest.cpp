@@ -27,7 +27,7 @@ namespace {
 EventManager& Bus() { return EventDispatcher::GetInstance().GetEventManagerInstance(); }
 
 class AIPlayerTest : public ::testing::Test {
-  protected:
+protected:
     AIPlayerTest() {
         w.data.Write("Sounds/Hurt.wav", testing_support::SilentWav(0.3));
         w.data.Write("Sounds/Death.wav", testing_support::SilentWav(0.5));
@@ -161,8 +161,7 @@ TEST_F(AIPlayerTest, TheDeadDropTheirWeapon495SecondsLater) {
 TEST_F(AIPlayerTest, TheLastSoldierOfAWonMissionDropsNothing) {
     Start(1); // 2 soldiers
     const auto gun = w.Template("Game/PickUpWeapons/TestGun");
-    for (AIPlayer* s : w.Soldiers())
-        s->SetIsAIDead(true);
+    for (AIPlayer* s : w.Soldiers()) s->SetIsAIDead(true);
     w.Step();
     ASSERT_EQ(w.manager()._gameResult, GameResult::Win);
     w.StepSeconds(6); // past the 4.95 s of the drops

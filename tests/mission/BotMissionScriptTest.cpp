@@ -10,7 +10,7 @@ using testing_support::RunDriver;
 namespace {
 
 class BotMissionScriptTest : public ::testing::Test {
-  protected:
+protected:
     std::string Args(const std::string& scene = "Scene1", int level = 5, int seed = 1) const {
         return "--home '" + (work.root() / "home").string() + "' --scene " + scene + " --level " +
                std::to_string(level) + " --seed " + std::to_string(seed);
@@ -79,8 +79,8 @@ INSTANTIATE_TEST_SUITE_P(Maps, BotEveryMapTest,
                                            BotCase{"Scene4", 40},
                                            // Other seeds, other fights: a soldier that heard a shot
                                            // from a roof corner, a marksman far off through the scope.
-                                           BotCase{"Scene2", 10, 3}, BotCase{"Scene2", 10, 6},
-                                           BotCase{"Scene3", 10, 9}, BotCase{"Scene4", 10, 5}),
+                                           BotCase{"Scene2", 10, 3}, BotCase{"Scene2", 10, 6}, BotCase{"Scene3", 10, 9},
+                                           BotCase{"Scene4", 10, 5}),
                          [](const auto& info) {
                              const BotCase& c = info.param;
                              return std::string(c.scene) + "Level" + std::to_string(c.level) +

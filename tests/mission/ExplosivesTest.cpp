@@ -25,8 +25,7 @@ namespace {
 
 json BarrelObject(const std::string& name, Vector3 at, const json& explosion = json::object(), int health = 4) {
     json boom = {{"type", "BombExplosion"}};
-    for (const auto& [k, v] : explosion.items())
-        boom[k] = v;
+    for (const auto& [k, v] : explosion.items()) boom[k] = v;
     return {{"name", name},
             {"tag", "Barrel"},
             {"position", {at.x, at.y, at.z}},
@@ -44,7 +43,7 @@ json Wall(Vector3 at, Vector3 size) {
 }
 
 class ExplosivesTest : public ::testing::Test {
-  protected:
+protected:
     ExplosivesTest() {
         w.WriteSoldier("SoldierA");
         w.WriteTemplate("Game/Effect/Blast", {{"name", "Blast"}});
@@ -119,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(Fuses, FuseTest,
                          ::testing::Values(FuseCase{4, 4, 0.2f}, FuseCase{4, 5, 0.8f}, FuseCase{4, 3, 0},
                                            FuseCase{1, 2, 0.2f}, FuseCase{10, 12, 0.8f}),
                          [](const auto& info) {
-                             return "Hit" + std::to_string(info.param.hit) + "OnHealth" + std::to_string(info.param.health);
+                             return "Hit" + std::to_string(info.param.hit) + "OnHealth" +
+                                    std::to_string(info.param.health);
                          });
 
 TEST_F(ExplosivesTest, AHitTurnsTheBarrelWhite) {

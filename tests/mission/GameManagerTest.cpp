@@ -8,10 +8,10 @@
 #include "core/events/EventDispatcher.h"
 #include "core/events/EventStringEnum.h"
 #include "core/events/Listener.h"
+#include "core/ui/UIGameController.h"
 #include "mission/GameManager.h"
 #include "mission/MissionWorld.h"
 #include "mission/PlayerBulletScript.h"
-#include "core/ui/UIGameController.h"
 #include "platform/kits/ai/SoldierGun.h"
 
 using namespace game;
@@ -23,7 +23,7 @@ EventManager& Bus() { return EventDispatcher::GetInstance().GetEventManagerInsta
 
 // Counts the triggers of a no-argument event while alive.
 class EventCounter {
-  public:
+public:
     explicit EventCounter(const char* name) : name_(name) {
         Bus().AddEventListener(name_, Listener(this, "count", [this] { ++count; }));
     }
@@ -34,7 +34,7 @@ class EventCounter {
     EventCounter& operator=(const EventCounter&) = delete;
     int count = 0;
 
-  private:
+private:
     const char* name_;
 };
 
@@ -83,17 +83,16 @@ TEST_P(GameManagerLevelTest, EnemyCountHealthAndBatchFollowTheLevel) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, GameManagerLevelTest,
-                         ::testing::Values(LevelCase{1, 0, 2, 6, 3}, LevelCase{1, 1, 2, 6, 3},
-                                           LevelCase{5, 0, 7, 14, 3}, LevelCase{9, 0, 11, 22, 3},
-                                           LevelCase{9, 1, 11, 22, 3}, LevelCase{10, 0, 12, 12, 5},
-                                           LevelCase{10, 1, 12, 12, 3}, LevelCase{12, 0, 12, 16, 5},
-                                           LevelCase{12, 1, 12, 16, 3}, LevelCase{19, 0, 12, 30, 5},
-                                           LevelCase{20, 0, 12, 20, 5}, LevelCase{40, 0, 12, 36, 5},
-                                           LevelCase{40, 1, 12, 36, 3}),
-                         [](const auto& info) {
-                             return "Level" + std::to_string(info.param.level) + (info.param.isLowEnemyNum ? "Low" : "");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Levels, GameManagerLevelTest,
+    ::testing::Values(LevelCase{1, 0, 2, 6, 3}, LevelCase{1, 1, 2, 6, 3}, LevelCase{5, 0, 7, 14, 3},
+                      LevelCase{9, 0, 11, 22, 3}, LevelCase{9, 1, 11, 22, 3}, LevelCase{10, 0, 12, 12, 5},
+                      LevelCase{10, 1, 12, 12, 3}, LevelCase{12, 0, 12, 16, 5}, LevelCase{12, 1, 12, 16, 3},
+                      LevelCase{19, 0, 12, 30, 5}, LevelCase{20, 0, 12, 20, 5}, LevelCase{40, 0, 12, 36, 5},
+                      LevelCase{40, 1, 12, 36, 3}),
+    [](const auto& info) {
+        return "Level" + std::to_string(info.param.level) + (info.param.isLowEnemyNum ? "Low" : "");
+    });
 
 TEST(GameManagerTest, ASmallerEnemyMaximumCapsTheCount) {
     MissionWorld w;
@@ -160,8 +159,7 @@ TEST(GameManagerTest, EachSpawnPointIsUsedOncePerCycle) {
     EXPECT_EQ(firstCycle.size(), 4u) << "the first four soldiers use the four points";
     const std::set<float> secondCycle(xs.begin() + 4, xs.end());
     EXPECT_EQ(secondCycle.size(), 3u) << "the next cycle starts over and uses each point once";
-    for (float x : xs)
-        EXPECT_TRUE(x == -10 || x == 0 || x == 10 || x == 20) << x;
+    for (float x : xs) EXPECT_TRUE(x == -10 || x == 0 || x == 10 || x == 20) << x;
 }
 
 TEST(GameManagerTest, TemplatesAreUsedInTurn) {
@@ -200,8 +198,7 @@ TEST(GameManagerTest, SpawnPointsGivenByTheSceneAreUsedAsTheyAre) {
     w.StepSeconds(2.05);
     const auto soldiers = w.Soldiers();
     ASSERT_EQ(soldiers.size(), 2u);
-    for (AIPlayer* s : soldiers)
-        EXPECT_FLOAT_EQ(s->transform().position().z, 40);
+    for (AIPlayer* s : soldiers) EXPECT_FLOAT_EQ(s->transform().position().z, 40);
 }
 
 // --- the clock and the end
@@ -563,8 +560,7 @@ TEST(GameManagerTest, ASoldierTemplateMissingWhatItNeedsIsLeftOutByName) {
                                "\"Game/Bullet/Unresolved\" has no PlayerBulletScript"));
     EXPECT_TRUE(w.log.HasError("Broken"));
     ASSERT_EQ(w.manager().enemiesObjects.size(), 1u);
-    for (AIPlayer* s : w.Soldiers())
-        EXPECT_EQ(s->transform().root().gameObject().tag(), "Good");
+    for (AIPlayer* s : w.Soldiers()) EXPECT_EQ(s->transform().root().gameObject().tag(), "Good");
     EXPECT_EQ(w.manager().EnemyLiveCount(), 3);
 }
 

@@ -18,7 +18,7 @@ using testing_support::RunDriver;
 namespace {
 
 class MissionDriverTest : public ::testing::Test {
-  protected:
+protected:
     std::string Args(const std::string& scene, int level) const {
         return "--home '" + (work.root() / "home").string() + "' --scene " + scene + " --map ChooseMapBtn1 --level " +
                std::to_string(level);
@@ -91,8 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, MissionLevelScriptTest,
 // nothing is found and shot.
 TEST_F(MissionDriverTest, AtLevel5NoMoreThanThreeAreAliveAtOnce) {
     std::string script = "wait 2.1\n";
-    for (int i = 0; i < 10; ++i)
-        script += "print mission\nwait 1\n";
+    for (int i = 0; i < 10; ++i) script += "print mission\nwait 1\n";
     const auto run = RunDriver(script, Args("MissionTest", 5), work.root() / "run");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     for (const auto& m : Printed(run.out)) {

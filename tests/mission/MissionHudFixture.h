@@ -11,10 +11,10 @@
 #include "app/host/GameComponents.h"
 #include "core/config/GameConst.h"
 #include "core/events/EventDispatcher.h"
-#include "core/save/ArchiveData.h"
-#include "core/ui/UIWindowManager.h"
 #include "core/inventory/WeaponItem.h"
 #include "core/inventory/WeaponManager.h"
+#include "core/save/ArchiveData.h"
+#include "core/ui/UIWindowManager.h"
 #include "mission/AIPlayer.h"
 #include "mission/GameManager.h"
 #include "mission/hud/GamePlane.h"
@@ -39,7 +39,7 @@ namespace mission_test {
 // items, window templates, sprites), a fresh preference store, the weapon inventory, the
 // first-person kit's player and, when asked, the mission manager and the weapon controller.
 class MissionHudFixture : public ::testing::Test {
-  protected:
+protected:
     MissionHudFixture() {
         platform::PlayerPrefs::Install(&store);
         game::GameConst::ResetInstance();
@@ -96,8 +96,7 @@ class MissionHudFixture : public ::testing::Test {
             if (c) engine.Destroy(&c->gameObject());
         }
         if (player) engine.Destroy(player);
-        for (platform::GameObject* o : extra)
-            engine.Destroy(o);
+        for (platform::GameObject* o : extra) engine.Destroy(o);
         Step();
         inventory = nullptr;
         manager = nullptr;

@@ -15,8 +15,8 @@
 
 #include "app/host/GameHost.h"
 #include "core/config/GameConst.h"
-#include "core/resources/ResourceManager.h"
 #include "core/inventory/WeaponItem.h"
+#include "core/resources/ResourceManager.h"
 #include "mission/AIPlayer.h"
 #include "mission/GameManager.h"
 #include "mission/MissionTemplates.h"
@@ -48,7 +48,7 @@ const char* const kMissionScenes[] = {"Scene1", "Scene2", "Scene3", "Scene4", "M
 
 // A host on the shipped data with a fresh home, and the error lines logged while it lives.
 class Shipped {
-  public:
+public:
     explicit Shipped(std::string scene = "", int level = 1) {
         GameConst::ResetInstance();
         ResourceManager::ResetInstance();
@@ -201,8 +201,7 @@ TEST(MissionTemplatesTest, TheSoldiersLookMoveAndFireDifferentlyAndDropTheirOwnG
     EXPECT_EQ(builds.size(), kinds.size()) << "each kind has its own build";
     EXPECT_EQ(moves.size(), kinds.size()) << "each kind moves its own way";
     EXPECT_EQ(fire.size(), kinds.size()) << "each kind fires its own way";
-    for (const char* w : {"AK47", "Shotgun", "AWM"})
-        EXPECT_EQ(weapons.count(w), 1u) << w;
+    for (const char* w : {"AK47", "Shotgun", "AWM"}) EXPECT_EQ(weapons.count(w), 1u) << w;
 
     // The close-quarters kind scatters pellets at the shortest range; the marksman reaches farthest.
     auto byWeapon = [&](const std::string& w) -> const SoldierKind& {
@@ -286,8 +285,7 @@ class ShippedMissionTest : public ::testing::TestWithParam<const char*> {};
 TEST_P(ShippedMissionTest, LoadsAndPlaysItsFirstSecondsWithoutAnError) {
     Shipped s(GetParam(), 5);
     ASSERT_TRUE(s.host->Boot()) << s.log.ErrorText();
-    for (int i = 0; i < 60 * 4; ++i)
-        s.host->Step();
+    for (int i = 0; i < 60 * 4; ++i) s.host->Step();
     EXPECT_EQ(s.log.ErrorText(), "");
     GameManager* m = GameManager::Instance.get();
     ASSERT_NE(m, nullptr);

@@ -55,8 +55,7 @@ inline json Part(const std::string& name, const char* kind, float multiplier, js
 inline json TestSoldier(const std::string& name, const json& aiPlayer = json::object()) {
     json ai = {
         {"type", "AIPlayer"}, {"AI_Player", ""}, {"_grenadeHitbox", "Model/Chest"}, {"usedWeaponName", "TestGun"}};
-    for (const auto& [k, v] : aiPlayer.items())
-        ai[k] = v;
+    for (const auto& [k, v] : aiPlayer.items()) ai[k] = v;
     const json box = {{"type", "BoxCollider"}, {"size", {0.4, 0.5, 0.3}}};
     const json head = {{"type", "SphereCollider"}, {"radius", 0.12}};
     const json arm = {{"type", "BoxCollider"}, {"size", {0.1, 0.4, 0.1}}};
@@ -79,13 +78,12 @@ inline json TestSoldier(const std::string& name, const json& aiPlayer = json::ob
 // A bullet template: the shot resolver with `fields`, and an audio source for its impact clips.
 inline json Bullet(const std::string& name, const json& fields = json::object()) {
     json script = {{"type", "PlayerBulletScript"}};
-    for (const auto& [k, v] : fields.items())
-        script[k] = v;
+    for (const auto& [k, v] : fields.items()) script[k] = v;
     return {{"name", name}, {"components", {script, {{"type", "AudioSource"}, {"playOnAwake", false}}}}};
 }
 
 class MissionWorld {
-  public:
+public:
     MissionWorld() {
         game::GameConst::ResetInstance();
         game::ResourceManager::ResetInstance();
@@ -159,8 +157,7 @@ class MissionWorld {
                               {"position", {spawns[i].x, spawns[i].y, spawns[i].z}}});
         }
         objects.push_back({{"name", "SpawnPoints"}, {"children", points}});
-        for (const auto& o : extra)
-            objects.push_back(o);
+        for (const auto& o : extra) objects.push_back(o);
         return objects;
     }
 

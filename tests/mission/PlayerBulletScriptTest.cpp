@@ -53,7 +53,7 @@ TEST(PlayerBulletScriptMaskTest, TheMasksSkipExactlyTheirLayers) {
 // --- shots in a small mission
 
 class ShotTest : public ::testing::Test {
-  protected:
+protected:
     ShotTest() {
         for (const char* clip : {"Wood", "Iron", "Wall"})
             w.data.Write(std::string("Sounds/") + clip + ".wav", testing_support::SilentWav(0.2));
@@ -160,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BodyHitCase{"chest", 1.2f, 0, "Rifle", 3, 0, true, false},    // exactly 0 kills, not a headshot
                       BodyHitCase{"arm", 1.2f, 0.35f, "Rifle", 6, 4.5f, false, false}), // 0.5 x 3
     [](const auto& info) {
-        return std::string(info.param.part) + info.param.bullet + "On" + std::to_string(static_cast<int>(info.param.health));
+        return std::string(info.param.part) + info.param.bullet + "On" +
+               std::to_string(static_cast<int>(info.param.health));
     });
 
 TEST_F(ShotTest, BulletsPassADeadSoldierByWithoutEffect) {
@@ -282,8 +283,7 @@ TEST_F(ShotTest, AShotAtABarrelWearsItDownAndPushesIt) {
     // An impulse of 3 to 5 along the shot on 20 kg.
     EXPECT_GE(speed, 3.0f / 20 - 1e-3);
     EXPECT_LE(speed, 5.0f / 20 + 1e-3);
-    for (const char* e : {"Effect_Wood", "Effect_Iron", "Effect_Ground"})
-        EXPECT_EQ(Spawned(e), 0) << e;
+    for (const char* e : {"Effect_Wood", "Effect_Iron", "Effect_Ground"}) EXPECT_EQ(Spawned(e), 0) << e;
 }
 
 TEST_F(ShotTest, ABarrelWithoutHealthOnlyRings) {

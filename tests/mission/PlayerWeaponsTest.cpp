@@ -29,7 +29,7 @@ namespace {
 EventManager& Bus() { return EventDispatcher::GetInstance().GetEventManagerInstance(); }
 
 class PlayerWeaponsTest : public ::testing::Test {
-  protected:
+protected:
     PlayerWeaponsTest() {
         w.WriteSoldier("SoldierA");
         // A kit gun whose own projectile has no shot resolver, and the game's bullet of that gun.

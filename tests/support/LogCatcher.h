@@ -15,7 +15,7 @@ namespace testing_support {
 // constructor and, when gone, hands it back to the catcher it took it from (or leaves none), so
 // an assertion that leaves the scope early never leaves the sink on a dead object.
 class LogCatcher {
-  public:
+public:
     using Level = platform::Log::Level;
 
     LogCatcher() : previous_(current_) {
@@ -37,14 +37,19 @@ class LogCatcher {
     std::size_t Count(Level level) const { return static_cast<std::size_t>(std::ranges::count(levels_, level)); }
 
     // Whether one line (one error line) holds every one of `parts`.
-    template <class... Parts> bool Has(const Parts&... parts) const { return Holds(lines_, {parts...}); }
-    template <class... Parts> bool HasError(const Parts&... parts) const { return Holds(errors_, {parts...}); }
+    template <class... Parts>
+    bool Has(const Parts&... parts) const {
+        return Holds(lines_, {parts...});
+    }
+    template <class... Parts>
+    bool HasError(const Parts&... parts) const {
+        return Holds(errors_, {parts...});
+    }
 
     // The error lines, one a line, to explain a failed check.
     std::string ErrorText() const {
         std::string out;
-        for (const std::string& e : errors_)
-            out += e + "\n";
+        for (const std::string& e : errors_) out += e + "\n";
         return out;
     }
 
@@ -54,7 +59,7 @@ class LogCatcher {
         errors_.clear();
     }
 
-  private:
+private:
     static void Install(LogCatcher* catcher) {
         if (catcher == nullptr) {
             platform::Log::SetSink({});

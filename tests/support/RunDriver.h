@@ -23,8 +23,8 @@ struct DriverRun {
 inline DriverRun RunHeadless(const std::string& arguments, const std::filesystem::path& work) {
     std::filesystem::create_directories(work);
     const auto errFile = work / "stderr.txt";
-    const std::string cmd = std::string("'") + HeadlessBinary().string() + "' " + arguments + " </dev/null 2>'" +
-                            errFile.string() + "'";
+    const std::string cmd =
+        std::string("'") + HeadlessBinary().string() + "' " + arguments + " </dev/null 2>'" + errFile.string() + "'";
     DriverRun run;
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return run;

@@ -28,7 +28,7 @@ inline std::string ReadBytes(const std::filesystem::path& file) {
 // name holds the process id and is made by mkdtemp, so no two folders are ever shared: not
 // between instances, nor between test processes running side by side.
 class TempFolder {
-  public:
+public:
     TempFolder() {
         const std::string name = "longshot-test-" + std::to_string(::getpid()) + "-XXXXXX";
         std::string pattern = (std::filesystem::temp_directory_path() / name).string();
@@ -53,7 +53,7 @@ class TempFolder {
     }
     void WriteJson(const std::string& relative, const nlohmann::json& j) const { Write(relative, j.dump(2)); }
 
-  private:
+private:
     std::filesystem::path root_;
 };
 

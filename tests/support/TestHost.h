@@ -10,7 +10,7 @@ namespace testing_support {
 // How tests run the whole game in process: a fresh player folder, an English device, and the
 // given scene (empty: boot from the splash) with the map's level held for a mission.
 inline host::HostOptions HostOptionsFor(const std::filesystem::path& home, const std::string& scene = "",
-                                            int level = 1) {
+                                        int level = 1) {
     host::HostOptions options;
     options.home = home;
     options.language = "English";

@@ -119,8 +119,7 @@ bool DesktopApp::WriteReport() const {
     window_.DrawableSize(width, height);
     out << "# longshot frame times in milliseconds: " << frameTimes_.size() << " frames at " << width << " x " << height
         << ", first scene " << (options_.host.scene.empty() ? "Splash" : options_.host.scene) << "\n";
-    for (const double ms : frameTimes_)
-        out << ms << "\n";
+    for (const double ms : frameTimes_) out << ms << "\n";
     return static_cast<bool>(out);
 }
 

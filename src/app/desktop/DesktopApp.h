@@ -50,7 +50,7 @@ private:
     DesktopAudio audio_; // before the game: sounds stop while the engine goes
     host::GameHost host_;
     std::unique_ptr<host::Bot> bot_; // when the options ask for the built-in player
-    DesktopRenderer renderer_; // after the game's engine, gone before it and before the GL context
+    DesktopRenderer renderer_;       // after the game's engine, gone before it and before the GL context
     GlyphAtlas glyphs_;
     UiRenderer ui_;
     DesktopInput input_;

@@ -69,8 +69,7 @@ int DesktopInput::FingerPointer(SDL_FingerID finger, bool down) {
     if (!down) return -1;
     // The lowest number no finger holds.
     int id = 0;
-    while (std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == id; }))
-        ++id;
+    while (std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == id; })) ++id;
     fingers_[finger] = id;
     return id;
 }
@@ -156,11 +155,9 @@ bool DesktopInput::Handle(const SDL_Event& e, const Geometry& g) {
 }
 
 void DesktopInput::ReleaseAll() {
-    for (const std::string& key : heldKeys_)
-        input_.QueueKeyUp(key);
+    for (const std::string& key : heldKeys_) input_.QueueKeyUp(key);
     heldKeys_.clear();
-    for (const auto& [finger, id] : fingers_)
-        input_.QueuePointerCancel(id);
+    for (const auto& [finger, id] : fingers_) input_.QueuePointerCancel(id);
     fingers_.clear();
     if (mouseDown_) input_.QueuePointerCancel(platform::Input::kMousePointerId);
     mouseDown_ = false;

@@ -80,7 +80,8 @@ std::optional<DesktopOptions> DesktopOptions::Parse(const std::vector<std::strin
     bool afterGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--script") throw std::runtime_error("--script is for longshot-headless; the window is played by hand");
+        if (a == "--script")
+            throw std::runtime_error("--script is for longshot-headless; the window is played by hand");
         const host::HelpEntry* own = host::FindEntry(kWindowOptions, a == "-h" ? "--help" : a);
         const host::HelpEntry* option = own ? own : host::FindEntry(host::GameOptions::Table(), a);
         if (!option) throw std::runtime_error("unknown option " + a);

@@ -13,7 +13,7 @@ namespace desktop {
 // host::GameOptions as the driver's, and the window's own.
 struct DesktopOptions {
     host::HostOptions host; // the game: folders, device, seed, first scene
-    int width = 1334;           // window size in screen points
+    int width = 1334;       // window size in screen points
     int height = 750;
     bool fullscreen = false;
     std::filesystem::path font;       // empty: $LONGSHOT_FONT, else the known font folders

@@ -162,19 +162,15 @@ void DesktopRenderer::Render(int width, int height) {
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     const ScreenView screen{width, height};
-    for (RenderLayer* layer : layers_)
-        layer->BeginFrame(screen);
+    for (RenderLayer* layer : layers_) layer->BeginFrame(screen);
 
     const Drawables scene = Gather();
-    for (Camera* camera : Camera::allCameras())
-        DrawCamera(*camera, scene, width, height);
+    for (Camera* camera : Camera::allCameras()) DrawCamera(*camera, scene, width, height);
 
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl_.Viewport(0, 0, width, height);
-    for (RenderLayer* layer : layers_)
-        layer->Overlay(screen);
-    for (RenderLayer* layer : layers_)
-        layer->EndFrame();
+    for (RenderLayer* layer : layers_) layer->Overlay(screen);
+    for (RenderLayer* layer : layers_) layer->EndFrame();
 
     // A GL error is a fault of this renderer: say so once rather than every frame.
     if (const GLenum error = gl_.GetError(); error != GL_NO_ERROR && !reportedGlError_) {
@@ -231,8 +227,7 @@ void DesktopRenderer::DrawCamera(const Camera& camera, const Drawables& scene, i
     gl_.Disable(GL_BLEND);
 
     const CameraView cameraView{camera, v.view, v.projection, width, height, camera.targetTexture != nullptr};
-    for (RenderLayer* layer : layers_)
-        layer->AfterCamera(cameraView);
+    for (RenderLayer* layer : layers_) layer->AfterCamera(cameraView);
 }
 
 void DesktopRenderer::Clear(const Camera& camera, const View& v) {
@@ -296,8 +291,7 @@ void DesktopRenderer::DrawMeshes(const View& v, const Drawables& scene, bool tra
     gl_.Uniform3f(litShader_.Uniform("uLightDirection"), l.direction.x, l.direction.y, l.direction.z);
     gl_.Uniform3f(litShader_.Uniform("uLightColor"), l.color.x, l.color.y, l.color.z);
     gl_.Uniform3f(litShader_.Uniform("uAmbient"), l.ambient.x, l.ambient.y, l.ambient.z);
-    for (const MeshRenderer* m : list)
-        DrawMesh(*m);
+    for (const MeshRenderer* m : list) DrawMesh(*m);
 }
 
 void DesktopRenderer::DrawMesh(const MeshRenderer& renderer) {
@@ -377,8 +371,7 @@ void DesktopRenderer::DrawRibbons(const View& v, const Drawables& scene) {
         if (!v.camera->Draws(t->gameObject())) continue;
         const auto path = t->path();
         std::vector<Vector3> points;
-        for (const auto& p : path)
-            points.push_back(p.position);
+        for (const auto& p : path) points.push_back(p.position);
         ribbon(points, t->width, [&](size_t i) { return t->ColorAt(path[i].time); });
     }
     for (const LineRenderer* l : scene.lines) {

@@ -66,8 +66,7 @@ EventScript EventScript::Load(const std::filesystem::path& file) {
 }
 
 void EventScript::PushDue(double seconds, SDL_Window* window) {
-    while (next_ < events_.size() && events_[next_].at <= seconds + 1e-9)
-        Push(events_[next_++], window);
+    while (next_ < events_.size() && events_[next_].at <= seconds + 1e-9) Push(events_[next_++], window);
 }
 
 void EventScript::Push(const Event& e, SDL_Window* window) const {

@@ -46,9 +46,9 @@ public:
     double dropped() const { return dropped_; }
 
 private:
-    double step_;     // seconds of game time a step
-    int maxSteps_;    // at most this many for one drawn frame
-    double owed_;     // real time not yet stepped
+    double step_;  // seconds of game time a step
+    int maxSteps_; // at most this many for one drawn frame
+    double owed_;  // real time not yet stepped
     double dropped_ = 0;
 };
 

@@ -35,8 +35,7 @@ struct Mat4 {
         for (int row = 0; row < 4; ++row) {
             for (int col = 0; col < 4; ++col) {
                 float s = 0;
-                for (int k = 0; k < 4; ++k)
-                    s += at(row, k) * o.at(k, col);
+                for (int k = 0; k < 4; ++k) s += at(row, k) * o.at(k, col);
                 r.at(row, col) = s;
             }
         }
@@ -140,8 +139,7 @@ struct Mat3 {
                                  {c(0, 1) * c(1, 2) - c(0, 2) * c(1, 1), -(c(0, 0) * c(1, 2) - c(0, 2) * c(1, 0)),
                                   c(0, 0) * c(1, 1) - c(0, 1) * c(1, 0)}};
         for (int row = 0; row < 3; ++row) {
-            for (int col = 0; col < 3; ++col)
-                r.m[col * 3 + row] = cof[row][col] / det;
+            for (int col = 0; col < 3; ++col) r.m[col * 3 + row] = cof[row][col] / det;
         }
         return r;
     }

@@ -54,8 +54,7 @@ GlyphAtlas::GlyphAtlas(const GlFunctions& gl, std::filesystem::path fontFile) : 
 
 GlyphAtlas::~GlyphAtlas() {
     Clear();
-    for (auto& [size, font] : fonts_)
-        TTF_CloseFont(font);
+    for (auto& [size, font] : fonts_) TTF_CloseFont(font);
     TTF_Quit();
 }
 
@@ -70,8 +69,7 @@ TTF_Font* GlyphAtlas::FontFor(int pixelSize) {
 }
 
 void GlyphAtlas::Clear() {
-    for (Page& p : pages_)
-        gl_.DeleteTextures(1, &p.texture);
+    for (Page& p : pages_) gl_.DeleteTextures(1, &p.texture);
     pages_.clear();
     glyphs_.clear();
 }

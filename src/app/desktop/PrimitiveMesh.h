@@ -82,10 +82,8 @@ private:
         // Each hemisphere has rings / 2 bands; the middle, if any, is one more band.
         const int half = rings / 2;
         std::vector<std::pair<float, float>> profile; // (angle from the equator, y offset)
-        for (int r = 0; r <= half; ++r)
-            profile.push_back({-PI / 2 + PI / 2 * r / half, -halfMiddle});
-        for (int r = 0; r <= half; ++r)
-            profile.push_back({PI / 2 * r / half, halfMiddle});
+        for (int r = 0; r <= half; ++r) profile.push_back({-PI / 2 + PI / 2 * r / half, -halfMiddle});
+        for (int r = 0; r <= half; ++r) profile.push_back({PI / 2 * r / half, halfMiddle});
         const int columns = segments + 1;
         for (const auto& [lat, offset] : profile) {
             for (int s = 0; s <= segments; ++s) {
@@ -126,8 +124,7 @@ private:
                 const float lon = 2 * PI * s / segments;
                 Add(Vector3{std::cos(lon) * radius, side * halfHeight, std::sin(lon) * radius}, n);
             }
-            for (int s = 0; s < segments; ++s)
-                indices.insert(indices.end(), {centre, ring + s, ring + s + 1});
+            for (int s = 0; s < segments; ++s) indices.insert(indices.end(), {centre, ring + s, ring + s + 1});
         }
     }
     // Puts every triangle's winding on the side its vertex normals point to, so the rule above

@@ -5,8 +5,7 @@
 namespace desktop {
 
 RenderTargets::~RenderTargets() {
-    for (auto& [key, target] : targets_)
-        Free(target);
+    for (auto& [key, target] : targets_) Free(target);
 }
 
 bool RenderTargets::Bind(const std::shared_ptr<platform::RenderTexture>& texture) {

@@ -23,8 +23,7 @@ void SaveScreenshot(const GlFunctions& gl, int width, int height, const std::fil
                     &pixels[static_cast<std::size_t>(height - 1 - y) * row], row);
     }
     // The window has no meaningful alpha: write it opaque.
-    for (std::size_t i = 3; i < flipped.size(); i += 4)
-        flipped[i] = 255;
+    for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
     if (!stbi_write_png(file.string().c_str(), width, height, 4, flipped.data(), static_cast<int>(row))) {
         throw std::runtime_error("cannot write the screenshot " + file.string());
     }

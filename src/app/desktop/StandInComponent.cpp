@@ -35,8 +35,7 @@ void AddKeys(const std::string& type, const nlohmann::json& fields, TypeKeys& ou
 void Collect(const nlohmann::json& node, const std::filesystem::path& dataDir, TypeKeys& out,
              std::set<std::string>& templates) {
     if (node.is_array()) {
-        for (const auto& n : node)
-            Collect(n, dataDir, out, templates);
+        for (const auto& n : node) Collect(n, dataDir, out, templates);
         return;
     }
     if (!node.is_object()) return;
@@ -49,8 +48,7 @@ void Collect(const nlohmann::json& node, const std::filesystem::path& dataDir, T
         }
     }
     if (auto o = node.find("overrides"); o != node.end() && o->is_object()) {
-        for (const auto& [type, fields] : o->items())
-            AddKeys(type, fields, out);
+        for (const auto& [type, fields] : o->items()) AddKeys(type, fields, out);
     }
     for (const char* key : {"children", "objects"}) {
         if (auto ch = node.find(key); ch != node.end()) Collect(*ch, dataDir, out, templates);
@@ -60,8 +58,7 @@ void Collect(const nlohmann::json& node, const std::filesystem::path& dataDir, T
 } // namespace
 
 void StandInComponent::Load(platform::Fields& f) {
-    for (const std::string& key : keys_)
-        f.Raw(key);
+    for (const std::string& key : keys_) f.Raw(key);
 }
 
 std::vector<std::string> StandInComponent::RegisterMissing(platform::Engine& engine,

@@ -61,8 +61,7 @@ public:
         size_t first = 0;
         while (first < glyphs.size()) {
             size_t end = first + 1;
-            while (end < glyphs.size() && SameLine(glyphs[end - 1], glyphs[end]))
-                ++end;
+            while (end < glyphs.size() && SameLine(glyphs[end - 1], glyphs[end])) ++end;
             PlaceLine(glyphs, first, end, align, minX, maxX, advanceOf, spaceOf, out);
             first = end;
         }
@@ -128,8 +127,7 @@ private:
     // The blanks the text starts with.
     static int LeadingBlanks(const std::u32string& shown) {
         int n = 0;
-        while (static_cast<size_t>(n) < shown.size() && IsBlank(shown[static_cast<size_t>(n)]))
-            ++n;
+        while (static_cast<size_t>(n) < shown.size() && IsBlank(shown[static_cast<size_t>(n)])) ++n;
         return n;
     }
 

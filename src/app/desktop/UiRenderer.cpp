@@ -113,8 +113,7 @@ void UiRenderer::DrawLayers(const platform::Camera* camera, int width, int heigh
         m.width = width;
         m.height = height;
         m.pixelsPerUnit = static_cast<float>(height) / m.canvas.height;
-        for (platform::Graphic* g : layer.graphics)
-            DrawGraphic(*g, m);
+        for (platform::Graphic* g : layer.graphics) DrawGraphic(*g, m);
         any = true;
     }
     if (any) Flush();

@@ -19,8 +19,7 @@ UiTextureCache::UiTextureCache(const GlFunctions& gl) : gl_(gl) {
 }
 
 UiTextureCache::~UiTextureCache() {
-    for (auto& [key, e] : entries_)
-        gl_.DeleteTextures(1, &e.texture);
+    for (auto& [key, e] : entries_) gl_.DeleteTextures(1, &e.texture);
     gl_.DeleteTextures(1, &white_);
 }
 

@@ -20,8 +20,7 @@ int main(int argc, char** argv) {
         std::printf("%s", desktop::DesktopOptions::Usage().c_str());
         return 0;
     }
-    for (const std::string& note : options->notes)
-        std::fprintf(stderr, "longshot: %s\n", note.c_str());
+    for (const std::string& note : options->notes) std::fprintf(stderr, "longshot: %s\n", note.c_str());
     try {
         desktop::DesktopApp app(std::move(*options));
         return app.Run();

@@ -20,7 +20,8 @@ std::string HelpText() {
            "Exit status: 0 the script ran to its end (or the game quit), 1 a check failed or an until timed out,\n"
            "2 a command-line or script error. The whole contract: docs/driver.md.\n\n"
            "Options:\n" +
-           host::FormatHelp(kDriverOptions) + host::FormatHelp(host::GameOptions::Table()) + "\n" + Driver::ScriptHelp();
+           host::FormatHelp(kDriverOptions) + host::FormatHelp(host::GameOptions::Table()) + "\n" +
+           Driver::ScriptHelp();
 }
 
 std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& error) {
@@ -31,7 +32,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
         const host::HelpEntry* own = host::FindEntry(kDriverOptions, arg == "-h" ? "--help" : arg);
         const host::HelpEntry* option = own ? own : host::FindEntry(host::GameOptions::Table(), arg);
         if (!option) {
-            error = arg.starts_with("-") ? "unknown option " + std::string(arg) : "unexpected argument " + std::string(arg);
+            error =
+                arg.starts_with("-") ? "unknown option " + std::string(arg) : "unexpected argument " + std::string(arg);
             return std::nullopt;
         }
         std::string value;

@@ -11,23 +11,23 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/ui/UIMainController.h"
-#include "mission/GameManager.h"
-#include "platform/kits/fps/PlayerEventHub.h"
-#include "core/ui/UIType.h"
 #include "core/ui/UIGameController.h"
+#include "core/ui/UIMainController.h"
+#include "core/ui/UIType.h"
+#include "mission/GameManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/device/Device.h"
 #include "platform/device/WallClock.h"
 #include "platform/input/Input.h"
+#include "platform/kits/fps/PlayerEventHub.h"
+#include "platform/log/Log.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "platform/log/Log.h"
-#include "platform/store/PreferenceStore.h"
 
 namespace headless {
 namespace {
@@ -133,10 +133,14 @@ Driver::Status Driver::Run(std::istream& script, const std::string& scriptName) 
         }
         if (words->empty()) continue;
         switch (Execute(lineNo, *words)) {
-        case Outcome::Continue: break;
-        case Outcome::Failed: return Status::Failed;
-        case Outcome::Error: return Status::ScriptError;
-        case Outcome::Quit: return Status::Ok;
+        case Outcome::Continue:
+            break;
+        case Outcome::Failed:
+            return Status::Failed;
+        case Outcome::Error:
+            return Status::ScriptError;
+        case Outcome::Quit:
+            return Status::Ok;
         }
         if (host_.quitRequested()) return Status::Ok;
     }
@@ -165,10 +169,15 @@ std::span<const Driver::Command> Driver::Commands() {
     static const Command kCommands[] = {
         {{"step", "[N]", "run N frames (1 if omitted)"}, 0, 1, &Driver::CmdStep},
         {{"wait", "SECONDS", "run frames until SECONDS of scaled game time have passed"}, 1, 1, &Driver::CmdWait},
-        {{"until", "COND [SECONDS]", "run frames until COND holds; fails after SECONDS of game time (30)"}, 1, kAny,
+        {{"until", "COND [SECONDS]", "run frames until COND holds; fails after SECONDS of game time (30)"},
+         1,
+         kAny,
          &Driver::CmdUntil},
         {{"tap", "PATH", "press and release a finger on the centre of the widget"}, 1, 1, &Driver::CmdTap},
-        {{"drag", "PATH DX DY", "press on the widget, move by (DX, DY) reference units, release"}, 3, 3, &Driver::CmdDrag},
+        {{"drag", "PATH DX DY", "press on the widget, move by (DX, DY) reference units, release"},
+         3,
+         3,
+         &Driver::CmdDrag},
         {{"hold", "PATH SECONDS", "keep a finger on a control for SECONDS (until release)"}, 2, 2, &Driver::CmdHold},
         {{"release", "PATH", "lift the finger kept on a control by hold"}, 1, 1, &Driver::CmdRelease},
         {{"slide", "PATH VALUE", "move a slider to VALUE"}, 2, 2, &Driver::CmdSlide},
@@ -176,16 +185,30 @@ std::span<const Driver::Command> Driver::Commands() {
         {{"key", "back", "the device's back key"}, 1, 1, &Driver::CmdKey, [](Words a) { return a[0].text == "back"; }},
         {{"pause", "", "the application goes to the background"}, 0, 0, &Driver::CmdPause},
         {{"resume", "", "the application comes back"}, 0, 0, &Driver::CmdPause},
-        {{"clock", "+SECONDS | YYYY-MM-DDTHH:MM:SS", "move the wall clock on / set it (game time is not changed)"}, 1, 1,
+        {{"clock", "+SECONDS | YYYY-MM-DDTHH:MM:SS", "move the wall clock on / set it (game time is not changed)"},
+         1,
+         1,
          &Driver::CmdClock},
-        {{"set", "pref KEY int|float|string VALUE", "write the preference store directly"}, 4, 4, &Driver::CmdSetPref,
+        {{"set", "pref KEY int|float|string VALUE", "write the preference store directly"},
+         4,
+         4,
+         &Driver::CmdSetPref,
          [](Words a) { return a[0].text == "pref"; }},
-        {{"bot", "on [head|body|miss] | off", "the built-in player, through the touch controls"}, 1, 2, &Driver::CmdBot,
+        {{"bot", "on [head|body|miss] | off", "the built-in player, through the touch controls"},
+         1,
+         2,
+         &Driver::CmdBot,
          [](Words a) { return a[0].text == "on" || (a[0].text == "off" && a.size() == 1); }},
         {{"print", "WHAT", "print one line with the value of WHAT"}, 1, kAny, &Driver::CmdPrint},
-        {{"expect", "WHAT \"VALUE\" | WHAT ~ \"REGEX\"", "fail unless print WHAT gives VALUE / matches REGEX"}, 2, kAny,
-         &Driver::CmdExpect, [](Words a) { return a.back().quoted; }},
-        {{"log", "on|off", "echo the game's log lines to standard error"}, 1, 1, &Driver::CmdLog,
+        {{"expect", "WHAT \"VALUE\" | WHAT ~ \"REGEX\"", "fail unless print WHAT gives VALUE / matches REGEX"},
+         2,
+         kAny,
+         &Driver::CmdExpect,
+         [](Words a) { return a.back().quoted; }},
+        {{"log", "on|off", "echo the game's log lines to standard error"},
+         1,
+         1,
+         &Driver::CmdLog,
          [](Words a) { return a[0].text == "on" || a[0].text == "off"; }},
         {{"quit", "", "quit the way the game does (stores flushed)"}, 0, 0, &Driver::CmdQuit},
     };
@@ -196,13 +219,19 @@ std::span<const Driver::Printer> Driver::Printers() {
     static const Printer kPrinters[] = {
         {{"scene", "", "the active scene's name"}, 0, 0, &Driver::PrintScene},
         {{"text", "PATH", "the text of a text or text-input widget"}, 1, 1, &Driver::PrintText},
-        {{"visible", "PATH", "true when the object is active and, for a widget, drawn; else false"}, 1, 1,
+        {{"visible", "PATH", "true when the object is active and, for a widget, drawn; else false"},
+         1,
+         1,
          &Driver::PrintVisible},
-        {{"interactable", "PATH", "true or false for a control (button, toggle, slider, text input)"}, 1, 1,
+        {{"interactable", "PATH", "true or false for a control (button, toggle, slider, text input)"},
+         1,
+         1,
          &Driver::PrintInteractable},
         {{"pref", "KEY", "the stored value, or absent"}, 1, 1, &Driver::PrintPref},
         {{"windows", "", "the window stacks, top last: main=[A,B] popup=[C] game=[D]"}, 0, 0, &Driver::PrintWindows},
-        {{"mission", "", "the mission as one JSON object (result None until the mission has ended)"}, 0, 0,
+        {{"mission", "", "the mission as one JSON object (result None until the mission has ended)"},
+         0,
+         0,
          &Driver::PrintMission},
         {{"audio", "", "the clips played since the last print audio, comma-separated"}, 0, 0, &Driver::PrintAudio},
         {{"notifications", "", "the pending reminders as a JSON array"}, 0, 0, &Driver::PrintNotifications},
@@ -218,9 +247,15 @@ std::span<const Driver::Condition> Driver::Conditions() {
         {{"window", "NAME", "that window (a UIType name) is on top of a window stack"}, 1, 1, &Driver::UntilWindow},
         {{"visible", "PATH", "print visible PATH would say true"}, 1, 1, &Driver::UntilVisible},
         {{"hidden", "PATH", "print visible PATH would say false"}, 1, 1, &Driver::UntilHidden},
-        {{"state", "GameStart|Gaming|Pause|GameEnd", "the mission is in that state"}, 1, 1, &Driver::UntilState,
+        {{"state", "GameStart|Gaming|Pause|GameEnd", "the mission is in that state"},
+         1,
+         1,
+         &Driver::UntilState,
          [](Words a) { return IsStateName(a[0].text); }},
-        {{"text", "PATH \"VALUE\"", "the widget is there and its text is VALUE"}, 2, 2, &Driver::UntilText,
+        {{"text", "PATH \"VALUE\"", "the widget is there and its text is VALUE"},
+         2,
+         2,
+         &Driver::UntilText,
          [](Words a) { return a[1].quoted; }},
     };
     return kConditions;
@@ -265,7 +300,8 @@ Driver::Outcome Driver::CmdStep(const Context& ctx) {
     int frames = 1;
     if (ctx.words.size() == 2) {
         auto n = ParseNumber(ctx.words[1].text);
-        if (!n || *n < 0 || std::floor(*n) != *n) return Error(ctx, "step needs a whole number of frames, not \"" + ctx.words[1].text + "\"");
+        if (!n || *n < 0 || std::floor(*n) != *n)
+            return Error(ctx, "step needs a whole number of frames, not \"" + ctx.words[1].text + "\"");
         frames = static_cast<int>(*n);
     }
     for (int i = 0; i < frames && !host_.quitRequested(); ++i) StepFrame();
@@ -305,8 +341,10 @@ Driver::Outcome Driver::CmdUntil(const Context& ctx) {
         if (host_.quitRequested()) return Fail(ctx, "until " + Join(ctx.words, 1) + ": the game quit first");
         if (host_.engine().time().time >= end - 1e-9 || guard-- <= 0) {
             std::string seen;
-            if (ctx.words[1].text == "scene") seen = " (scene is \"" + host_.engine().scenes().activeSceneName() + "\")";
-            return Fail(ctx, "until " + Join(ctx.words, 1) + ": timed out after " + FormatDouble(timeout) + " s" + seen);
+            if (ctx.words[1].text == "scene")
+                seen = " (scene is \"" + host_.engine().scenes().activeSceneName() + "\")";
+            return Fail(ctx,
+                        "until " + Join(ctx.words, 1) + ": timed out after " + FormatDouble(timeout) + " s" + seen);
         }
         StepFrame();
     }
@@ -339,7 +377,8 @@ Driver::Outcome Driver::CmdExpect(const Context& ctx) {
         } catch (const std::regex_error& e) {
             return Error(ctx, "bad regular expression \"" + expected + "\": " + e.what());
         }
-        if (!std::regex_search(*seen, re)) return Fail(ctx, "expect " + what + " ~ \"" + expected + "\": saw \"" + *seen + "\"");
+        if (!std::regex_search(*seen, re))
+            return Fail(ctx, "expect " + what + " ~ \"" + expected + "\": saw \"" + *seen + "\"");
     } else if (*seen != expected) {
         return Fail(ctx, "expect " + what + ": expected \"" + expected + "\", saw \"" + *seen + "\"");
     }
@@ -355,7 +394,8 @@ Driver::Outcome Driver::CmdSetPref(const Context& ctx) {
         store.SetString(key, value);
     } else if (type == "int") {
         auto n = ParseNumber(value);
-        if (!n || std::floor(*n) != *n || *n < -2147483648.0 || *n > 2147483647.0) return Error(ctx, "\"" + value + "\" is not an int");
+        if (!n || std::floor(*n) != *n || *n < -2147483648.0 || *n > 2147483647.0)
+            return Error(ctx, "\"" + value + "\" is not an int");
         store.SetInt(key, static_cast<int>(*n));
     } else if (type == "float") {
         auto n = ParseNumber(value);
@@ -439,7 +479,8 @@ platform::GameObject* Driver::FindPath(const std::string& path) {
             const size_t slash = path.find('/');
             if (path.substr(0, slash) == root->name()) {
                 if (slash == std::string::npos) return root;
-                if (platform::Transform* t = root->transform().Find(path.substr(slash + 1)); t && t->gameObject().activeInHierarchy()) {
+                if (platform::Transform* t = root->transform().Find(path.substr(slash + 1));
+                    t && t->gameObject().activeInHierarchy()) {
                     return &t->gameObject();
                 }
             }
@@ -468,7 +509,8 @@ bool Driver::ScreenPoint(platform::GameObject& object, platform::Vector2& point,
 Driver::Outcome Driver::CmdTap(const Context& ctx) {
     platform::Vector2 p;
     float scale = 1;
-    if (!ScreenPoint(FindActive(ctx.words[1].text), p, scale)) return Fail(ctx, "tap " + ctx.words[1].text + ": not a widget");
+    if (!ScreenPoint(FindActive(ctx.words[1].text), p, scale))
+        return Fail(ctx, "tap " + ctx.words[1].text + ": not a widget");
     auto& input = host_.engine().Get<platform::Input>();
     const int id = nextPointer_++;
     input.QueuePointerDown(id, p);
@@ -483,7 +525,8 @@ Driver::Outcome Driver::CmdDrag(const Context& ctx) {
     if (!dx || !dy) return Error(ctx, "drag needs two numbers of reference units");
     platform::Vector2 p;
     float scale = 1;
-    if (!ScreenPoint(FindActive(ctx.words[1].text), p, scale)) return Fail(ctx, "drag " + ctx.words[1].text + ": not a widget");
+    if (!ScreenPoint(FindActive(ctx.words[1].text), p, scale))
+        return Fail(ctx, "drag " + ctx.words[1].text + ": not a widget");
     auto& input = host_.engine().Get<platform::Input>();
     const int id = nextPointer_++;
     const platform::Vector2 delta{static_cast<float>(*dx) * scale, static_cast<float>(*dy) * scale};
@@ -556,7 +599,8 @@ Driver::Outcome Driver::CmdBot(const Context& ctx) {
         bot_.Stop();
         return Outcome::Continue;
     }
-    const auto aim = w.size() == 3 ? host::Bot::ParseAim(w[2].text) : std::optional<host::Bot::Aim>(host::Bot::Aim::Head);
+    const auto aim =
+        w.size() == 3 ? host::Bot::ParseAim(w[2].text) : std::optional<host::Bot::Aim>(host::Bot::Aim::Head);
     if (!aim) return Error(ctx, "bot aims at head, body or miss, not \"" + w[2].text + "\"");
     bot_.Start(*aim);
     return Outcome::Continue;
@@ -626,7 +670,8 @@ std::optional<std::string> Driver::PrintWindows(Words, std::string&) {
 
 std::optional<std::string> Driver::PrintAudio(Words, std::string&) {
     std::string out;
-    for (const std::string& clip : host_.engine().Get<platform::Audio>().TakePlayed()) out += (out.empty() ? "" : ",") + clip;
+    for (const std::string& clip : host_.engine().Get<platform::Audio>().TakePlayed())
+        out += (out.empty() ? "" : ",") + clip;
     return out;
 }
 
@@ -666,7 +711,10 @@ std::optional<std::string> Driver::PrintMission(Words, std::string& e) {
 std::optional<std::string> Driver::PrintNotifications(Words, std::string&) {
     nlohmann::json list = nlohmann::json::array();
     for (const auto& n : host_.notifications().Pending()) {
-        list.push_back({{"title", n.title}, {"message", n.message}, {"ticker", n.ticker}, {"delaySeconds", Number(n.delaySeconds)}});
+        list.push_back({{"title", n.title},
+                        {"message", n.message},
+                        {"ticker", n.ticker},
+                        {"delaySeconds", Number(n.delaySeconds)}});
     }
     return list.dump();
 }
@@ -676,7 +724,9 @@ std::optional<std::string> Driver::PrintNotifications(Words, std::string&) {
 std::optional<bool> Driver::UntilWindow(Words a, std::string&) {
     const std::string& name = a[0].text;
     auto top = [&](const std::vector<game::UIType>& s) { return !s.empty() && game::UITypeName(s.back()) == name; };
-    if (auto* menu = game::UIMainController::GetInstance(); menu && (top(menu->windowStack) || top(menu->httpWindowStack))) return true;
+    if (auto* menu = game::UIMainController::GetInstance();
+        menu && (top(menu->windowStack) || top(menu->httpWindowStack)))
+        return true;
     if (auto* g = game::UIGameController::GetInstance(); g && top(g->windowStack)) return true;
     return false;
 }

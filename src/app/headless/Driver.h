@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/host/GameHost.h"
-#include "app/host/Bot.h"
-#include "app/host/HelpEntry.h"
 #include "app/headless/Script.h"
+#include "app/host/Bot.h"
+#include "app/host/GameHost.h"
+#include "app/host/HelpEntry.h"
 #include "platform/math/Vector3.h"
 
 namespace platform {

@@ -23,32 +23,32 @@
 namespace host {
 namespace {
 constexpr float kRadToDeg = 57.2957795f;
-constexpr float kMaxDragPerFrame = 60; // pixels a finger slides in one frame
-constexpr int kTapFrames = 2;          // frames down, then up, per shot
-constexpr float kSearchTurn = 0.6f;    // degrees a frame while looking for soldiers
-constexpr float kMissRise = 0.45f;     // "miss" aims this far above the head per metre away (24 degrees)
-constexpr float kWalkPush = 0.8f;      // of the joystick's half size
-constexpr float kScopeAimed = 4;       // degrees from the target within which to zoom in
-constexpr float kScopeLost = 10;       // degrees off the target beyond which to zoom out again
-constexpr int kScopeLinger = 60;       // frames the scope stays up after the target went out of sight
-constexpr float kHeldPreference = 0.7f; // the soldier already aimed at counts as this much nearer
-constexpr float kTurnChange = 4;        // most a measured turn per pixel may differ from the last
-constexpr int kShotSettleFrames = 30;   // frames a shot's kick takes to settle
-constexpr int kZoomSettleFrames = 15;   // frames the scope takes to zoom in or out
-constexpr int kTapCooldown = 20;       // frames between two taps on the scope button
-constexpr int kChoiceCooldown = 15;    // frames for the weapon panel to open or a weapon to come out
-constexpr int kChoiceAttempts = 6;     // taps on a weapon that does not come out before it is given up
-constexpr int kSoldierRefresh = 30;    // frames between two looks for soldiers that have appeared
-constexpr int kReplan = 60;            // frames between two plans of the way to the soldiers
-constexpr float kHuntTurn = 8;         // degrees a frame at most while turning along the way
-constexpr float kHuntFacing = 40;      // degrees off the way within which the bot walks on
-constexpr int kSidestepFrames = 40;    // frames spent stepping aside when stuck
-constexpr int kDrawOutFrames = 8 * 60; // frames with nobody in sight before a shot to draw them out
+constexpr float kMaxDragPerFrame = 60;           // pixels a finger slides in one frame
+constexpr int kTapFrames = 2;                    // frames down, then up, per shot
+constexpr float kSearchTurn = 0.6f;              // degrees a frame while looking for soldiers
+constexpr float kMissRise = 0.45f;               // "miss" aims this far above the head per metre away (24 degrees)
+constexpr float kWalkPush = 0.8f;                // of the joystick's half size
+constexpr float kScopeAimed = 4;                 // degrees from the target within which to zoom in
+constexpr float kScopeLost = 10;                 // degrees off the target beyond which to zoom out again
+constexpr int kScopeLinger = 60;                 // frames the scope stays up after the target went out of sight
+constexpr float kHeldPreference = 0.7f;          // the soldier already aimed at counts as this much nearer
+constexpr float kTurnChange = 4;                 // most a measured turn per pixel may differ from the last
+constexpr int kShotSettleFrames = 30;            // frames a shot's kick takes to settle
+constexpr int kZoomSettleFrames = 15;            // frames the scope takes to zoom in or out
+constexpr int kTapCooldown = 20;                 // frames between two taps on the scope button
+constexpr int kChoiceCooldown = 15;              // frames for the weapon panel to open or a weapon to come out
+constexpr int kChoiceAttempts = 6;               // taps on a weapon that does not come out before it is given up
+constexpr int kSoldierRefresh = 30;              // frames between two looks for soldiers that have appeared
+constexpr int kReplan = 60;                      // frames between two plans of the way to the soldiers
+constexpr float kHuntTurn = 8;                   // degrees a frame at most while turning along the way
+constexpr float kHuntFacing = 40;                // degrees off the way within which the bot walks on
+constexpr int kSidestepFrames = 40;              // frames spent stepping aside when stuck
+constexpr int kDrawOutFrames = 8 * 60;           // frames with nobody in sight before a shot to draw them out
 constexpr int kDrawOutShot = 2 * kTapFrames + 1; // frames of that shot: press, release
 
 // The weapons the bot fights with, best first: the scoped rifles, then the rest.
-constexpr std::array kPreferredWeapons{"AWM", "Barrett", "M4A1", "SCAR", "AK47", "M249",
-                                       "MG42", "Deagle", "Glock", "Shotgun"};
+constexpr std::array kPreferredWeapons{"AWM",  "Barrett", "M4A1",   "SCAR",  "AK47",
+                                       "M249", "MG42",    "Deagle", "Glock", "Shotgun"};
 
 bool ImageShown(const platform::GameObject* go) {
     const auto* image = go ? go->GetComponent<platform::Image>() : nullptr;
@@ -76,10 +76,8 @@ std::optional<std::pair<int, int>> ParseAmmo(const std::string& richText) {
 }
 
 float Wrap(float degrees) {
-    while (degrees > 180)
-        degrees -= 360;
-    while (degrees < -180)
-        degrees += 360;
+    while (degrees > 180) degrees -= 360;
+    while (degrees < -180) degrees += 360;
     return degrees;
 }
 
@@ -148,8 +146,7 @@ void Bot::Start(Aim aim) {
 }
 
 void Bot::Stop() {
-    for (Finger* f : {&look_, &fire_, &walk_, &tap_})
-        Lift(*f);
+    for (Finger* f : {&look_, &fire_, &walk_, &tap_}) Lift(*f);
     active_ = false;
 }
 
@@ -456,9 +453,10 @@ void Bot::Hunt(const platform::Camera& camera, platform::Vector2 view) {
     const platform::Vector3 towards = corner ? *corner : nearest->transform().position();
     const float heading = std::atan2(towards.x - feet.x, towards.z - feet.z) * kRadToDeg;
     const float off = Wrap(heading - view.x);
-    const float pitch = corner ? -view.y * 0.1f
-                               : std::clamp(AngleTo(camera, nearest->transform().position() + platform::Vector3{0, 1.2f, 0}).y,
-                                            -kHuntTurn, kHuntTurn);
+    const float pitch =
+        corner ? -view.y * 0.1f
+               : std::clamp(AngleTo(camera, nearest->transform().position() + platform::Vector3{0, 1.2f, 0}).y,
+                            -kHuntTurn, kHuntTurn);
     Look({std::clamp(off, -kHuntTurn, kHuntTurn), pitch});
     if (route_.Stuck(feet)) sidestepFrames_ = kSidestepFrames;
     if (sidestepFrames_ > 0) {

@@ -26,14 +26,14 @@ namespace host {
 // button and the weapon choice. It turns the view towards the nearest soldier it can see (its
 // head, its body, or deliberately wide of it), looks through the scope when the weapon has one,
 // fires in taps once on target, and otherwise walks towards the soldiers along the ground they
-// walk on, firing a shot now and then to draw them out. It fights with the best weapon that still has ammunition, chosen from the HUD's
-// weapon choice panel by the names it reads there.
+// walk on, firing a shot now and then to draw them out. It fights with the best weapon that still has ammunition,
+// chosen from the HUD's weapon choice panel by the names it reads there.
 //
 // It reads the scene only to see and to know where the fight is: the camera, the soldiers, what
 // stands in the way and the walkable ground. How far a drag turns the view is measured as it
 // plays, not read from the game.
 class Bot {
-  public:
+public:
     enum class Aim { Head, Body, Miss };
 
     explicit Bot(platform::Engine& engine);
@@ -49,7 +49,7 @@ class Bot {
     // Looks at the scene and queues this frame's touches. Call before each engine step.
     void BeforeFrame();
 
-  private:
+private:
     struct Finger {
         explicit Finger(int pointerId) : id(pointerId) {}
         int id;
@@ -113,13 +113,13 @@ class Bot {
     Finger walk_{103};
     Finger tap_{104}; // quick taps on buttons
     int tapCooldown_ = 0;
-    int fireFrames_ = 0;                            // frames the fire finger has been down or up in this tap
+    int fireFrames_ = 0; // frames the fire finger has been down or up in this tap
     // Measured turn of a drag, without and with the scope (which turns the view slower).
     std::array<platform::Vector2, 2> degreesPerPixel_{platform::Vector2{0.2f, 0.2f}, platform::Vector2{0.2f, 0.2f}};
-    bool scoped_ = false;  // looking through the scope as the last turn was measured
-    int settleFrames_ = 0; // frames until the view is steady again after a shot or a zoom
-    platform::Vector2 lastDrag_;                    // pixels dragged in the last frame
-    std::optional<platform::Vector2> lastView_;     // yaw and pitch of the camera last frame
+    bool scoped_ = false;                       // looking through the scope as the last turn was measured
+    int settleFrames_ = 0;                      // frames until the view is steady again after a shot or a zoom
+    platform::Vector2 lastDrag_;                // pixels dragged in the last frame
+    std::optional<platform::Vector2> lastView_; // yaw and pitch of the camera last frame
     int frame_ = 0;
 
     platform::Ref<platform::GameObject> lookPad_, attack_, joystick_, zoomButton_, scopeOverlay_, player_;

@@ -15,7 +15,7 @@ namespace host {
 // The bot's way to a goal over the walkable ground, followed corner by corner, and whether the
 // walker has stopped getting anywhere.
 class BotRoute {
-  public:
+public:
     // Plans from `from` towards `to`, as far as the walkable ground goes (a roof ends at its
     // edge); false (and no route) when `from` is not on the ground the mesh knows.
     bool Plan(const platform::NavMesh& mesh, platform::Vector3 from, platform::Vector3 to);
@@ -28,7 +28,7 @@ class BotRoute {
     // Fed each frame the walker pushes on: true (once) when it has hardly moved for a while.
     bool Stuck(platform::Vector3 position);
 
-  private:
+private:
     std::vector<platform::Vector3> corners_;
     std::size_t next_ = 0;
     platform::Vector3 anchor_; // where the walker was when the current stuck count started

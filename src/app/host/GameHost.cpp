@@ -7,9 +7,9 @@
 #include "platform/engine/Services.h"
 #include "platform/input/Input.h"
 #include "platform/kits/KitComponents.h"
+#include "platform/log/Log.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Screen.h"
-#include "platform/log/Log.h"
 
 namespace host {
 

@@ -9,8 +9,8 @@
 #include "platform/device/Device.h"
 #include "platform/device/LocalNotificationService.h"
 #include "platform/device/WallClock.h"
-#include "platform/resources/DataFolder.h"
 #include "platform/engine/Engine.h"
+#include "platform/resources/DataFolder.h"
 #include "platform/store/PreferenceStore.h"
 
 namespace host {
@@ -19,13 +19,13 @@ namespace host {
 // to start.
 struct HostOptions {
     std::filesystem::path data = platform::DefaultDataFolder();
-    std::filesystem::path home;        // empty: the user's data folder
-    std::string language;              // empty: from the environment
-    std::string operatingSystem;       // empty: this machine's
+    std::filesystem::path home;  // empty: the user's data folder
+    std::string language;        // empty: from the environment
+    std::string operatingSystem; // empty: this machine's
     std::uint64_t seed = 1;
-    std::optional<double> clock;       // local wall-clock seconds at start; empty: now
-    std::string backend = "embedded";  // "embedded", "offline" or a URL
-    std::string scene;                 // empty: boot from the splash
+    std::optional<double> clock;      // local wall-clock seconds at start; empty: now
+    std::string backend = "embedded"; // "embedded", "offline" or a URL
+    std::string scene;                // empty: boot from the splash
     std::string map = "ChooseMapBtn1";
     int level = 1;
     int screenWidth = 1334;

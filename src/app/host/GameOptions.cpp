@@ -13,14 +13,17 @@ namespace {
 constexpr HelpEntry kGameOptions[] = {
     {"--data", "DIR", "the resource folder (default: the project's data/)"},
     {"--home", "DIR", "the player's folder: preferences, device id, reminders (default: $XDG_DATA_HOME/longshot)"},
-    {"--lang", "NAME", "the device's system language: English, Chinese, ChineseSimplified, ChineseTraditional, "
-                       "Japanese, Portuguese; any other shows English (default: from the locale)"},
+    {"--lang", "NAME",
+     "the device's system language: English, Chinese, ChineseSimplified, ChineseTraditional, "
+     "Japanese, Portuguese; any other shows English (default: from the locale)"},
     {"--os", "TEXT", "the operating-system text the device reports (default: this machine's)"},
     {"--seed", "N", "the seed of every random draw (default 1)"},
-    {"--clock", "YYYY-MM-DDTHH:MM:SS", "the local wall-clock time at start; it then runs with game time (default: now)"},
+    {"--clock", "YYYY-MM-DDTHH:MM:SS",
+     "the local wall-clock time at start; it then runs with game time (default: now)"},
     {"--backend", "URL|embedded|offline", "the back-end service (default embedded; for now the game plays offline)"},
     {"--scene", "NAME", "start in this scene (data/Scenes/NAME.json) instead of the splash (development)"},
-    {"--map", "NAME", "with --scene: the map held for the mission, ChooseMapBtn1 to ChooseMapBtn4 (default ChooseMapBtn1)"},
+    {"--map", "NAME",
+     "with --scene: the map held for the mission, ChooseMapBtn1 to ChooseMapBtn4 (default ChooseMapBtn1)"},
     {"--level", "N", "with --scene: the level held for the mission, 1 to 40 (default 1)"},
     {"--any-level", "", "with --level: allow levels above 40 (development: the rules of higher levels)"},
 };
@@ -31,7 +34,8 @@ bool IsMapName(const std::string& name) {
     return false;
 }
 
-template <typename Number> bool ParseWhole(const std::string& text, Number& out) {
+template <typename Number>
+bool ParseWhole(const std::string& text, Number& out) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
@@ -39,7 +43,6 @@ template <typename Number> bool ParseWhole(const std::string& text, Number& out)
 } // namespace
 
 std::span<const HelpEntry> GameOptions::Table() { return kGameOptions; }
-
 
 bool GameOptions::Read(const HelpEntry& option, const std::string& value, std::string& error) {
     const std::string_view name = option.name;
@@ -96,8 +99,8 @@ bool GameOptions::Check(std::string& error, std::vector<std::string>& notes) con
         error = "--map needs ChooseMapBtn1 to ChooseMapBtn" + std::to_string(game::GameConfig::totalMapNum) +
                 ", not \"" + host.map + "\"";
     } else if (host.level > maxLevel) {
-        error = "--level " + std::to_string(host.level) + " is not a level of a map (1 to " +
-                std::to_string(maxLevel) + "; --any-level allows more)";
+        error = "--level " + std::to_string(host.level) + " is not a level of a map (1 to " + std::to_string(maxLevel) +
+                "; --any-level allows more)";
     } else if (!std::filesystem::exists(host.data, ec)) {
         error = "the data folder \"" + host.data.string() + "\" does not exist";
     } else if (!std::filesystem::is_directory(host.data, ec)) {

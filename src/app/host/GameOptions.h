@@ -29,7 +29,7 @@ public:
     HostOptions host;
 
 private:
-    bool anyLevel_ = false;  // --any-level: levels beyond a map's (development)
+    bool anyLevel_ = false;   // --any-level: levels beyond a map's (development)
     bool mapOrLevel_ = false; // --map or --level was given
 };
 

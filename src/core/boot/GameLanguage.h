@@ -37,9 +37,9 @@ inline std::string GameLanguageName(GameLanguage language) {
 // simplified one); nothing for a language it has no texts in, which is shown in English.
 inline std::optional<GameLanguage> GameLanguageForSystem(std::string_view systemLanguage) {
     if (systemLanguage == "Chinese") return GameLanguage::ChineseSimplified;
-    for (const GameLanguage language : {GameLanguage::English, GameLanguage::ChineseSimplified,
-                                        GameLanguage::ChineseTraditional, GameLanguage::Japanese,
-                                        GameLanguage::Portuguese}) {
+    for (const GameLanguage language :
+         {GameLanguage::English, GameLanguage::ChineseSimplified, GameLanguage::ChineseTraditional,
+          GameLanguage::Japanese, GameLanguage::Portuguese}) {
         if (systemLanguage == GameLanguageName(language)) return language;
     }
     return std::nullopt;

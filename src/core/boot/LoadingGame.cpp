@@ -4,8 +4,8 @@
 
 #include "core/audio/AudioManager.h"
 #include "core/config/GameConst.h"
-#include "core/util/GameUtility.h"
 #include "core/inventory/WeaponManager.h"
+#include "core/util/GameUtility.h"
 #include "platform/engine/Engine.h"
 #include "platform/math/Mathf.h"
 #include "platform/object/SceneManager.h"

@@ -34,7 +34,8 @@ std::string GameConst::GetSceneName() const {
 
 int GameConst::DownMapIndexUnlockLevelNum(int mapIndex) const {
     int sum = 0;
-    for (int i = 1; i < mapIndex; ++i) sum += ArchiveData::GetInstance().GetMapLevel("ChooseMapBtn" + std::to_string(i));
+    for (int i = 1; i < mapIndex; ++i)
+        sum += ArchiveData::GetInstance().GetMapLevel("ChooseMapBtn" + std::to_string(i));
     return sum;
 }
 
@@ -54,7 +55,8 @@ void GameConst::AddTipsMessage(std::shared_ptr<const TipsMessage> tip) {
 std::string GameConst::GetTipMessage() const {
     if (_listTips.empty()) return "";
     const int index = platform::Engine::Current().random().Range(0, static_cast<int>(_listTips.size()));
-    const GameLanguage language = LoadingOnces::Instance ? LoadingOnces::Instance->currentGameLanguage : GameLanguage::English;
+    const GameLanguage language =
+        LoadingOnces::Instance ? LoadingOnces::Instance->currentGameLanguage : GameLanguage::English;
     return LanguageText(*_listTips[static_cast<size_t>(index)], language);
 }
 

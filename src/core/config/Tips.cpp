@@ -9,7 +9,8 @@
 namespace game {
 
 void Tips::Awake() {
-    if (auto* text = GameUtility::FindDeepChild<platform::Text>(transform(), "Text_Content")) stringContent = text->text;
+    if (auto* text = GameUtility::FindDeepChild<platform::Text>(transform(), "Text_Content"))
+        stringContent = text->text;
 }
 
 void Tips::OnEnable() {

@@ -9,7 +9,7 @@ namespace game {
 // parameter kind, or a listener built without a handler. Its text is also written to the
 // error log.
 class EventBusError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 
     // Writes `text` to the error log and throws it.

@@ -10,7 +10,7 @@ namespace game {
 // scene changes. Every sender and listener reaches the bus as
 // EventDispatcher::GetInstance().GetEventManagerInstance().
 class EventDispatcher {
-  public:
+public:
     // The dispatcher, created on first use.
     static EventDispatcher& GetInstance();
     // The manager, created on the first request.
@@ -19,7 +19,7 @@ class EventDispatcher {
     EventDispatcher(const EventDispatcher&) = delete;
     EventDispatcher& operator=(const EventDispatcher&) = delete;
 
-  private:
+private:
     EventDispatcher() = default;
 
     std::unique_ptr<EventManager> eventManagerInstance;

@@ -12,10 +12,11 @@ namespace game {
 // (cv and reference qualifiers do not count). There is one EventKind object per list, so two
 // kinds are compared with one pointer comparison on the usual path.
 class EventKind {
-  public:
+public:
     static constexpr std::size_t MaxParameters = 3;
 
-    template <class... Params> static const EventKind& Of();
+    template <class... Params>
+    static const EventKind& Of();
 
     std::size_t Arity() const { return arity_; }
     // The readable name of parameter `index` ("int", "float", "bool", "string", else the
@@ -29,8 +30,9 @@ class EventKind {
     // The readable name of any type, as used in the bus's error texts.
     static std::string TypeName(const std::type_info& type);
 
-  private:
-    template <class... Params> struct Signature {};
+private:
+    template <class... Params>
+    struct Signature {};
 
     using ParameterTypes = std::array<const std::type_info*, MaxParameters>;
 
@@ -42,7 +44,8 @@ class EventKind {
     ParameterTypes parameters_; // the first `arity_` are set
 };
 
-template <class... Params> const EventKind& EventKind::Of() {
+template <class... Params>
+const EventKind& EventKind::Of() {
     static_assert(sizeof...(Params) <= MaxParameters, "an event carries at most three arguments");
     static_assert((std::is_same_v<Params, std::remove_cvref_t<Params>> && ...),
                   "an event kind lists plain types, without const or references");

@@ -5,7 +5,7 @@ namespace game {
 // A component that registers several events at once: it calls RegisterEvent when shown and
 // UnRegisterEvent (removing the same handlers) when hidden.
 class EventListener {
-  public:
+public:
     virtual ~EventListener() = default;
 
     virtual void RegisterEvent() = 0;

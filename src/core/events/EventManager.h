@@ -22,19 +22,19 @@ namespace game {
 // Changes made during a trigger differ by design: a trigger calls exactly the listeners that were
 // registered when it began, so one removed meanwhile is still called by that trigger.
 class EventManager {
-  public:
+public:
     // The listeners of one event name, in registration order (the same listener may appear more
     // than once). Shared copy-on-write with the triggers running over it, so a trigger never
     // copies the list and listeners added or removed during a trigger count from the next one.
     class ListenerList {
-      public:
+    public:
         const std::vector<Listener>& Listeners() const;
         bool empty() const { return !items_ || items_->empty(); }
         std::size_t size() const { return items_ ? items_->size() : 0; }
         // The kind of every listener in the list; only meaningful when the list is not empty.
         const EventKind& Kind() const { return items_->front().Kind(); }
 
-      private:
+    private:
         friend class EventManager;
         // The vector to change: copied first when a trigger still holds the current one.
         std::vector<Listener>& Writable();
@@ -70,7 +70,8 @@ class EventManager {
     // the arguments' declared types (a string literal counts as a string); name the types to
     // convert, as in TriggerEvent<float>(name, 0.5). A listener that throws is logged and the
     // others still run; a listener of another kind stops the trigger with EventBusError.
-    template <class... Args> void TriggerEvent(std::string_view eventCode, const Args&... args) {
+    template <class... Args>
+    void TriggerEvent(std::string_view eventCode, const Args&... args) {
         TriggerAs<ArgumentType<Args>...>(eventCode, args...);
     }
 
@@ -80,13 +81,14 @@ class EventManager {
     void Clear();
     const EventMap& EventDict() const { return eventDict; }
 
-  private:
+private:
     template <class T>
     using ArgumentType = std::conditional_t<std::is_array_v<T> || std::is_same_v<std::decay_t<T>, const char*> ||
                                                 std::is_same_v<std::decay_t<T>, char*>,
                                             std::string, std::remove_cvref_t<T>>;
 
-    template <class... Ts> void TriggerAs(std::string_view eventCode, const Ts&... args) {
+    template <class... Ts>
+    void TriggerAs(std::string_view eventCode, const Ts&... args) {
         const void* const packed[] = {static_cast<const void*>(std::addressof(args))..., nullptr};
         Dispatch(eventCode, EventKind::Of<Ts...>(), packed);
     }

@@ -22,18 +22,20 @@ namespace game {
 //
 // Copies share the handler; copying a listener is cheap.
 class Listener {
-  public:
+public:
     template <class Object, class Class, class R, class... Params>
     requires std::is_base_of_v<Class, Object> Listener(Object* owner, R (Class::*method)(Params...));
 
     template <class Object, class Class, class R, class... Params>
     requires std::is_base_of_v<Class, Object> Listener(const Object* owner, R (Class::*method)(Params...) const);
 
-    template <class R, class... Params> explicit Listener(R (*function)(Params...));
+    template <class R, class... Params>
+    explicit Listener(R (*function)(Params...));
 
     // Any callable with a fixed parameter list (a lambda, a std::function); `key` names the
     // handler, so the add and the remove may use different lambda objects.
-    template <class Callable> Listener(const void* owner, std::string key, Callable&& callable);
+    template <class Callable>
+    Listener(const void* owner, std::string key, Callable&& callable);
 
     const EventKind& Kind() const { return *kind_; }
     const void* Owner() const { return owner_; }
@@ -44,16 +46,18 @@ class Listener {
     // kind (the caller has compared the kinds).
     void Invoke(const void* const* args) const { handler_->Invoke(args); }
 
-  private:
+private:
     struct Handler {
         virtual ~Handler() = default;
         virtual void Invoke(const void* const* args) const = 0;
         virtual bool SameAs(const Handler& other) const = 0;
     };
 
-    template <class P> static constexpr bool IsParameter = std::is_convertible_v<const std::remove_cvref_t<P>&, P>;
+    template <class P>
+    static constexpr bool IsParameter = std::is_convertible_v<const std::remove_cvref_t<P>&, P>;
 
-    template <class... Params> static const EventKind& KindOf() {
+    template <class... Params>
+    static const EventKind& KindOf() {
         static_assert((IsParameter<Params> && ...),
                       "an event listener takes its parameters by value or by const reference");
         return EventKind::Of<std::remove_cvref_t<Params>...>();
@@ -65,7 +69,8 @@ class Listener {
         fn(*static_cast<const std::remove_cvref_t<Params>*>(args[I])...);
     }
 
-    template <class Target, class Method, class... Params> struct MethodHandler final : Handler {
+    template <class Target, class Method, class... Params>
+    struct MethodHandler final : Handler {
         MethodHandler(Target* t, Method m) : target(t), method(m) {}
         void Invoke(const void* const* args) const override {
             Call<Params...>([this](const auto&... a) { (target->*method)(a...); }, args,
@@ -79,7 +84,8 @@ class Listener {
         Method method;
     };
 
-    template <class Function, class... Params> struct FunctionHandler final : Handler {
+    template <class Function, class... Params>
+    struct FunctionHandler final : Handler {
         explicit FunctionHandler(Function f) : function(f) {}
         void Invoke(const void* const* args) const override {
             Call<Params...>(function, args, std::index_sequence_for<Params...>{});
@@ -100,7 +106,8 @@ class Listener {
         std::string key;
     };
 
-    template <class Fn, class... Params> struct KeyedHandler final : KeyedHandlerBase {
+    template <class Fn, class... Params>
+    struct KeyedHandler final : KeyedHandlerBase {
         KeyedHandler(std::string k, Fn f) : KeyedHandlerBase(std::move(k)), fn(std::move(f)) {}
         void Invoke(const void* const* args) const override {
             Call<Params...>(fn, args, std::index_sequence_for<Params...>{});
@@ -109,22 +116,37 @@ class Listener {
     };
 
     // The parameter list of a callable's call operator, or of a function pointer.
-    template <class... Params> struct TypeList {};
-    template <class T> struct CallParameters : CallParameters<decltype(&T::operator())> {};
-    template <class C, class R, class... P> struct CallParameters<R (C::*)(P...)> { using Type = TypeList<P...>; };
-    template <class C, class R, class... P> struct CallParameters<R (C::*)(P...) const> {
+    template <class... Params>
+    struct TypeList {};
+    template <class T>
+    struct CallParameters : CallParameters<decltype(&T::operator())> {};
+    template <class C, class R, class... P>
+    struct CallParameters<R (C::*)(P...)> {
         using Type = TypeList<P...>;
     };
-    template <class C, class R, class... P> struct CallParameters<R (C::*)(P...) noexcept> {
+    template <class C, class R, class... P>
+    struct CallParameters<R (C::*)(P...) const> {
         using Type = TypeList<P...>;
     };
-    template <class C, class R, class... P> struct CallParameters<R (C::*)(P...) const noexcept> {
+    template <class C, class R, class... P>
+    struct CallParameters<R (C::*)(P...) noexcept> {
         using Type = TypeList<P...>;
     };
-    template <class R, class... P> struct CallParameters<R (*)(P...)> { using Type = TypeList<P...>; };
-    template <class R, class... P> struct CallParameters<R (*)(P...) noexcept> { using Type = TypeList<P...>; };
+    template <class C, class R, class... P>
+    struct CallParameters<R (C::*)(P...) const noexcept> {
+        using Type = TypeList<P...>;
+    };
+    template <class R, class... P>
+    struct CallParameters<R (*)(P...)> {
+        using Type = TypeList<P...>;
+    };
+    template <class R, class... P>
+    struct CallParameters<R (*)(P...) noexcept> {
+        using Type = TypeList<P...>;
+    };
 
-    template <class Fn, class... Params> void BindKeyed(std::string key, Fn fn, TypeList<Params...>) {
+    template <class Fn, class... Params>
+    void BindKeyed(std::string key, Fn fn, TypeList<Params...>) {
         kind_ = &KindOf<Params...>();
         handler_ = std::make_shared<KeyedHandler<Fn, Params...>>(std::move(key), std::move(fn));
     }

@@ -10,10 +10,14 @@ enum class SignInGiftType : std::int32_t { Coin = 0, Grenade = 1, MedicalBag = 2
 
 inline std::string SignInGiftTypeName(SignInGiftType type) {
     switch (type) {
-    case SignInGiftType::Coin: return "Coin";
-    case SignInGiftType::Grenade: return "Grenade";
-    case SignInGiftType::MedicalBag: return "MedicalBag";
-    case SignInGiftType::Gun: return "Gun";
+    case SignInGiftType::Coin:
+        return "Coin";
+    case SignInGiftType::Grenade:
+        return "Grenade";
+    case SignInGiftType::MedicalBag:
+        return "MedicalBag";
+    case SignInGiftType::Gun:
+        return "Gun";
     }
     return std::to_string(static_cast<std::int32_t>(type));
 }

@@ -47,7 +47,7 @@ std::string KindOf(const json& value) {
 // Reads the members of one record; every member must be read exactly once, and anything left
 // over is reported as unknown.
 class RecordReader {
-  public:
+public:
     RecordReader(const json& data, std::string where) : data_(data), where_(std::move(where)) {}
 
     void Int(const char* key, std::int32_t& out) {
@@ -95,7 +95,7 @@ class RecordReader {
         }
     }
 
-  private:
+private:
     const json& Member(const char* key) {
         read_.insert(key);
         const auto it = data_.find(key);

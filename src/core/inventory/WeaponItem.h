@@ -30,7 +30,7 @@ namespace game {
 // The character-kit item types (`type`, `_bulletType`) are held by the kit item's name; a record
 // is checked against the kit's item names with CheckKitItems.
 class WeaponItem {
-  public:
+public:
     static constexpr std::string_view kExtensions[] = {".json"};
     static std::shared_ptr<WeaponItem> LoadFrom(const std::filesystem::path& file, std::string_view path);
     // A record from data in memory; `path` is its resource path, `file` names it in errors.
@@ -70,7 +70,7 @@ class WeaponItem {
     // and the member; empty when every name is known.
     std::vector<std::string> CheckKitItems(const std::function<bool(std::string_view)>& isKitItem) const;
 
-  private:
+private:
     std::string name_;
     std::string path_;
     std::string file_;

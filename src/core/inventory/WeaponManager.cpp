@@ -89,15 +89,13 @@ void WeaponManager::InitWeapon() {
         if (weapons[i]->isCanSignInReward) signInRewardWeaponList.push_back(weapons[i]);
     }
     // The player owns every weapon; the string stored from now on says so.
-    for (const WeaponRef& w : weapons)
-        w->owned = true;
+    for (const WeaponRef& w : weapons) w->owned = true;
     _flagsRead = true;
 }
 
 std::string WeaponManager::WeaponString() const {
     std::string s(AlwaysOwned, '1');
-    for (std::size_t i = AlwaysOwned; i < weapons.size(); ++i)
-        s += weapons[i]->owned ? '1' : '0';
+    for (std::size_t i = AlwaysOwned; i < weapons.size(); ++i) s += weapons[i]->owned ? '1' : '0';
     return s;
 }
 
@@ -108,14 +106,12 @@ void WeaponManager::Save2File(bool isUpload) {
 
 void WeaponManager::ClearWeapon() {
     std::string s;
-    for (std::size_t i = 0; i < weapons.size(); ++i)
-        s += i < AlwaysOwned ? '1' : '0';
+    for (std::size_t i = 0; i < weapons.size(); ++i) s += i < AlwaysOwned ? '1' : '0';
     PlayerPrefs::SetString(WeaponKey, s);
 }
 
 void WeaponManager::InitWeaponSavedString() {
-    for (std::size_t i = AlwaysOwned; i < weapons.size(); ++i)
-        weapons[i]->owned = false;
+    for (std::size_t i = AlwaysOwned; i < weapons.size(); ++i) weapons[i]->owned = false;
 }
 
 bool WeaponManager::IsOwnedIn(std::string_view weaponString, std::size_t position) {

@@ -25,7 +25,7 @@ namespace game {
 // Scene data: { "type": "WeaponManager", "isClearWeaponTest": false, "localFirstWeapon": "",
 //               "grenadeName": "Grenade" }
 class WeaponManager : public platform::Component {
-  public:
+public:
     using WeaponRef = std::shared_ptr<WeaponItem>;
 
     // The manager created last; empty once it has been destroyed. Check it before use.
@@ -85,7 +85,7 @@ class WeaponManager : public platform::Component {
     void OnDisable() override; // stores the string, no upload
     void OnDestroy() override; // forgets the instance when it is this one
 
-  private:
+private:
     void LoadWeapons();
 
     bool _flagsRead = false; // InitWeapon has run, so the flags reflect the stored string

@@ -11,7 +11,7 @@ namespace game {
 // Schedules and withdraws the game's reminders through the device's local-notification service.
 // The reminders live in the service: they outlast the game, and the next launch withdraws them.
 class LocalNotificationManager {
-  public:
+public:
     // The single instance, created on first call.
     static LocalNotificationManager& Instance();
 
@@ -31,7 +31,7 @@ class LocalNotificationManager {
     LocalNotificationManager(const LocalNotificationManager&) = delete;
     LocalNotificationManager& operator=(const LocalNotificationManager&) = delete;
 
-  private:
+private:
     LocalNotificationManager() = default;
 
     platform::LocalNotificationService* service_ = nullptr;

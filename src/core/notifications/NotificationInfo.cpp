@@ -1,5 +1,5 @@
-#include <memory>
 #include "core/notifications/NotificationInfo.h"
+#include <memory>
 
 #include <algorithm>
 #include <array>

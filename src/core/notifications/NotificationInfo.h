@@ -10,7 +10,7 @@ namespace game {
 // 1 (three days, the free lucky draw) and 2 (five days, back to the fight), in the display
 // language.
 class NotificationInfo {
-  public:
+public:
     // One reminder. A new record holds the fallback texts.
     struct Info {
         std::string ticker = "Come back and have fun!";
@@ -29,7 +29,7 @@ class NotificationInfo {
     // languages gives the fallback texts and still moves on to the next reminder.
     Info GetNotificationInfo(GameLanguage language);
 
-  private:
+private:
     Info _littleInfo;     // the record built last
     int messageIndex = 0; // which reminder comes next
 };

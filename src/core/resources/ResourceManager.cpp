@@ -80,8 +80,10 @@ int ReadTable(const std::string& path, const std::string& key, const std::vector
         }
         std::string bad;
         for (const auto& m : members) {
-            if (!element.contains(m)) bad = "lacks \"" + m + "\"";
-            else if (!element[m].is_string()) bad = "\"" + m + "\" is not text";
+            if (!element.contains(m))
+                bad = "lacks \"" + m + "\"";
+            else if (!element[m].is_string())
+                bad = "\"" + m + "\" is not text";
             if (!bad.empty()) break;
         }
         if (!bad.empty()) {
@@ -112,11 +114,15 @@ platform::TemplateRef ResourceManager::IronEffect() { return CachedEffect(_ironE
 platform::TemplateRef ResourceManager::GroundEffect() { return CachedEffect(_groundEffect, HitEffect::Effect_Ground); }
 platform::TemplateRef ResourceManager::GetC4Explosion() { return LoadItem<platform::Template>("Game/C4/C4"); }
 
-std::vector<platform::TemplateRef> ResourceManager::GetEnemyObjects() { return LoadFolder<platform::Template>("Game/Enemy/"); }
+std::vector<platform::TemplateRef> ResourceManager::GetEnemyObjects() {
+    return LoadFolder<platform::Template>("Game/Enemy/");
+}
 platform::TemplateRef ResourceManager::GetPickUpWeaponItem(const std::string& itemName) {
     return LoadItem<platform::Template>("Game/PickUpWeapons/" + itemName);
 }
-platform::TemplateRef ResourceManager::GetWeaponChooseItem() { return LoadItem<platform::Template>("Game/WeaponChooseItemInGame"); }
+platform::TemplateRef ResourceManager::GetWeaponChooseItem() {
+    return LoadItem<platform::Template>("Game/WeaponChooseItemInGame");
+}
 
 platform::TemplateRef ResourceManager::GetMapLevelToggle() { return LoadItem<platform::Template>("Map/Toggle_Map"); }
 platform::TemplateRef ResourceManager::GetUIWeaponItem(const std::string& itemName) {
@@ -125,7 +131,9 @@ platform::TemplateRef ResourceManager::GetUIWeaponItem(const std::string& itemNa
 std::shared_ptr<const platform::RenderTexture> ResourceManager::GetUIWeaponRendertexture() {
     return LoadItem<platform::RenderTexture>("RenderTexture/UIWeaponTexture");
 }
-platform::TemplateRef ResourceManager::Get3DModelCamera() { return LoadItem<platform::Template>("3DModelCalmera/3DModelCalmera"); }
+platform::TemplateRef ResourceManager::Get3DModelCamera() {
+    return LoadItem<platform::Template>("3DModelCalmera/3DModelCalmera");
+}
 
 SpriteRef ResourceManager::GetShopTypeSprite(WeaponType type) {
     return LoadItem<platform::Sprite>("Shop/WeaponType/" + WeaponTypeName(type));
@@ -134,7 +142,8 @@ SpriteRef ResourceManager::GetSignInRewardIcon(SignInGiftType signInType) {
     return LoadItem<platform::Sprite>("SignIn/RewardType/" + SignInGiftTypeName(signInType));
 }
 SpriteRef ResourceManager::GetHeadSprite(int headindex) {
-    if (headindex > 0) return LoadItem<platform::Sprite>("HeadSprite/HeadSprites/HeadSprite" + std::to_string(headindex));
+    if (headindex > 0)
+        return LoadItem<platform::Sprite>("HeadSprite/HeadSprites/HeadSprite" + std::to_string(headindex));
     return LoadItem<platform::Sprite>("HeadSprite/UnKnown/Unknown");
 }
 std::vector<SpriteRef> ResourceManager::GetHeadSprites() {
@@ -144,7 +153,8 @@ std::vector<SpriteRef> ResourceManager::GetHeadSprites() {
 const std::vector<std::string>& ResourceManager::GetCountryCodeList() {
     if (!_countryCodeList.empty()) return _countryCodeList;
     std::vector<std::string> list;
-    for (const std::string& item : platform::Engine::Current().resources().List("CountryCodeIcon/", platform::Sprite::kExtensions)) {
+    for (const std::string& item :
+         platform::Engine::Current().resources().List("CountryCodeIcon/", platform::Sprite::kExtensions)) {
         std::string name = item.substr(item.rfind('/') + 1);
         if (std::find(list.begin(), list.end(), name) == list.end()) list.push_back(std::move(name));
     }
@@ -159,7 +169,8 @@ SpriteRef ResourceManager::GetLeaderBoardRankIMg(int rank) {
     return LoadItem<platform::Sprite>("LeaderBoard/Rank/Rank" + std::to_string(n));
 }
 SpriteRef ResourceManager::GetLeaderBoardTitleImg(bool isHeadShot) {
-    return LoadItem<platform::Sprite>(std::string("LeaderBoard/LeaderBoardTitleImg/") + (isHeadShot ? "HeadShot" : "Kill"));
+    return LoadItem<platform::Sprite>(std::string("LeaderBoard/LeaderBoardTitleImg/") +
+                                      (isHeadShot ? "HeadShot" : "Kill"));
 }
 SpriteRef ResourceManager::GetGrayBtnSprite() { return LoadItem<platform::Sprite>("GraySprite"); }
 std::vector<std::shared_ptr<const platform::AudioClip>> ResourceManager::GetAllAudioClip() {
@@ -180,7 +191,7 @@ int ResourceManager::LoadWeaponMessageThings() {
     return ReadTable("WeaponDescription/WeaponDescription", "weapons",
                      {"weaponName", "chinese_Des", "english_Des", "chinese_Des_Tra", "japanese_Des", "portuguese_Des"},
                      [](const nlohmann::json& e) {
-                         WeaponMessage wm{e["weaponName"], e["chinese_Des"], e["chinese_Des_Tra"],
+                         WeaponMessage wm{e["weaponName"],  e["chinese_Des"],  e["chinese_Des_Tra"],
                                           e["english_Des"], e["japanese_Des"], e["portuguese_Des"]};
                          platform::Log::Info(wm.weaponName);
                          GameConst::GetInstance().AddWeaponMessageDeci(wm);
@@ -188,12 +199,13 @@ int ResourceManager::LoadWeaponMessageThings() {
 }
 
 int ResourceManager::LoadTipesMessage() {
-    return ReadTable("Tips/Tips", "tips", {"chinese_Des", "english_Des", "chinese_Des_Tra", "japanese_Des", "portuguese_Des"},
-                     [](const nlohmann::json& e) {
-                         auto tip = std::make_shared<TipsMessage>(TipsMessage{
-                             e["chinese_Des"], e["chinese_Des_Tra"], e["english_Des"], e["japanese_Des"], e["portuguese_Des"]});
-                         GameConst::GetInstance().AddTipsMessage(std::move(tip));
-                     });
+    return ReadTable(
+        "Tips/Tips", "tips", {"chinese_Des", "english_Des", "chinese_Des_Tra", "japanese_Des", "portuguese_Des"},
+        [](const nlohmann::json& e) {
+            auto tip = std::make_shared<TipsMessage>(TipsMessage{
+                e["chinese_Des"], e["chinese_Des_Tra"], e["english_Des"], e["japanese_Des"], e["portuguese_Des"]});
+            GameConst::GetInstance().AddTipsMessage(std::move(tip));
+        });
 }
 
 } // namespace game

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "core/inventory/SignInGiftType.h"
+#include "core/inventory/WeaponType.h"
 #include "core/resources/HitEffect.h"
 #include "core/ui/UIType.h"
-#include "core/inventory/WeaponType.h"
-#include "core/inventory/SignInGiftType.h"
 #include "platform/object/Template.h"
 
 namespace platform {

@@ -9,7 +9,7 @@ namespace game {
 // reading or writing the store directly (no cache), with the defaults, clamps and notifications
 // the game relies on. Booleans are stored as 1 and 0 and read as true only for 1.
 class ArchiveData {
-  public:
+public:
     // The single instance, created on first call.
     static ArchiveData& GetInstance();
 
@@ -105,7 +105,7 @@ class ArchiveData {
     void SetCloudUpload(std::function<void()> upload);
     void UploadToCloud() const;
 
-  private:
+private:
     ArchiveData() = default;
 
     std::function<void()> _cloudUpload; // installed by the online layer

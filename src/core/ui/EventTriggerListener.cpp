@@ -6,7 +6,8 @@
 
 namespace game {
 
-void EventTriggerListener::OnClickAddListener(platform::Button* button, std::function<void()> listener, bool isNeedClickAudio) {
+void EventTriggerListener::OnClickAddListener(platform::Button* button, std::function<void()> listener,
+                                              bool isNeedClickAudio) {
     if (!button) return;
     button->onClick.AddListener([listener = std::move(listener), isNeedClickAudio] {
         if (isNeedClickAudio && AudioManager::instance) AudioManager::instance->PlayEffect(SoundType::Sound_Button);

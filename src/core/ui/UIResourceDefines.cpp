@@ -4,22 +4,38 @@ namespace game {
 
 std::string UITypeName(UIType type) {
     switch (type) {
-    case UIType::UnKnown: return "UnKnown";
-    case UIType::StartGame: return "StartGame";
-    case UIType::GameMenu: return "GameMenu";
-    case UIType::Loading: return "Loading";
-    case UIType::MapChoosePlane: return "MapChoosePlane";
-    case UIType::ShopPlane: return "ShopPlane";
-    case UIType::Setting: return "Setting";
-    case UIType::MoreGame: return "MoreGame";
-    case UIType::LeaderBoard: return "LeaderBoard";
-    case UIType::SelfProfile: return "SelfProfile";
-    case UIType::Settlement: return "Settlement";
-    case UIType::GamePlane: return "GamePlane";
-    case UIType::RatePlane: return "RatePlane";
-    case UIType::SignInPlane: return "SignInPlane";
-    case UIType::LuckDrawPlane: return "LuckDrawPlane";
-    case UIType::QuitGame: return "QuitGame";
+    case UIType::UnKnown:
+        return "UnKnown";
+    case UIType::StartGame:
+        return "StartGame";
+    case UIType::GameMenu:
+        return "GameMenu";
+    case UIType::Loading:
+        return "Loading";
+    case UIType::MapChoosePlane:
+        return "MapChoosePlane";
+    case UIType::ShopPlane:
+        return "ShopPlane";
+    case UIType::Setting:
+        return "Setting";
+    case UIType::MoreGame:
+        return "MoreGame";
+    case UIType::LeaderBoard:
+        return "LeaderBoard";
+    case UIType::SelfProfile:
+        return "SelfProfile";
+    case UIType::Settlement:
+        return "Settlement";
+    case UIType::GamePlane:
+        return "GamePlane";
+    case UIType::RatePlane:
+        return "RatePlane";
+    case UIType::SignInPlane:
+        return "SignInPlane";
+    case UIType::LuckDrawPlane:
+        return "LuckDrawPlane";
+    case UIType::QuitGame:
+        return "QuitGame";
     }
     return "";
 }

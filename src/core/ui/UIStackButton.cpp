@@ -8,8 +8,9 @@
 namespace game {
 
 void UIStackButton::Load(platform::Fields& f) {
-    f.GetEnum("action", action,
-              {{"Push", Action::Push}, {"Pop", Action::Pop}, {"HttpPush", Action::HttpPush}, {"HttpPop", Action::HttpPop}});
+    f.GetEnum(
+        "action", action,
+        {{"Push", Action::Push}, {"Pop", Action::Pop}, {"HttpPush", Action::HttpPush}, {"HttpPop", Action::HttpPop}});
     std::string name;
     if (f.Get("window", name)) {
         for (int v = 1; v <= 15; ++v) {
@@ -27,10 +28,18 @@ void UIStackButton::OnClick() {
     UIMainController* menu = UIMainController::GetInstance();
     if (!menu) return;
     switch (action) {
-    case Action::Push: menu->Push(window); break;
-    case Action::Pop: menu->Pop(); break;
-    case Action::HttpPush: menu->HttpPush(window); break;
-    case Action::HttpPop: menu->HttpPop(); break;
+    case Action::Push:
+        menu->Push(window);
+        break;
+    case Action::Pop:
+        menu->Pop();
+        break;
+    case Action::HttpPush:
+        menu->HttpPush(window);
+        break;
+    case Action::HttpPop:
+        menu->HttpPop();
+        break;
     }
 }
 

@@ -1,8 +1,8 @@
 #include "core/ui/UIWindowManager.h"
 
 #include "core/resources/ResourceManager.h"
-#include "core/ui/UIResourceDefines.h"
 #include "core/ui/UIBaseWindow.h"
+#include "core/ui/UIResourceDefines.h"
 #include "core/ui/UIWindowPanel.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"

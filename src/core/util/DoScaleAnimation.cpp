@@ -13,11 +13,14 @@ void DoScaleAnimation::Load(platform::Fields& f) {
     f.Get("targetScale", targetScale);
     f.Get("invokeTime", invokeTime);
     f.GetEnum("targetEase", targetEase,
-              {{"Linear", platform::Ease::Linear}, {"InOutBack", platform::Ease::InOutBack}, {"OutBack", platform::Ease::OutBack}});
+              {{"Linear", platform::Ease::Linear},
+               {"InOutBack", platform::Ease::InOutBack},
+               {"OutBack", platform::Ease::OutBack}});
 }
 
 void DoScaleAnimation::Awake() {
-    if (platform::Transform* second = transform().GetChild(1)) createImg = second->gameObject().GetComponent<platform::Image>();
+    if (platform::Transform* second = transform().GetChild(1))
+        createImg = second->gameObject().GetComponent<platform::Image>();
     Invoke([this] { CreateAnimation(); }, invokeTime);
 }
 

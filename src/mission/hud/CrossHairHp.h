@@ -22,7 +22,7 @@ namespace game {
 // Data: "nameLable" (object path of the text; default the text on its own object), "enemyMask"
 // (layer mask, default layer 25 only), "AssistedTargetingRadius" (1).
 class CrossHairHp : public platform::Component, public platform::ICrosshairListener {
-  public:
+public:
     static constexpr int kEnemyLayer = 25;
 
     platform::Ref<platform::Text> nameLable;
@@ -47,7 +47,7 @@ class CrossHairHp : public platform::Component, public platform::ICrosshairListe
     void Update() override;
     void OnDestroy() override;
 
-  private:
+private:
     platform::Ref<platform::Crosshair> crosshair_; // the kit's crosshair this listens to
     unsigned long long crosshairHook_ = 0;
 };

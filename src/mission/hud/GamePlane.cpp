@@ -8,11 +8,11 @@
 #include "core/events/EventStringEnum.h"
 #include "core/save/ArchiveData.h"
 #include "core/ui/EventTriggerListener.h"
+#include "core/ui/UIGameController.h"
 #include "core/util/GameUtility.h"
 #include "mission/AIPlayer.h"
 #include "mission/GameManager.h"
 #include "mission/hud/KillRewardItem.h"
-#include "core/ui/UIGameController.h"
 #include "mission/weapons/WeaponChooseInGame.h"
 #include "mission/weapons/WeaponHandleControl.h"
 #include "platform/engine/Engine.h"
@@ -27,7 +27,8 @@
 
 namespace game {
 namespace {
-template <class T> T* Child(platform::Transform& root, const char* name) {
+template <class T>
+T* Child(platform::Transform& root, const char* name) {
     return GameUtility::FindDeepChild<T>(root, name);
 }
 platform::GameObject* ChildObject(platform::Transform& root, const char* name) {

@@ -32,7 +32,7 @@ class WeaponChooseInGame;
 // It answers the first-person kit's damage hooks (hurt flash, revival decision) and the soldiers'
 // kill-reward hook while it lives.
 class GamePlane : public UIBaseWindow {
-  public:
+public:
     static inline platform::Ref<GamePlane> instance;
 
     // Whether a rewarded video is ready to be shown, and how one is shown (its outcome is handed
@@ -102,7 +102,7 @@ class GamePlane : public UIBaseWindow {
     // Countdown steps left in the revival offer (0 when none runs).
     int revivalStepsLeft() const { return revivalStepsLeft_; }
 
-  private:
+private:
     void UpdateInfo();
     void UpdateHurtImage();
     void RevivalStep();

@@ -18,7 +18,7 @@ namespace game {
 // Data: "doMoveTime" (3), "fadeFromHeight" / "fadeToHeight" (no fade unless the second is above
 // the first).
 class KillRewardItem : public platform::Component {
-  public:
+public:
     static constexpr const char* kDefaultFormat = "+{0} Coins";
 
     platform::Ref<platform::Text> _killRewardTxt; // "Text_KillRewardNum"

@@ -15,7 +15,7 @@ class ButtonIntoLookPad : public platform::Component,
                           public platform::IPointerDownHandler,
                           public platform::IPointerUpHandler,
                           public platform::IPointerExitHandler {
-  public:
+public:
     platform::Ref<platform::GameObject> _lookTouchPad; // the look pad, found at creation
 
     void Awake() override;
@@ -25,7 +25,7 @@ class ButtonIntoLookPad : public platform::Component,
     void OnPointerUp(platform::PointerEventData& e) override;
     void OnPointerExit(platform::PointerEventData& e) override;
 
-  private:
+private:
     // The look pad while a mission manager exists, else nullptr.
     platform::GameObject* Target();
 };

@@ -9,7 +9,7 @@ namespace game {
 // Feeds the on-screen joystick into the first-person kit: while enabled, the player's movement
 // axes ("Horizontal", "Vertical") are asked of the touch controls as well.
 class InputController : public TouchAxisFeeder {
-  public:
+public:
     InputController() : TouchAxisFeeder(&platform::MobileInput::moveAxisSource) {}
 
     // The touch controls' axis of that name this frame.

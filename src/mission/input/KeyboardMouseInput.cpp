@@ -23,10 +23,10 @@ void KeyboardMouseInput::Attach() {
     if (!input) return;
     input_ = input;
     const platform::Ref<KeyboardMouseInput> self(this);
-    lookSource_ = input->lookAxisSource.Add([self](const std::string& axis) { return self ? self->GetLook(axis) : 0.0f; });
-    fireSource_ = input->buttonSource.Add([self](const std::string& button) {
-        return self && button == self->input_->attackButton && self->IsFiring();
-    });
+    lookSource_ =
+        input->lookAxisSource.Add([self](const std::string& axis) { return self ? self->GetLook(axis) : 0.0f; });
+    fireSource_ = input->buttonSource.Add(
+        [self](const std::string& button) { return self && button == self->input_->attackButton && self->IsFiring(); });
 }
 
 void KeyboardMouseInput::Detach() {

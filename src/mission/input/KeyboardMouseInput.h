@@ -19,7 +19,7 @@ namespace game {
 // order, G takes the grenade. Keys and buttons come from the engine's input, so the headless
 // game ignores them.
 class KeyboardMouseInput : public platform::Component {
-  public:
+public:
     float lookScale = 0.25f; // look units per pixel of mouse movement
 
     void Load(platform::Fields& fields) override;
@@ -31,7 +31,7 @@ class KeyboardMouseInput : public platform::Component {
     float GetLook(const std::string& axis) const;
     bool IsFiring() const { return firing_; }
 
-  private:
+private:
     void Attach();
     void Detach();
 

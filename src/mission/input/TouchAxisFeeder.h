@@ -12,7 +12,7 @@ namespace game {
 // While enabled, adds the touch controls' axes to one axis source of the player's mobile input
 // (its movement or its look); joins a player that comes after it.
 class TouchAxisFeeder : public platform::Component {
-  public:
+public:
     using SourceMember = platform::AxisSource platform::MobileInput::*;
 
     explicit TouchAxisFeeder(SourceMember source) : sourceMember_(source) {}
@@ -21,11 +21,11 @@ class TouchAxisFeeder : public platform::Component {
     void OnDisable() override;
     void Update() override { Attach(); }
 
-  protected:
+protected:
     // The touch controls' axis of that name this frame.
     float TouchAxis(const std::string& axisName);
 
-  private:
+private:
     void Attach();
 
     SourceMember sourceMember_;

@@ -22,7 +22,7 @@ class WeaponItem;
 // Data: "targetWeaponItem" (weapon record path, "Data/AK47"), "audioSource" (object path),
 // "pickUpClip" (clip path).
 class PickUpWeaponItem : public platform::Component {
-  public:
+public:
     static constexpr float kMinLifetime = 3;
     static constexpr float kMaxLifetime = 5;
 
@@ -35,7 +35,7 @@ class PickUpWeaponItem : public platform::Component {
     void OnDisable() override;
     void OnTriggerEnter(platform::Collider& other) override;
 
-  private:
+private:
     platform::InvokeId despawn_ = 0;
 };
 

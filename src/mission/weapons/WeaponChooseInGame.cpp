@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "core/inventory/WeaponItem.h"
+#include "core/inventory/WeaponManager.h"
 #include "core/resources/ResourceManager.h"
 #include "core/save/ArchiveData.h"
 #include "core/util/GameUtility.h"
-#include "core/inventory/WeaponItem.h"
-#include "core/inventory/WeaponManager.h"
 #include "mission/weapons/WeaponChooseItemInGame.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
@@ -45,8 +45,7 @@ void WeaponChooseInGame::UpdateWeaponListInfos() {
     std::size_t next = 0;
     auto assign = [&](const std::vector<WeaponRef>& section, platform::GridLayoutGroup* grid) {
         for (const WeaponRef& weapon : section) {
-            while (next < _inGameWeaponItemList.size() && !_inGameWeaponItemList[next])
-                ++next; // destroyed views
+            while (next < _inGameWeaponItemList.size() && !_inGameWeaponItemList[next]) ++next; // destroyed views
             if (next >= _inGameWeaponItemList.size()) return;
             Place(*_inGameWeaponItemList[next++], grid, weapon);
         }

@@ -21,7 +21,7 @@ class WeaponItem;
 // grenade while any is stored) in inventory order and the others by price, highest first. A tap
 // on a usable weapon wields it; a tap on the panel's own background hides it.
 class WeaponChooseInGame : public platform::Component, public platform::IPointerClickHandler {
-  public:
+public:
     using WeaponRef = std::shared_ptr<WeaponItem>;
 
     static inline platform::Ref<WeaponChooseInGame> instance;
@@ -41,7 +41,7 @@ class WeaponChooseInGame : public platform::Component, public platform::IPointer
     void Awake() override;
     void OnDestroy() override;
 
-  private:
+private:
     void MakeItemViews(std::size_t count);
     void Place(WeaponChooseItemInGame& view, platform::GridLayoutGroup* grid, const WeaponRef& weapon);
 };

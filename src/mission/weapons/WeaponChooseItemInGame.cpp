@@ -1,10 +1,10 @@
 #include "mission/weapons/WeaponChooseItemInGame.h"
 
+#include "core/inventory/WeaponItem.h"
+#include "core/inventory/WeaponManager.h"
 #include "core/save/ArchiveData.h"
 #include "core/ui/EventTriggerListener.h"
 #include "core/util/GameUtility.h"
-#include "core/inventory/WeaponItem.h"
-#include "core/inventory/WeaponManager.h"
 #include "mission/weapons/WeaponChooseInGame.h"
 #include "mission/weapons/WeaponHandleControl.h"
 #include "platform/engine/Engine.h"

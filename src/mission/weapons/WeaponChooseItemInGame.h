@@ -22,7 +22,7 @@ class WeaponItem;
 //
 // Data: "_unOwnedColor" (colour of unusable weapons).
 class WeaponChooseItemInGame : public platform::Component {
-  public:
+public:
     platform::Ref<platform::Image> _weaponIconImg; // "Image_Weapon"
     platform::Ref<platform::Text> _weaponNameTxt;  // "Text_WeaponName"
     platform::Ref<platform::Button> _equipBtn;     // the view's button
@@ -36,7 +36,7 @@ class WeaponChooseItemInGame : public platform::Component {
     void Load(platform::Fields& fields) override;
     void Awake() override;
 
-  private:
+private:
     void FindWidgets();
     bool found_ = false;
 };

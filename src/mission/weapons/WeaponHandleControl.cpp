@@ -2,9 +2,9 @@
 
 #include "core/events/EventDispatcher.h"
 #include "core/events/EventStringEnum.h"
-#include "core/save/ArchiveData.h"
 #include "core/inventory/WeaponItem.h"
 #include "core/inventory/WeaponManager.h"
+#include "core/save/ArchiveData.h"
 #include "mission/AIPlayer.h"
 #include "mission/GameManager.h"
 #include "mission/zoom/WeaponZoomSelected.h"

@@ -30,7 +30,7 @@ class WeaponItem;
 // A weapon is matched to its record by name: the record's kit item name (`type`) is the weapon's
 // display name.
 class WeaponHandleControl : public platform::Component {
-  public:
+public:
     using WeaponRef = std::shared_ptr<WeaponItem>;
 
     static inline platform::Ref<WeaponHandleControl> Instance;
@@ -89,7 +89,7 @@ class WeaponHandleControl : public platform::Component {
     void Start() override;     // InitWeapon
     void OnDestroy() override; // forgets Instance and the inventory's hook
 
-  private:
+private:
     // Asks the kit to add the record's weapon item with `amount`.
     void AddItem(const WeaponItem& item, int amount);
     void GiveWeaponByName(const std::string& weaponName);

@@ -13,7 +13,7 @@ namespace game {
 //
 // Data: the kit inventory's.
 class ZoomReload : public platform::Inventory {
-  public:
+public:
     static constexpr float kReloadDelay = 0.3f;
     static constexpr float kSniperReloadDelay = 1.3f;
     static constexpr float kSniperZoomReloadDelay = 2.3f;

@@ -15,7 +15,7 @@ namespace game {
 // scoped rifle ("On_Weapon_Fired") kicks the image up briefly. It keeps the mission manager's
 // IsSniperZoom current.
 class WeaponZoom : public platform::Component {
-  public:
+public:
     static constexpr float kKickScaleY = 1.05f;
     static constexpr float kKickHeight = 20;
     static constexpr float kKickTime = 0.1f;
@@ -35,7 +35,7 @@ class WeaponZoom : public platform::Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     void KillKick();
 
     platform::Tween kickMove_;

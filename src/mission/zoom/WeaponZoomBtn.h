@@ -20,7 +20,7 @@ namespace game {
 //
 // Data: "animationDuration" (1).
 class WeaponZoomBtn : public platform::Component {
-  public:
+public:
     platform::Ref<platform::Button> _zoomBtn;         // the button on its object
     platform::Ref<platform::Image> _zoomImgIcon;      // the icon on its object
     platform::Ref<platform::TweenAnimation> _doScale; // the attention pulse among its children
@@ -36,7 +36,7 @@ class WeaponZoomBtn : public platform::Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     void StopAttention();
 
     platform::InvokeId attentionTimer_ = 0;

@@ -8,13 +8,13 @@ namespace game {
 // that the weapon was wielded, 0.05 s after it is enabled, and that it was put away when it is
 // disabled (a pending announcement is dropped then).
 class WeaponZoomSelected : public platform::Component {
-  public:
+public:
     static constexpr float kAnnounceDelay = 0.05f;
 
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     void Announce(bool shown);
 
     platform::InvokeId pending_ = 0;

@@ -98,8 +98,7 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::string_view bytes, std::strin
             pcm.push_back(static_cast<std::int16_t>((static_cast<unsigned char>(c) - 128) * 256));
     } else {
         pcm.reserve(data->size() / 2);
-        for (size_t i = 0; i < data->size(); i += 2)
-            pcm.push_back(static_cast<std::int16_t>(U16(*data, i)));
+        for (size_t i = 0; i < data->size(); i += 2) pcm.push_back(static_cast<std::int16_t>(U16(*data, i)));
     }
     return std::make_shared<AudioClip>(std::string(path), format->channels, format->frequency, std::move(pcm));
 }

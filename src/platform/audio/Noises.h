@@ -12,7 +12,7 @@ namespace platform {
 // hear a shot fired within their hearing range. Nothing is played; this is what the world's
 // creatures perceive, not what the speakers do.
 class Noises : public EngineSystem {
-  public:
+public:
     // Called with where a noise was made and how far it carries (metres).
     using Listener = std::function<void(Vector3 position, float range)>;
 
@@ -25,7 +25,7 @@ class Noises : public EngineSystem {
     // that throw as in ListenerList).
     void Emit(Vector3 position, float range);
 
-  private:
+private:
     ListenerList<void(Vector3, float)> listeners_{"noise listener"};
 };
 

@@ -15,7 +15,7 @@ namespace platform {
 // volume above 0 (the music switched on while the music plays) is written down then, when it
 // starts to be heard; a voice that does not loop may have ended by then, so it is not.
 class RecordingAudioBackend : public AudioBackend {
-  public:
+public:
     void Play(AudioSourceId source, const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) override;
     void PlayOneShot(AudioSourceId source, const std::shared_ptr<const AudioClip>& clip, float sourceVolume,
                      float volumeScale) override;
@@ -29,7 +29,7 @@ class RecordingAudioBackend : public AudioBackend {
     std::vector<std::string> TakePlayed();
     const std::vector<std::string>& played() const { return played_; }
 
-  private:
+private:
     // The clip on a source's voice, from Play until Stop or Release.
     struct Voice {
         std::string clip;

@@ -24,17 +24,14 @@ constexpr size_t kIdLength = 32;
 
 std::string Lower(std::string_view s) {
     std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
 std::string_view Trim(std::string_view s) {
     const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!s.empty() && space(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && space(s.back()))
-        s.remove_suffix(1);
+    while (!s.empty() && space(s.front())) s.remove_prefix(1);
+    while (!s.empty() && space(s.back())) s.remove_suffix(1);
     return s;
 }
 
@@ -52,8 +49,7 @@ std::string MakeIdentifier() {
     std::array<unsigned, 4> words{};
     try {
         std::random_device device;
-        for (unsigned& w : words)
-            w = device();
+        for (unsigned& w : words) w = device();
     } catch (const std::exception& e) {
         // No entropy source: still unique enough from the time and the process.
         Log::Warning(std::string("device id: no random device (") + e.what() + "), using time and process");
@@ -65,8 +61,7 @@ std::string MakeIdentifier() {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
     for (unsigned w : words)
-        for (int shift = 28; shift >= 0; shift -= 4)
-            out += kHex[(w >> shift) & 0xf];
+        for (int shift = 28; shift >= 0; shift -= 4) out += kHex[(w >> shift) & 0xf];
     return out;
 }
 
@@ -222,8 +217,7 @@ std::string Device::DescribeMachine(std::string_view kernelName, std::string_vie
     std::string_view release = Trim(kernelRelease);
     const size_t numeric = release.find_first_not_of("0123456789.");
     if (numeric != 0 && numeric != std::string_view::npos) release = release.substr(0, numeric);
-    while (release.size() > 1 && release.back() == '.')
-        release.remove_suffix(1);
+    while (release.size() > 1 && release.back() == '.') release.remove_suffix(1);
 
     std::string out(Trim(kernelName).empty() ? "Unknown" : Trim(kernelName));
     if (!release.empty()) out += " " + std::string(release);

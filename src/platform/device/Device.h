@@ -12,7 +12,7 @@ namespace platform {
 // hands it to whoever needs it. Everything it reports is given at construction or set by the
 // front end, so tests and headless runs see a fixed device.
 class Device {
-  public:
+public:
     using UrlHandler = std::function<void(const std::string& url)>;
 
     // The data folder is created when missing (a failure is logged, not thrown).
@@ -66,7 +66,7 @@ class Device {
     // $XDG_DATA_HOME/longshot, else ~/.local/share/longshot.
     static std::filesystem::path DefaultDataFolder();
 
-  private:
+private:
     std::string LoadOrMakeIdentifier() const;
 
     std::filesystem::path persistentDataPath_;

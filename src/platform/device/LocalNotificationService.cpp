@@ -46,7 +46,7 @@ json ToJson(const Notification& n) {
 
 // Reads the fields of one entry; a field that is missing keeps its default.
 class EntryReader {
-  public:
+public:
     EntryReader(const json& entry, size_t index) : entry_(entry), where_("pending[" + std::to_string(index) + "]") {
         if (!entry.is_object()) throw BadFile(where_ + " is not an object");
     }
@@ -77,7 +77,7 @@ class EntryReader {
         return v->get<int>();
     }
 
-  private:
+private:
     const json* Find(const char* key) const {
         const auto it = entry_.find(key);
         return it == entry_.end() ? nullptr : &*it;
@@ -170,8 +170,7 @@ void LocalNotificationService::Load() {
 
 void LocalNotificationService::Save() const {
     json list = json::array();
-    for (const Notification& n : pending_)
-        list.push_back(ToJson(n));
+    for (const Notification& n : pending_) list.push_back(ToJson(n));
     const json doc{{"version", kFormatVersion}, {"nextId", nextId_}, {"pending", std::move(list)}};
     std::string error;
     if (!SafeFile::WriteAtomically(file_, doc.dump(2) + "\n", error))

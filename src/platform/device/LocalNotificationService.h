@@ -37,7 +37,7 @@ struct Notification {
 // rename) after every change; one that cannot be read is moved aside and logged, and the service
 // starts empty.
 class LocalNotificationService {
-  public:
+public:
     // The data folder is created when missing.
     explicit LocalNotificationService(std::filesystem::path dataFolder);
 
@@ -53,7 +53,7 @@ class LocalNotificationService {
 
     const std::filesystem::path& file() const { return file_; }
 
-  private:
+private:
     void Load();
     void Save() const;
 

@@ -9,7 +9,7 @@ namespace platform {
 // (a local time written as if it were UTC). Injected, so that tests and headless runs set the
 // date; the front end advances it with each frame's unscaled delta so it runs with game time.
 class WallClock {
-  public:
+public:
     explicit WallClock(double startSeconds);
 
     double Now() const { return now_; }
@@ -25,7 +25,7 @@ class WallClock {
     // The machine's local time now: UTC now plus the local offset from UTC.
     static double SystemNow();
 
-  private:
+private:
     double now_;
 };
 

@@ -82,17 +82,32 @@ void Engine::Step(float dt) {
 
 void Engine::RunPhase(FramePhase phase) {
     switch (phase) {
-    case FramePhase::SceneLoads: scenes_->PollLoads(); break;
-    case FramePhase::Update: RunUpdates(); break;
-    case FramePhase::Routines: scheduler_.RunTimed(); break;
-    case FramePhase::LateUpdate: RunLateUpdates(); break;
+    case FramePhase::SceneLoads:
+        scenes_->PollLoads();
+        break;
+    case FramePhase::Update:
+        RunUpdates();
+        break;
+    case FramePhase::Routines:
+        scheduler_.RunTimed();
+        break;
+    case FramePhase::LateUpdate:
+        RunLateUpdates();
+        break;
     case FramePhase::Render:
         if (render_) render_();
         break;
-    case FramePhase::EndOfFrameRoutines: scheduler_.RunEndOfFrame(); break;
-    case FramePhase::Destruction: ProcessDestroys(); break;
-    case FramePhase::SceneSwitch: scenes_->ApplyPending(); break;
-    default: break; // a phase of a system only
+    case FramePhase::EndOfFrameRoutines:
+        scheduler_.RunEndOfFrame();
+        break;
+    case FramePhase::Destruction:
+        ProcessDestroys();
+        break;
+    case FramePhase::SceneSwitch:
+        scenes_->ApplyPending();
+        break;
+    default:
+        break; // a phase of a system only
     }
     if (EngineSystem* system = phaseSystems_[static_cast<int>(phase)]) system->RunPhase(phase);
 }
@@ -108,19 +123,32 @@ void Engine::TakePhases(EngineSystem& system) {
 
 std::string_view FramePhaseName(FramePhase phase) {
     switch (phase) {
-    case FramePhase::SceneLoads: return "SceneLoads";
-    case FramePhase::InputEvents: return "InputEvents";
-    case FramePhase::UiEvents: return "UiEvents";
-    case FramePhase::Update: return "Update";
-    case FramePhase::Tweens: return "Tweens";
-    case FramePhase::Routines: return "Routines";
-    case FramePhase::LateUpdate: return "LateUpdate";
-    case FramePhase::UiLayout: return "UiLayout";
-    case FramePhase::Physics: return "Physics";
-    case FramePhase::Render: return "Render";
-    case FramePhase::EndOfFrameRoutines: return "EndOfFrameRoutines";
-    case FramePhase::Destruction: return "Destruction";
-    case FramePhase::SceneSwitch: return "SceneSwitch";
+    case FramePhase::SceneLoads:
+        return "SceneLoads";
+    case FramePhase::InputEvents:
+        return "InputEvents";
+    case FramePhase::UiEvents:
+        return "UiEvents";
+    case FramePhase::Update:
+        return "Update";
+    case FramePhase::Tweens:
+        return "Tweens";
+    case FramePhase::Routines:
+        return "Routines";
+    case FramePhase::LateUpdate:
+        return "LateUpdate";
+    case FramePhase::UiLayout:
+        return "UiLayout";
+    case FramePhase::Physics:
+        return "Physics";
+    case FramePhase::Render:
+        return "Render";
+    case FramePhase::EndOfFrameRoutines:
+        return "EndOfFrameRoutines";
+    case FramePhase::Destruction:
+        return "Destruction";
+    case FramePhase::SceneSwitch:
+        return "SceneSwitch";
     }
     return "?";
 }

@@ -40,7 +40,9 @@ const std::vector<GameObject*>& QueryCache::FindAllWithTag(std::string_view tag)
     if (auto it = memo.found.find(tag); it != memo.found.end()) return it->second;
     std::vector<GameObject*> out;
     for (Scene* s : loadedScenes_()) {
-        for (GameObject* r : s->roots()) CollectIn(*r, [&](const GameObject& g) { return g.tag() == tag; }, out);
+        for (GameObject* r : s->roots())
+            CollectIn(
+                *r, [&](const GameObject& g) { return g.tag() == tag; }, out);
     }
     return memo.found.emplace(std::string(tag), std::move(out)).first->second;
 }

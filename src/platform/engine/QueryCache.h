@@ -72,9 +72,9 @@ private:
     GameObject* FindFirst(std::string_view key, bool byTag);
 
     std::function<std::vector<Scene*>()> loadedScenes_;
-    std::uint64_t version_ = 1; // memos start at 0, so they fill on first use
+    std::uint64_t version_ = 1;                                  // memos start at 0, so they fill on first use
     std::unordered_map<std::type_index, TypeMemo> typeMemos_[2]; // [includeInactive]
-    Memo<GameObject*> names_;                                     // nullptr: none
+    Memo<GameObject*> names_;                                    // nullptr: none
     Memo<GameObject*> tags_;
     Memo<std::vector<GameObject*>> tagLists_;
 };

@@ -8,8 +8,7 @@ namespace platform {
 std::string Input::KeyName(std::string_view key) {
     std::string k;
     k.reserve(key.size());
-    for (char c : key)
-        k.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    for (char c : key) k.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
     if (k == "back") return "escape";
     if (k == "enter") return "return";
     return k;
@@ -152,8 +151,7 @@ void Input::RunPhase(FramePhase /*phase*/) {
     std::vector<Touch> ended;
     const std::vector<PointerEvent> events = std::move(queuedPointers_);
     queuedPointers_.clear();
-    for (const PointerEvent& e : events)
-        ApplyPointer(e, ended);
+    for (const PointerEvent& e : events) ApplyPointer(e, ended);
 
     for (const Pointer& p : pointers_) {
         if (p.id == kMousePointerId) {

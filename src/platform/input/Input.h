@@ -43,7 +43,7 @@ struct Touch {
 // "left ctrl", "mouse 0", "mouse 1", "mouse 2", "f1" to "f12". The device's back key is
 // "escape"; "back" is another name for it (and "enter" for "return").
 class Input : public EngineSystem {
-  public:
+public:
     static constexpr int kMousePointerId = -1;
 
     explicit Input(Engine& engine) : EngineSystem(engine, {FramePhase::InputEvents}) {}
@@ -87,7 +87,7 @@ class Input : public EngineSystem {
 
     void RunPhase(FramePhase phase) override;
 
-  private:
+private:
     struct KeyEvent {
         std::string key;
         bool down;

@@ -17,7 +17,7 @@ namespace platform {
 // (0: half the area's smaller side), "deadZone" (0), "knob" (path of the knob's widget; default
 // the child named "Knob"), and trackOutside defaults to true here.
 class Joystick : public TouchControl {
-  public:
+public:
     // --- data
     std::string horizontalAxis = "Horizontal";
     std::string verticalAxis = "Vertical";
@@ -35,12 +35,12 @@ class Joystick : public TouchControl {
     void Load(Fields& fields) override;
     void Awake() override;
 
-  protected:
+protected:
     void OnPress(Vector2 screen) override;
     void OnMove(Vector2 screen) override;
     void OnRelease() override;
 
-  private:
+private:
     void Follow(Vector2 screen);
 
     Ref<GameObject> knob_;

@@ -8,13 +8,13 @@ namespace platform {
 // An on-screen button held by a finger ("Attack"): pressed from the moment a finger goes down
 // on it until that finger lifts (or slides out, unless trackOutside).
 class TouchButton : public TouchControl {
-  public:
+public:
     bool pressed() const { return isLive() && isTracking(); }
 
     ListenerList<void()> onPressed;
     ListenerList<void()> onReleased;
 
-  protected:
+protected:
     void OnPress(Vector2 screen) override;
     void OnRelease() override;
 };

@@ -29,7 +29,7 @@ class TouchControl : public Component,
                      public IBeginDragHandler,
                      public IDragHandler,
                      public IEndDragHandler {
-  public:
+public:
     // --- data
     std::string controlName;
     bool trackOutside = false; // keep tracking a finger that slides out of the control
@@ -61,14 +61,14 @@ class TouchControl : public Component,
     void OnDisable() override;
     void OnDestroy() override;
 
-  protected:
+protected:
     // The tracked finger went down at / moved to a screen point.
     virtual void OnPress(Vector2 /*screen*/) {}
     virtual void OnMove(Vector2 /*screen*/) {}
     // The finger was let go (lifted, slid out, the control deactivated).
     virtual void OnRelease() {}
 
-  private:
+private:
     void Follow(const PointerEventData& e);
 
     bool activated_ = true;

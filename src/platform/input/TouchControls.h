@@ -17,12 +17,15 @@ class TouchControl;
 // axis is the sum over the joysticks and touch pads that feed an axis of that name
 // ("Horizontal", "Mouse X", ...); a button is held when a live touch button of that name is.
 class TouchControls : public EngineSystem {
-  public:
+public:
     using EngineSystem::EngineSystem;
 
     // The control of that name (the first to join when several share it), or nullptr.
     TouchControl* Find(std::string_view controlName) const;
-    template <class T> T* Find(std::string_view controlName) const { return dynamic_cast<T*>(Find(controlName)); }
+    template <class T>
+    T* Find(std::string_view controlName) const {
+        return dynamic_cast<T*>(Find(controlName));
+    }
     std::vector<TouchControl*> controls() const;
 
     float GetAxis(std::string_view axis) const;
@@ -36,7 +39,7 @@ class TouchControls : public EngineSystem {
     void Register(TouchControl& control);
     void Unregister(TouchControl& control);
 
-  private:
+private:
     std::vector<Ref<TouchControl>> controls_; // in the order they joined
 };
 

@@ -15,7 +15,7 @@ namespace platform {
 // Data: TouchControl's, "horizontalAxis" ("Mouse X"), "verticalAxis" ("Mouse Y"),
 // "sensitivity" (1).
 class TouchPad : public TouchControl {
-  public:
+public:
     // --- data
     std::string horizontalAxis = "Mouse X";
     std::string verticalAxis = "Mouse Y";
@@ -26,12 +26,12 @@ class TouchPad : public TouchControl {
 
     void Load(Fields& fields) override;
 
-  protected:
+protected:
     void OnPress(Vector2 screen) override;
     void OnMove(Vector2 screen) override;
     void OnRelease() override;
 
-  private:
+private:
     Vector2 last_;       // the finger's last screen point
     Vector2 frameDelta_; // canvas units this frame
     int frame_ = -1;     // the frame frameDelta_ belongs to

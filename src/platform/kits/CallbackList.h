@@ -5,6 +5,7 @@
 namespace platform {
 
 // The kits' name for the engine's listener list (see ListenerList for the rule).
-template <class... Args> using CallbackList = ListenerList<void(Args...)>;
+template <class... Args>
+using CallbackList = ListenerList<void(Args...)>;
 
 } // namespace platform

@@ -51,8 +51,7 @@ bool NavGeometry::AddMesh(const std::vector<Vector3>& vertices, const std::vecto
     }
     const int first = static_cast<int>(vertices_.size());
     vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
-    for (const int i : indices)
-        indices_.push_back(first + i);
+    for (const int i : indices) indices_.push_back(first + i);
     return true;
 }
 

@@ -46,7 +46,8 @@ struct RecastDeleter {
     void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
     void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
 };
-template <class T> using RecastPtr = std::unique_ptr<T, RecastDeleter>;
+template <class T>
+using RecastPtr = std::unique_ptr<T, RecastDeleter>;
 
 // Keeps Recast's last error line so a failed build can say what went wrong.
 class BuildContext : public rcContext {
@@ -132,8 +133,7 @@ public:
         for (int i = 0; i < count; ++i) {
             float verts[DT_VERTS_PER_POLYGON * 3];
             const dtPoly* poly = polys[i];
-            for (int v = 0; v < poly->vertCount; ++v)
-                dtVcopy(&verts[v * 3], &tile->verts[poly->verts[v] * 3]);
+            for (int v = 0; v < poly->vertCount; ++v) dtVcopy(&verts[v * 3], &tile->verts[poly->verts[v] * 3]);
             if (!dtPointInPolygon(pos_, verts, poly->vertCount)) continue;
             float h = 0;
             if (dtStatusFailed(query_.getPolyHeight(refs[i], pos_, &h))) continue;
@@ -203,8 +203,7 @@ bool NavMesh::Impl::BuildTiles(const NavGeometry& geometry) {
     const NavMeshSettings& s = settings;
     std::vector<float> verts;
     verts.reserve(geometry.vertices().size() * 3);
-    for (const Vector3& v : geometry.vertices())
-        verts.insert(verts.end(), {v.x, v.y, v.z});
+    for (const Vector3& v : geometry.vertices()) verts.insert(verts.end(), {v.x, v.y, v.z});
     const std::vector<int>& tris = geometry.indices();
     const int nv = static_cast<int>(geometry.vertices().size());
     const int nt = geometry.triangleCount();
@@ -283,8 +282,7 @@ bool NavMesh::Impl::BuildTiles(const NavGeometry& geometry) {
         const int x0 = tileIndex(lo[0] - border, cfg.bmin[0], tw), x1 = tileIndex(hi[0] + border, cfg.bmin[0], tw);
         const int z0 = tileIndex(lo[2] - border, cfg.bmin[2], th), z1 = tileIndex(hi[2] + border, cfg.bmin[2], th);
         for (int z = z0; z <= z1; ++z)
-            for (int x = x0; x <= x1; ++x)
-                tileTris[static_cast<std::size_t>(z * tw + x)].push_back(t);
+            for (int x = x0; x <= x1; ++x) tileTris[static_cast<std::size_t>(z * tw + x)].push_back(t);
     }
 
     std::vector<int> tileIndices;
@@ -353,8 +351,7 @@ bool NavMesh::Impl::BuildTile(BuildContext& ctx, const rcConfig& base, const std
     if (!detail ||
         !rcBuildPolyMeshDetail(&ctx, *poly, *compact, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail))
         return failed("the height detail");
-    for (int i = 0; i < poly->npolys; ++i)
-        poly->flags[i] = poly->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+    for (int i = 0; i < poly->npolys; ++i) poly->flags[i] = poly->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
 
     dtNavMeshCreateParams p{};
     p.verts = poly->verts;
@@ -464,8 +461,7 @@ NavPath NavMesh::CalculatePath(Vector3 start, Vector3 end) const {
                                                  static_cast<int>(maxCorners))))
         return path;
     path.corners.reserve(static_cast<std::size_t>(corners));
-    for (int i = 0; i < corners; ++i)
-        path.corners.push_back(ToVector(&m.straight[static_cast<std::size_t>(i) * 3]));
+    for (int i = 0; i < corners; ++i) path.corners.push_back(ToVector(&m.straight[static_cast<std::size_t>(i) * 3]));
     path.status = partial ? NavPathStatus::PathPartial : NavPathStatus::PathComplete;
     return path;
 }
@@ -548,8 +544,7 @@ std::optional<Vector3> NavMesh::RandomPointAround(Vector3 center, float radius,
             const dtPoly* poly = nullptr;
             if (dtStatusFailed(m.mesh->getTileAndPolyByRef(refs[static_cast<std::size_t>(i)], &tile, &poly))) continue;
             float verts[DT_VERTS_PER_POLYGON * 3];
-            for (int v = 0; v < poly->vertCount; ++v)
-                dtVcopy(&verts[v * 3], &tile->verts[poly->verts[v] * 3]);
+            for (int v = 0; v < poly->vertCount; ++v) dtVcopy(&verts[v * 3], &tile->verts[poly->verts[v] * 3]);
             if (!dtPointInPolygon(pos, verts, poly->vertCount)) continue;
             float h = 0;
             if (dtStatusFailed(m.query->getPolyHeight(refs[static_cast<std::size_t>(i)], pos, &h))) continue;

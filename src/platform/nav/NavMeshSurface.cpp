@@ -28,7 +28,8 @@ void NavMeshSurface::CollectBoxes(Scene& scene, NavGeometry& geometry) {
         // is pushed around (under a nav agent or a rigid body) is not.
         for (const BoxCollider* box : root->GetComponentsInChildren<BoxCollider>()) {
             if (!box->enabled() || box->isTrigger || box->attachedRigidbody()) continue;
-            if (box->gameObject().GetComponentInParent<NavMeshAgent>() || box->gameObject().GetComponentInParent<Rigidbody>()) {
+            if (box->gameObject().GetComponentInParent<NavMeshAgent>() ||
+                box->gameObject().GetComponentInParent<Rigidbody>()) {
                 continue;
             }
             const Transform& t = box->transform();

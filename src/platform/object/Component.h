@@ -92,9 +92,9 @@ private:
     bool started_ = false;
     bool live_ = false; // OnEnable ran and OnDisable has not since
     bool destroying_ = false;
-    bool noUpdate_ = false;     // its class has no Update of its own (see above)
-    bool noLateUpdate_ = false; // nor LateUpdate
-    std::size_t listSlots_[3] = {}; // its places in the engine's lists (Engine::ComponentList)
+    bool noUpdate_ = false;                                 // its class has no Update of its own (see above)
+    bool noLateUpdate_ = false;                             // nor LateUpdate
+    std::size_t listSlots_[3] = {};                         // its places in the engine's lists (Engine::ComponentList)
     mutable std::size_t typeSlot_ = ComponentCast::kNoSlot; // the number of its class (see ComponentCast)
 };
 

@@ -8,7 +8,8 @@
 namespace platform {
 
 Fields::Fields(const nlohmann::json& data, Engine& engine, Resolver resolver, std::string where)
-    : data_(data), engine_(engine), resources_(engine.resources()), resolver_(std::move(resolver)), where_(std::move(where)) {}
+    : data_(data), engine_(engine), resources_(engine.resources()), resolver_(std::move(resolver)),
+      where_(std::move(where)) {}
 
 bool Fields::Has(std::string_view key) const { return data_.is_object() && data_.contains(key); }
 

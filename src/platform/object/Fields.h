@@ -46,8 +46,8 @@ public:
     bool Get(std::string_view key, std::string& out);
     bool Get(std::string_view key, Vector2& out);
     bool Get(std::string_view key, Vector3& out);
-    bool Get(std::string_view key, Quaternion& out); // Euler angles [pitch, yaw, roll]
-    bool Get(std::string_view key, Color& out);      // [r, g, b, a] or "#RRGGBB" / "#RRGGBBAA"
+    bool Get(std::string_view key, Quaternion& out);  // Euler angles [pitch, yaw, roll]
+    bool Get(std::string_view key, Color& out);       // [r, g, b, a] or "#RRGGBB" / "#RRGGBBAA"
     bool Get(std::string_view key, TemplateRef& out); // a template's resource path
     bool Get(std::string_view key, std::vector<std::string>& out);
     bool Get(std::string_view key, std::vector<float>& out);
@@ -144,8 +144,9 @@ public:
 
 private:
     const nlohmann::json* Find(std::string_view key);
-    std::shared_ptr<const void> LoadResource(std::string_view key, const std::string& path,
-                                             const std::function<std::shared_ptr<const void>(const std::string&)>& load);
+    std::shared_ptr<const void>
+    LoadResource(std::string_view key, const std::string& path,
+                 const std::function<std::shared_ptr<const void>(const std::string&)>& load);
 
     const nlohmann::json& data_;
     Engine& engine_;

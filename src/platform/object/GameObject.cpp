@@ -69,7 +69,6 @@ void GameObject::RefreshActiveInHierarchy(std::vector<GameObject*>& becameActive
     for (Transform* c : transform_.children()) c->gameObject().RefreshActiveInHierarchy(becameActive, becameInactive);
 }
 
-
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;

@@ -29,8 +29,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* object) : ptr_(object), alive_(object ? object->lifeToken() : nullptr) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
     T* get() const { return alive_ && *alive_ ? ptr_ : nullptr; }
     T* operator->() const { return get(); }

@@ -14,9 +14,9 @@
 namespace platform {
 namespace {
 
-const std::vector<std::string_view> kObjectKeys = {"name",     "tag",        "layer",    "active",   "position",
-                                                   "rotation", "scale",      "components", "children", "template",
-                                                   "overrides"};
+const std::vector<std::string_view> kObjectKeys = {"name",     "tag",      "layer",    "active",
+                                                   "position", "rotation", "scale",    "components",
+                                                   "children", "template", "overrides"};
 
 // Paths relative to one object ("" is the object itself).
 std::function<GameObject*(std::string_view)> RelativeTo(std::shared_ptr<GameObject*> root) {
@@ -82,10 +82,12 @@ GameObject* SceneBuilder::BuildObject(const std::shared_ptr<const nlohmann::json
     if (!node.is_object()) throw DataError(file + ": an object must be a JSON object");
     const std::string name = node.value("name", std::string("GameObject"));
     auto fail = [&](const std::string& what) {
-        return DataError(file + ": " + (parent ? parent->gameObject().path() + "/" : std::string()) + name + ": " + what);
+        return DataError(file + ": " + (parent ? parent->gameObject().path() + "/" : std::string()) + name + ": " +
+                         what);
     };
     for (const auto& [k, v] : node.items()) {
-        if (std::find(kObjectKeys.begin(), kObjectKeys.end(), k) == kObjectKeys.end()) throw fail("unknown key \"" + k + "\"");
+        if (std::find(kObjectKeys.begin(), kObjectKeys.end(), k) == kObjectKeys.end())
+            throw fail("unknown key \"" + k + "\"");
     }
 
     GameObject* go = nullptr;
@@ -145,7 +147,8 @@ GameObject* SceneBuilder::BuildObject(const std::shared_ptr<const nlohmann::json
     auto vec3 = [&](const char* key, Vector3 fallback) {
         auto it = node.find(key);
         if (it == node.end()) return fallback;
-        if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() || !(*it)[2].is_number()) {
+        if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
+            !(*it)[2].is_number()) {
             throw fail(std::string("\"") + key + "\" must be [x, y, z]");
         }
         return Vector3{(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};

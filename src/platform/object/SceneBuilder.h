@@ -52,8 +52,8 @@ private:
                             const std::string& file, Transform* parent, Scene* scene, Resolver resolver);
 
     Engine& engine_;
-    std::vector<GameObject*> roots_;   // the top objects of this build, for scene-level paths
-    std::vector<PendingLoad> loads_;   // fields to load once everything exists
+    std::vector<GameObject*> roots_;    // the top objects of this build, for scene-level paths
+    std::vector<PendingLoad> loads_;    // fields to load once everything exists
     std::vector<Ref<GameObject>> tops_; // every top object made so far, to undo a failed build
     int depth_ = 0;
 };

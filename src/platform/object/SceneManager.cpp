@@ -25,7 +25,8 @@ nlohmann::json ParseSceneFile(const std::filesystem::path& file) {
 } // namespace
 
 SceneManager::SceneManager(Engine& engine)
-    : engine_(engine), active_(std::make_unique<Scene>("")), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {}
+    : engine_(engine), active_(std::make_unique<Scene>("")), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
+}
 
 SceneManager::~SceneManager() {
     // Objects go before the systems and the scheduler they may call.

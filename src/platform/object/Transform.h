@@ -159,5 +159,4 @@ private:
     unsigned version_ = 0;
 };
 
-
 } // namespace platform

@@ -50,8 +50,7 @@ void AabbTree::MoveLeaf(int leaf, const Aabb& box) {
 
 void AabbTree::SetCategories(int leaf, std::uint64_t categories) {
     nodes_[leaf].categories = categories;
-    for (int index = nodes_[leaf].parent; index != kNull; index = nodes_[index].parent)
-        Refit(index);
+    for (int index = nodes_[leaf].parent; index != kNull; index = nodes_[index].parent) Refit(index);
 }
 
 void AabbTree::Refit(int index) {

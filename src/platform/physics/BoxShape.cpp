@@ -59,8 +59,7 @@ bool BoxShape::Raycast(Vector3 origin, Vector3 direction, float maxDistance, Sha
 Vector3 BoxShape::ClosestPoint(Vector3 p) const {
     const DBasis basis = DBasis::From(rotation);
     DVec3 local = basis.ToLocal(DVec3{p} - DVec3{center});
-    for (int i = 0; i < 3; ++i)
-        local[i] = std::clamp(local[i], -double(halfExtents[i]), double(halfExtents[i]));
+    for (int i = 0; i < 3; ++i) local[i] = std::clamp(local[i], -double(halfExtents[i]), double(halfExtents[i]));
     return (DVec3{center} + basis.ToWorld(local)).ToFloat();
 }
 

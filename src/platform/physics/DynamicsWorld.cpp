@@ -324,9 +324,7 @@ std::size_t DynamicsWorld::awakeBodyCount() const {
     return n;
 }
 
-std::size_t DynamicsWorld::jointCount() const {
-    return impl_->joints.size() - impl_->freeJoints.size();
-}
+std::size_t DynamicsWorld::jointCount() const { return impl_->joints.size() - impl_->freeJoints.size(); }
 void* DynamicsWorld::GetUser(BodyId id) const { return impl_->Get(id, "GetUser").user; }
 
 Vector3 DynamicsWorld::GetPosition(BodyId id) const {
@@ -540,7 +538,7 @@ JointId DynamicsWorld::AddJoint(BodyId bodyA, BodyId bodyB, Vector3 pivotWorld, 
         constraint = std::move(hinge);
     }
     impl_->world.addConstraint(constraint.get(), true);
-    constexpr float kJoinedLinearSleep = 0.8f; // m/s, as for every body
+    constexpr float kJoinedLinearSleep = 0.8f;  // m/s, as for every body
     constexpr float kJoinedAngularSleep = 2.0f; // rad/s (see AddJoint in the header)
     a.body->setSleepingThresholds(kJoinedLinearSleep, kJoinedAngularSleep);
     if (b) b->body->setSleepingThresholds(kJoinedLinearSleep, kJoinedAngularSleep);

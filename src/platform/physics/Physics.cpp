@@ -13,10 +13,8 @@ Physics::Physics(Engine& engine) : EngineSystem(engine, {FramePhase::Physics}) {
 
 Physics::~Physics() {
     // Objects normally go before the systems; any still here must not reach back.
-    for (Collider* c : colliders_)
-        c->physics_ = nullptr;
-    for (Rigidbody* b : bodies_)
-        b->physics_ = nullptr;
+    for (Collider* c : colliders_) c->physics_ = nullptr;
+    for (Rigidbody* b : bodies_) b->physics_ = nullptr;
 }
 
 // --- registration
@@ -186,8 +184,7 @@ void Physics::SyncFixedBody(Collider& c) {
 }
 
 void Physics::SyncColliders() {
-    for (std::size_t i = 0; i < colliders_.size(); ++i)
-        SyncCollider(*colliders_[i]);
+    for (std::size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
 }
 
 // Bodies take up their settings and solids, and follow transforms moved from outside.
@@ -231,8 +228,7 @@ void Notify(const Ref<Collider>& self, const Ref<Collider>& other) {
     for (GameObject* target : targets) {
         if (!target) continue;
         std::vector<Ref<Component>> listeners;
-        for (Component* c : target->GetComponents<Component>())
-            listeners.emplace_back(c);
+        for (Component* c : target->GetComponents<Component>()) listeners.emplace_back(c);
         for (const Ref<Component>& listener : listeners) {
             if (!listener || !other) continue;
             try {

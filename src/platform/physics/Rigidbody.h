@@ -70,7 +70,7 @@ private:
     // Brings the body up to the settings and the solid of the object's collider.
     void Push();
 
-    Physics* physics_ = nullptr; // while enabled
+    Physics* physics_ = nullptr;       // while enabled
     std::vector<Collider*> colliders_; // on its object, as of collidersVersion_ of the hierarchy
     std::uint64_t collidersVersion_ = 0;
     BodyId body_;

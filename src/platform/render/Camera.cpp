@@ -48,7 +48,9 @@ void Camera::Load(Fields& f) {
     f.Get("orthographic", orthographic);
     f.GetAbove("orthographicSize", orthographicSize, 0);
     f.GetEnum("clearFlags", clearFlags,
-              {{"Skybox", ClearFlags::Skybox}, {"SolidColor", ClearFlags::SolidColor}, {"Depth", ClearFlags::Depth},
+              {{"Skybox", ClearFlags::Skybox},
+               {"SolidColor", ClearFlags::SolidColor},
+               {"Depth", ClearFlags::Depth},
                {"Nothing", ClearFlags::Nothing}});
     f.Get("backgroundColor", backgroundColor);
     if (const nlohmann::json* t = f.Raw("targetTexture"); t && !t->is_null()) {

@@ -18,13 +18,13 @@ class Camera : public Component {
 public:
     enum class ClearFlags { Skybox, SolidColor, Depth, Nothing };
 
-    float fieldOfView = 60;                 // vertical, degrees
+    float fieldOfView = 60; // vertical, degrees
     float nearClipPlane = 0.1f;
     float farClipPlane = 1000;
     float depth = 0;
-    int cullingMask = -1;                   // every layer
+    int cullingMask = -1; // every layer
     bool orthographic = false;
-    float orthographicSize = 5;             // half the view's height, metres
+    float orthographicSize = 5; // half the view's height, metres
     ClearFlags clearFlags = ClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
     std::shared_ptr<RenderTexture> targetTexture; // draws into a picture instead of the screen

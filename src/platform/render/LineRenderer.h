@@ -12,9 +12,9 @@ namespace platform {
 // facing the camera.
 class LineRenderer : public Component {
 public:
-    std::vector<Vector3> points;  // in world space, or in the object's space without useWorldSpace
+    std::vector<Vector3> points; // in world space, or in the object's space without useWorldSpace
     bool useWorldSpace = true;
-    float width = 0.05f;          // metres
+    float width = 0.05f; // metres
     Color color = Color::white();
 
     int positionCount() const { return static_cast<int>(points.size()); }

@@ -27,8 +27,8 @@ public:
     enum class PrimitiveType { Box, Sphere, Capsule, Cylinder, Plane, Quad };
 
     PrimitiveType mesh = PrimitiveType::Box;
-    bool emissive = false;    // drawn at its full colour, unlit (muzzle flashes, lamps)
-    bool castShadows = true;  // kept from data; nothing casts shadows yet
+    bool emissive = false;   // drawn at its full colour, unlit (muzzle flashes, lamps)
+    bool castShadows = true; // kept from data; nothing casts shadows yet
 
     Material& material() { return material_; }
     const Material& material() const { return material_; }

@@ -11,10 +11,10 @@ namespace platform {
 // One particle, in world space.
 struct Particle {
     Vector3 position;
-    Vector3 velocity;  // metres per second
-    float age = 0;     // seconds since it was emitted
+    Vector3 velocity; // metres per second
+    float age = 0;    // seconds since it was emitted
     float lifetime = 1;
-    float size = 1;    // width of its quad, metres
+    float size = 1; // width of its quad, metres
 };
 
 // A simple particle effect (dust, sparks, smoke, blood): particles leave the object's position in
@@ -28,21 +28,21 @@ struct Particle {
 class ParticleEmitter : public Component {
 public:
     // --- emission
-    int burstCount = 0;        // particles at the start of each cycle
-    float rate = 10;           // particles per second while playing
-    float duration = 1;        // seconds of one cycle
-    bool looping = true;       // start a new cycle when one ends, until Stop()
-    bool playOnAwake = true;   // start playing each time it is enabled
-    int maxParticles = 1000;   // alive at once; emission beyond that is dropped
+    int burstCount = 0;      // particles at the start of each cycle
+    float rate = 10;         // particles per second while playing
+    float duration = 1;      // seconds of one cycle
+    bool looping = true;     // start a new cycle when one ends, until Stop()
+    bool playOnAwake = true; // start playing each time it is enabled
+    int maxParticles = 1000; // alive at once; emission beyond that is dropped
 
     // --- each particle
-    float lifetime = 1;        // seconds
-    float startSpeed = 5;      // metres per second
-    float spreadAngle = 25;    // half-angle of the cone about the object's forward, degrees (180: all ways)
-    float startSize = 0.2f;    // metres
+    float lifetime = 1;     // seconds
+    float startSpeed = 5;   // metres per second
+    float spreadAngle = 25; // half-angle of the cone about the object's forward, degrees (180: all ways)
+    float startSize = 0.2f; // metres
     Color startColor = Color::white();
     Color endColor{1, 1, 1, 0}; // colour at the end of its life (faded out by default)
-    float gravity = 0;         // downward acceleration, metres per second squared
+    float gravity = 0;          // downward acceleration, metres per second squared
 
     // --- control
     // Starts a new cycle now (with its burst), clearing nothing.
@@ -64,9 +64,9 @@ public:
     Color ColorAt(const Particle& particle) const;
 
     // --- hooks
-    void OnEnable() override;   // plays when playOnAwake
-    void OnDisable() override;  // stops and clears
-    void Update() override;     // moves, ages and emits
+    void OnEnable() override;  // plays when playOnAwake
+    void OnDisable() override; // stops and clears
+    void Update() override;    // moves, ages and emits
     // Reads every field above by its name; counts, rates and times must be 0 or more and
     // duration must be above 0.
     void Load(Fields& fields) override;

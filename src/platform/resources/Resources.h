@@ -26,7 +26,8 @@ public:
     const std::filesystem::path& root() const { return root_; }
 
     // The file of an item with one of the extensions, or nothing.
-    std::optional<std::filesystem::path> Locate(std::string_view path, std::span<const std::string_view> extensions) const;
+    std::optional<std::filesystem::path> Locate(std::string_view path,
+                                                std::span<const std::string_view> extensions) const;
     std::optional<std::filesystem::path> Locate(std::string_view path,
                                                 std::initializer_list<std::string_view> extensions) const {
         return Locate(path, std::span<const std::string_view>(extensions.begin(), extensions.size()));

@@ -23,7 +23,7 @@ struct SpriteBorder {
 // name and the extension ".meta" gives { "border": [left, bottom, right, top],
 // "pivot": [x, y], "pixelsPerUnit": 100 }.
 class Sprite {
-  public:
+public:
     static constexpr std::string_view kExtensions[] = {".png", ".jpg"};
     static std::shared_ptr<Sprite> LoadFrom(const std::filesystem::path& file, std::string_view path);
     // A sprite over part of a texture made in code. `rect` is in pixels of the texture with the
@@ -49,7 +49,7 @@ class Sprite {
     // ((0, 0) bottom-left, (1, 1) top-right).
     Vector2 TextureCoordinate(Vector2 normalized) const;
 
-  private:
+private:
     std::string name_;
     std::shared_ptr<const Texture> texture_;
     Rect rect_;

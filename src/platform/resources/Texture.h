@@ -16,7 +16,7 @@ namespace platform {
 // down (the order of an image file). A texture coordinate (0, 0) is the first pixel of the first
 // row. The desktop renderer uploads `pixels()` and uploads again when `version()` changes.
 class Texture {
-  public:
+public:
     static constexpr std::string_view kExtensions[] = {".png", ".jpg"};
     static std::shared_ptr<Texture> LoadFrom(const std::filesystem::path& file, std::string_view path);
     // Decodes a PNG or JPEG file held in memory (a download, a cached file); throws DataError
@@ -42,7 +42,7 @@ class Texture {
     // The picture as a PNG file.
     std::vector<std::uint8_t> EncodePng() const;
 
-  protected:
+protected:
     std::string name_;
     int width_ = 0;
     int height_ = 0;
@@ -55,7 +55,7 @@ class Texture {
 // "depth": 24 }. The desktop renderer keeps the real target; it may copy what it drew back into
 // the pixels through CopyFromRenderer, which is why that works through a shared const handle.
 class RenderTexture : public Texture {
-  public:
+public:
     static constexpr std::string_view kExtensions[] = {".rendertexture"};
     static std::shared_ptr<RenderTexture> LoadFrom(const std::filesystem::path& file, std::string_view path);
 
@@ -66,7 +66,7 @@ class RenderTexture : public Texture {
     const std::vector<std::uint8_t>& drawnPixels() const { return drawn_; }
     void CopyFromRenderer(std::vector<std::uint8_t> rgba) const { drawn_ = std::move(rgba); }
 
-  private:
+private:
     int depth_ = 24;
     mutable std::vector<std::uint8_t> drawn_;
 };

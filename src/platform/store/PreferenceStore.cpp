@@ -36,7 +36,7 @@ using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalize>;
 
 // Resets a statement when the scope ends, whatever happened in it.
 class StmtScope {
-  public:
+public:
     explicit StmtScope(sqlite3_stmt* s) : s_(s) {}
     ~StmtScope() {
         sqlite3_reset(s_);
@@ -45,7 +45,7 @@ class StmtScope {
     StmtScope(const StmtScope&) = delete;
     StmtScope& operator=(const StmtScope&) = delete;
 
-  private:
+private:
     sqlite3_stmt* s_;
 };
 
@@ -117,7 +117,8 @@ struct PreferenceStore::Impl {
     }
 
     // Runs `onRow(statement)` on the stored row of `key`; false when there is none (or on errors).
-    template <class OnRow> bool Lookup(const std::string& key, OnRow&& onRow) {
+    template <class OnRow>
+    bool Lookup(const std::string& key, OnRow&& onRow) {
         std::lock_guard lock(mutex);
         sqlite3_stmt* s = get.get();
         StmtScope scope(s);
@@ -131,7 +132,8 @@ struct PreferenceStore::Impl {
         return false;
     }
 
-    template <class Bind> void Write(const std::string& key, std::string_view type, Bind&& bindValue) {
+    template <class Bind>
+    void Write(const std::string& key, std::string_view type, Bind&& bindValue) {
         std::lock_guard lock(mutex);
         sqlite3_stmt* s = set.get();
         StmtScope scope(s);

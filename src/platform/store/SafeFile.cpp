@@ -62,8 +62,7 @@ std::optional<fs::path> SafeFile::MoveAside(const fs::path& file, std::string& e
     for (int n = 1; n < 100000; ++n) {
         const fs::path aside = WithSuffix(file, ".corrupt-" + std::to_string(n));
         bool free = !Taken(aside);
-        for (const std::string_view c : companions)
-            free = free && !Taken(WithSuffix(aside, c));
+        for (const std::string_view c : companions) free = free && !Taken(WithSuffix(aside, c));
         if (!free) continue;
         const int err = RenameNoReplace(file, aside);
         if (err == EEXIST) continue;

@@ -11,7 +11,7 @@ namespace platform {
 // Small file operations the stores share, written so that a crash or a power cut never leaves a
 // half-written file behind and a bad file is never lost. Failures come back as text for the log.
 class SafeFile {
-  public:
+public:
     // Renames `file` to `<file>.corrupt-<N>` with the first N for which neither that name nor any
     // companion name is taken, so nothing is overwritten. Companions (suffixes such as "-wal")
     // that exist beside `file` follow it under the same N. Returns the new path of `file`.

@@ -13,8 +13,8 @@ using RoutineId = unsigned long long;
 struct RoutineWait {
     enum class Kind { NextFrame, Seconds, SecondsRealtime, EndOfFrame, Until };
     Kind kind = Kind::NextFrame;
-    double seconds = 0;           // for Seconds and SecondsRealtime
-    std::function<bool()> until;  // for Until
+    double seconds = 0;          // for Seconds and SecondsRealtime
+    std::function<bool()> until; // for Until
 };
 
 // A timed routine: a C++20 coroutine started with Component::StartCoroutine. It runs at once up
@@ -71,9 +71,7 @@ struct WaitAwaiter {
 } // namespace detail
 
 // Waits `seconds` of scaled game time (at least until the next frame).
-inline detail::WaitAwaiter WaitForSeconds(float seconds) {
-    return {{RoutineWait::Kind::Seconds, seconds, {}}};
-}
+inline detail::WaitAwaiter WaitForSeconds(float seconds) { return {{RoutineWait::Kind::Seconds, seconds, {}}}; }
 // Waits `seconds` of unscaled time.
 inline detail::WaitAwaiter WaitForSecondsRealtime(float seconds) {
     return {{RoutineWait::Kind::SecondsRealtime, seconds, {}}};

@@ -106,9 +106,15 @@ void Scheduler::Prepare(RoutineEntry& entry) {
     const RoutineWait& w = entry.handle.promise().wait;
     entry.suspendedFrame = time_.frameCount;
     switch (w.kind) {
-    case RoutineWait::Kind::Seconds: entry.wakeTime = time_.time + w.seconds; break;
-    case RoutineWait::Kind::SecondsRealtime: entry.wakeTime = time_.unscaledTime + w.seconds; break;
-    default: entry.wakeTime = 0; break;
+    case RoutineWait::Kind::Seconds:
+        entry.wakeTime = time_.time + w.seconds;
+        break;
+    case RoutineWait::Kind::SecondsRealtime:
+        entry.wakeTime = time_.unscaledTime + w.seconds;
+        break;
+    default:
+        entry.wakeTime = 0;
+        break;
     }
 }
 
@@ -145,11 +151,16 @@ bool Scheduler::IsDue(const RoutineEntry& entry, bool endOfFrame) const {
     if (w.kind == RoutineWait::Kind::EndOfFrame) return false;
     if (entry.suspendedFrame >= time_.frameCount) return false;
     switch (w.kind) {
-    case RoutineWait::Kind::NextFrame: return true;
-    case RoutineWait::Kind::Seconds: return time_.time + kTimeEpsilon >= entry.wakeTime;
-    case RoutineWait::Kind::SecondsRealtime: return time_.unscaledTime + kTimeEpsilon >= entry.wakeTime;
-    case RoutineWait::Kind::Until: return !w.until || w.until();
-    case RoutineWait::Kind::EndOfFrame: return false;
+    case RoutineWait::Kind::NextFrame:
+        return true;
+    case RoutineWait::Kind::Seconds:
+        return time_.time + kTimeEpsilon >= entry.wakeTime;
+    case RoutineWait::Kind::SecondsRealtime:
+        return time_.unscaledTime + kTimeEpsilon >= entry.wakeTime;
+    case RoutineWait::Kind::Until:
+        return !w.until || w.until();
+    case RoutineWait::Kind::EndOfFrame:
+        return false;
     }
     return false;
 }

@@ -43,7 +43,7 @@ private:
         const Component* owner;
         std::shared_ptr<bool> ownerAlive;
         int suspendedFrame;
-        double wakeTime; // scaled or unscaled, per wait kind
+        double wakeTime;            // scaled or unscaled, per wait kind
         bool stopRequested = false; // stopped while it was running: destroyed once it suspends
     };
     struct InvokeEntry {

@@ -24,7 +24,7 @@ struct TweenCore;
 // Start values are taken when the tween starts (after its delay). A tween whose target is
 // destroyed dies quietly, without its completion callback.
 class Tween {
-  public:
+public:
     Tween() = default;
     explicit Tween(std::shared_ptr<detail::TweenCore> core) : core_(std::move(core)) {}
 
@@ -73,7 +73,7 @@ class Tween {
 
     const std::shared_ptr<detail::TweenCore>& core() const { return core_; }
 
-  private:
+private:
     std::shared_ptr<detail::TweenCore> core_;
 };
 

@@ -26,7 +26,7 @@ namespace platform {
 // "autoPlay", "autoKill" (read for compatibility; see above), "ignoreTimeScale", "target"
 // (path of the object animated; default this one).
 class TweenAnimation : public Component {
-  public:
+public:
     enum class AnimationType {
         Move,
         LocalMove,
@@ -70,7 +70,7 @@ class TweenAnimation : public Component {
     void OnDestroy() override;
     void Load(Fields& fields) override;
 
-  private:
+private:
     // Builds the tween when there is none alive; false when the target cannot take it.
     bool EnsureTween(bool play);
 

@@ -16,7 +16,7 @@ namespace platform {
 // the frame's scaled time (unscaled for SetUpdate(true)); tweens made during that pass start
 // with the next frame. Tweens whose target is gone are dropped.
 class Tweens : public EngineSystem {
-  public:
+public:
     explicit Tweens(Engine& engine) : EngineSystem(engine, {FramePhase::Tweens}) {}
 
     // A tween of any value from getter() to `end` over `duration` seconds. `life` is the object
@@ -34,23 +34,35 @@ class Tweens : public EngineSystem {
 
     void RunPhase(FramePhase phase) override;
 
-  private:
+private:
     Tween Add(std::shared_ptr<detail::TweenCore> core, float duration, const Object* life, const void* key);
 
     std::vector<std::shared_ptr<detail::TweenCore>> tweens_;
 };
 
 namespace detail {
-template <class T> T LerpValue(const T& a, const T& b, float t) { return a + (b - a) * t; }
-template <> inline Color LerpValue(const Color& a, const Color& b, float t) {
+template <class T>
+T LerpValue(const T& a, const T& b, float t) {
+    return a + (b - a) * t;
+}
+template <>
+inline Color LerpValue(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
-template <class T> T AddValue(const T& a, const T& b) { return a + b; }
-template <> inline Color AddValue(const Color& a, const Color& b) {
+template <class T>
+T AddValue(const T& a, const T& b) {
+    return a + b;
+}
+template <>
+inline Color AddValue(const Color& a, const Color& b) {
     return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a};
 }
-template <class T> T SubValue(const T& a, const T& b) { return a - b; }
-template <> inline Color SubValue(const Color& a, const Color& b) {
+template <class T>
+T SubValue(const T& a, const T& b) {
+    return a - b;
+}
+template <>
+inline Color SubValue(const Color& a, const Color& b) {
     return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a};
 }
 } // namespace detail
@@ -79,8 +91,7 @@ Tween Tweens::To(std::function<T()> getter, std::function<void(const T&)> setter
     core->apply = [ends, setter](float p, int loop) {
         const T delta = detail::SubValue(ends->end, ends->start);
         T v = detail::LerpValue(ends->start, ends->end, p);
-        for (int i = 0; i < loop; ++i)
-            v = detail::AddValue(v, delta);
+        for (int i = 0; i < loop; ++i) v = detail::AddValue(v, delta);
         setter(v);
     };
     return Add(std::move(core), duration, life, key);

@@ -10,7 +10,7 @@ namespace platform {
 //
 // Data: Selectable's.
 class Button : public Selectable, public IPointerClickHandler {
-  public:
+public:
     UIEvent<> onClick;
 
     // Clicks the button as a pointer would (nothing when inactive or not interactable).

@@ -1,5 +1,5 @@
-#include "platform/object/ComponentCast.h"
 #include "platform/ui/Canvas.h"
+#include "platform/object/ComponentCast.h"
 
 #include <algorithm>
 #include <functional>
@@ -85,8 +85,7 @@ void Collect(Transform& t, bool isLayerRoot, Canvas::DrawLayer& layer, std::vect
     for (const auto& comp : go.components()) {
         if (auto* g = ComponentCast::To<Graphic>(comp.get()); g && g->isActiveAndEnabled()) layer.graphics.push_back(g);
     }
-    for (Transform* child : t.children())
-        Collect(*child, false, layer, nested);
+    for (Transform* child : t.children()) Collect(*child, false, layer, nested);
 }
 
 } // namespace
@@ -118,8 +117,7 @@ std::vector<Canvas::DrawLayer> Canvas::CollectDrawLayers(Engine& engine) {
                      [](const auto& a, const auto& b) { return a.first.tie() < b.first.tie(); });
     std::vector<DrawLayer> out;
     out.reserve(layers.size());
-    for (auto& l : layers)
-        out.push_back(std::move(l.second));
+    for (auto& l : layers) out.push_back(std::move(l.second));
     return out;
 }
 
@@ -136,10 +134,10 @@ void LayoutNode(Transform& t) {
     if (auto* rt = go.GetComponent<RectTransform>()) rt->SyncTransform();
     for (size_t i = 0; i < go.components().size(); ++i) {
         Component* c = go.components()[i].get();
-        if (auto* group = ComponentCast::To<ILayoutGroup>(c); group && c->isActiveAndEnabled()) group->ApplyChildLayout();
+        if (auto* group = ComponentCast::To<ILayoutGroup>(c); group && c->isActiveAndEnabled())
+            group->ApplyChildLayout();
     }
-    for (size_t i = 0; i < t.children().size(); ++i)
-        LayoutNode(*t.children()[i]);
+    for (size_t i = 0; i < t.children().size(); ++i) LayoutNode(*t.children()[i]);
 }
 
 } // namespace

@@ -29,7 +29,7 @@ class Graphic;
 // Data: "renderMode" ("ScreenSpaceOverlay" | "ScreenSpaceCamera"), "worldCamera" (path of an
 // object with a Camera), "sortingOrder", "overrideSorting", "planeDistance", "scaleFactor".
 class Canvas : public Component {
-  public:
+public:
     enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
@@ -71,7 +71,7 @@ class Canvas : public Component {
     void Awake() override;
     void Load(Fields& fields) override;
 
-  private:
+private:
     float scaleFactor_ = 1;
 };
 

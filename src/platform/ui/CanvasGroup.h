@@ -13,7 +13,7 @@ class GameObject;
 //
 // Data: "alpha", "interactable", "blocksRaycasts", "ignoreParentGroups".
 class CanvasGroup : public Component {
-  public:
+public:
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

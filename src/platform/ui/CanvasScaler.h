@@ -14,7 +14,7 @@ namespace platform {
 // Data: "uiScaleMode" ("ScaleWithScreenSize" | "ConstantPixelSize"), "referenceResolution",
 // "matchWidthOrHeight", "scaleFactor".
 class CanvasScaler : public Component {
-  public:
+public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;

@@ -1,5 +1,5 @@
-#include "platform/object/ComponentCast.h"
 #include "platform/ui/ContentSizeFitter.h"
+#include "platform/object/ComponentCast.h"
 
 #include "platform/object/Fields.h"
 #include "platform/ui/RectTransform.h"

@@ -10,7 +10,7 @@ namespace platform {
 //
 // Data: "horizontalFit", "verticalFit" ("Unconstrained" | "PreferredSize").
 class ContentSizeFitter : public Component, public ILayoutSelfController {
-  public:
+public:
     enum class FitMode { Unconstrained, PreferredSize };
 
     FitMode horizontalFit = FitMode::Unconstrained;

@@ -56,8 +56,7 @@ const PointerEventData* EventSystem::pointerData(int pointerId) const {
 void EventSystem::UpdateHover(PointerEventData& data, GameObject* over) {
     if (data.pointerEnter.get() == over && (over || data.hovered.empty())) return;
     std::vector<Ref<GameObject>> chain;
-    for (Transform* t = over ? &over->transform() : nullptr; t; t = t->parent())
-        chain.emplace_back(&t->gameObject());
+    for (Transform* t = over ? &over->transform() : nullptr; t; t = t->parent()) chain.emplace_back(&t->gameObject());
     auto contains = [](const std::vector<Ref<GameObject>>& v, const Ref<GameObject>& g) {
         return std::find(v.begin(), v.end(), g) != v.end();
     };
@@ -177,8 +176,7 @@ void EventSystem::RunPhase(FramePhase phase) {
     Canvas::ForceUpdateCanvases(engine());
     if (phase != FramePhase::UiEvents) return;
     const std::vector<PointerEvent> events = engine().Get<Input>().pointerEvents();
-    for (const PointerEvent& e : events)
-        Dispatch(e);
+    for (const PointerEvent& e : events) Dispatch(e);
 }
 
 // --- helpers

@@ -3,10 +3,10 @@
 #include <map>
 #include <vector>
 
-#include "platform/object/Component.h"
-#include "platform/object/ComponentCast.h"
 #include "platform/engine/EngineSystem.h"
 #include "platform/math/Vector3.h"
+#include "platform/object/Component.h"
+#include "platform/object/ComponentCast.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Object.h"
 
@@ -37,60 +37,61 @@ struct PointerEventData {
 // Pointer handlers: a component takes an event by deriving from the handler class (several at
 // once if it likes). Handlers of components that are not active and enabled are skipped.
 class IPointerEnterHandler {
-  public:
+public:
     virtual ~IPointerEnterHandler() = default;
     virtual void OnPointerEnter(PointerEventData& e) = 0;
 };
 class IPointerExitHandler {
-  public:
+public:
     virtual ~IPointerExitHandler() = default;
     virtual void OnPointerExit(PointerEventData& e) = 0;
 };
 class IPointerDownHandler {
-  public:
+public:
     virtual ~IPointerDownHandler() = default;
     virtual void OnPointerDown(PointerEventData& e) = 0;
 };
 class IPointerUpHandler {
-  public:
+public:
     virtual ~IPointerUpHandler() = default;
     virtual void OnPointerUp(PointerEventData& e) = 0;
 };
 class IPointerClickHandler {
-  public:
+public:
     virtual ~IPointerClickHandler() = default;
     virtual void OnPointerClick(PointerEventData& e) = 0;
 };
 class IBeginDragHandler {
-  public:
+public:
     virtual ~IBeginDragHandler() = default;
     virtual void OnBeginDrag(PointerEventData& e) = 0;
 };
 class IDragHandler {
-  public:
+public:
     virtual ~IDragHandler() = default;
     virtual void OnDrag(PointerEventData& e) = 0;
 };
 class IEndDragHandler {
-  public:
+public:
     virtual ~IEndDragHandler() = default;
     virtual void OnEndDrag(PointerEventData& e) = 0;
 };
 // The selected object changes (a text input takes or loses the focus).
 class ISelectHandler {
-  public:
+public:
     virtual ~ISelectHandler() = default;
     virtual void OnSelect() = 0;
 };
 class IDeselectHandler {
-  public:
+public:
     virtual ~IDeselectHandler() = default;
     virtual void OnDeselect() = 0;
 };
 
 // Calls `call` on every active and enabled component of `object` that is a handler H; false
 // when there is none.
-template <class H, class F> bool ExecuteEvent(GameObject* object, F&& call) {
+template <class H, class F>
+bool ExecuteEvent(GameObject* object, F&& call) {
     if (!object) return false;
     std::vector<Ref<Component>> targets;
     for (const auto& c : object->components()) {
@@ -103,7 +104,8 @@ template <class H, class F> bool ExecuteEvent(GameObject* object, F&& call) {
 }
 
 // The first object from `object` up its parents that has an active handler H.
-template <class H> GameObject* GetEventHandler(GameObject* object) {
+template <class H>
+GameObject* GetEventHandler(GameObject* object) {
     for (Transform* t = object ? &object->transform() : nullptr; t; t = t->parent()) {
         for (const auto& c : t->gameObject().components()) {
             if (ComponentCast::To<H>(c.get()) && c->isActiveAndEnabled()) return &t->gameObject();
@@ -126,7 +128,7 @@ template <class H> GameObject* GetEventHandler(GameObject* object) {
 //         handler is that same object; a drag ends. A finger then leaves what it was over.
 // It lays the canvases out again after LateUpdate, before physics and drawing.
 class EventSystem : public EngineSystem {
-  public:
+public:
     explicit EventSystem(Engine& engine);
 
     float pixelDragThreshold = 5;
@@ -154,7 +156,7 @@ class EventSystem : public EngineSystem {
     // UiEvents: the layout pass, then Input's events of the frame; UiLayout: the layout pass.
     void RunPhase(FramePhase phase) override;
 
-  private:
+private:
     void ProcessMove(PointerEventData& data, Vector2 position);
     void ProcessDown(PointerEventData& data);
     void ProcessUp(PointerEventData& data, bool cancelled);

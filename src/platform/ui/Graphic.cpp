@@ -1,5 +1,5 @@
-#include "platform/object/ComponentCast.h"
 #include "platform/ui/Graphic.h"
+#include "platform/object/ComponentCast.h"
 
 #include "platform/math/Mathf.h"
 #include "platform/object/Fields.h"

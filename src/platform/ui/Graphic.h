@@ -28,7 +28,7 @@ struct UIVertex {
 //
 // Data: "color", "raycastTarget".
 class Graphic : public Component {
-  public:
+public:
     Color color = Color::white();
     bool raycastTarget = true;
     // Set by controls, not by data: the colour tint of a button's state and the alpha a toggle
@@ -56,7 +56,7 @@ class Graphic : public Component {
 
     void Load(Fields& fields) override;
 
-  protected:
+protected:
     // The widget's own triangles. The base draws its rectangle in its colour.
     virtual void OnPopulateMesh(std::vector<UIVertex>& out) const;
     // Two triangles over a rectangle, in the order top-left, top-right, bottom-right,

@@ -26,7 +26,7 @@ struct RectOffset {
 // "Vertical"), "childAlignment" (a TextAnchor name), "constraint" ("Flexible" |
 // "FixedColumnCount" | "FixedRowCount"), "constraintCount".
 class GridLayoutGroup : public Component, public ILayoutGroup, public ILayoutElement {
-  public:
+public:
     enum class Corner { UpperLeft, UpperRight, LowerLeft, LowerRight };
     enum class Axis { Horizontal, Vertical };
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
@@ -53,7 +53,7 @@ class GridLayoutGroup : public Component, public ILayoutGroup, public ILayoutEle
     void ApplyChildLayout() override;
     void Load(Fields& fields) override;
 
-  private:
+private:
     void CellCounts(int count, int& x, int& y) const;
 };
 

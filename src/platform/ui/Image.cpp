@@ -128,8 +128,7 @@ std::vector<Vector2> Sector(Vector2 c, float start, float sweep) {
     }
     std::sort(corners.begin(), corners.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<Vector2> fan{SquareExit(c, start)};
-    for (const auto& [along, k] : corners)
-        fan.push_back(k);
+    for (const auto& [along, k] : corners) fan.push_back(k);
     fan.push_back(SquareExit(c, start + sweep));
     return fan;
 }

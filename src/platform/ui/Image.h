@@ -25,7 +25,7 @@ class Sprite;
 // "fillMethod" ("Horizontal" | "Vertical" | "Radial90" | "Radial180" | "Radial360"),
 // "fillOrigin", "fillAmount", "fillClockwise", "fillCenter", "preserveAspect".
 class Image : public Graphic {
-  public:
+public:
     enum class Type { Simple, Sliced, Tiled, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
@@ -47,10 +47,10 @@ class Image : public Graphic {
 
     void Load(Fields& fields) override;
 
-  protected:
+protected:
     void OnPopulateMesh(std::vector<UIVertex>& out) const override;
 
-  private:
+private:
     Rect DrawingRect() const;
     void AddSimple(std::vector<UIVertex>& out, Rect r, Color32 c) const;
     void AddSliced(std::vector<UIVertex>& out, Rect r, Color32 c) const;

@@ -28,7 +28,7 @@ class Text;
 // "Alphanumeric" | "Password"), "readOnly", "onFocusSelectAll", "textComponent" (path of a
 // Text), "placeholder" (path of a graphic).
 class InputField : public Selectable, public IPointerClickHandler {
-  public:
+public:
     enum class LineType { SingleLine, MultiLineSubmit, MultiLineNewline };
     enum class ContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric, Password };
 
@@ -71,7 +71,7 @@ class InputField : public Selectable, public IPointerClickHandler {
     void Update() override;
     void Load(Fields& fields) override;
 
-  private:
+private:
     void Set(std::string_view text, bool notify);
     bool Accepts(char32_t c, size_t at) const;
     void Insert(char32_t c);

@@ -7,7 +7,7 @@ namespace platform {
 // self controllers size the object, places the object's transform, then lets the enabled layout
 // groups place the children, and goes on with the children.
 class ILayoutSelfController {
-  public:
+public:
     virtual ~ILayoutSelfController() = default;
     // Sets the object's own size (a text fitting its preferred size).
     virtual void ApplySelfLayout() = 0;
@@ -15,14 +15,14 @@ class ILayoutSelfController {
 
 // Something with a natural size the layout can fit an object to (a text, a grid).
 class ILayoutElement {
-  public:
+public:
     virtual ~ILayoutElement() = default;
     virtual float preferredWidth() const = 0;
     virtual float preferredHeight() const = 0;
 };
 
 class ILayoutGroup {
-  public:
+public:
     virtual ~ILayoutGroup() = default;
     // Sets the anchors, sizes and positions of the children (a grid).
     virtual void ApplyChildLayout() = 0;

@@ -6,7 +6,7 @@ namespace platform {
 
 // A shadow in four directions (±x, ±y of effectDistance) around the widget.
 class Outline : public Shadow {
-  public:
+public:
     void ModifyMesh(std::vector<UIVertex>& vertices) override;
 };
 

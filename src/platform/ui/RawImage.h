@@ -14,7 +14,7 @@ namespace platform {
 // Data: Graphic's, "texture" (resource path of a picture or a render texture), "uvRect"
 // ([x, y, width, height]).
 class RawImage : public Graphic {
-  public:
+public:
     std::shared_ptr<const Texture> texture;
     Rect uvRect{0, 0, 1, 1};
 
@@ -24,7 +24,7 @@ class RawImage : public Graphic {
 
     void Load(Fields& fields) override;
 
-  protected:
+protected:
     void OnPopulateMesh(std::vector<UIVertex>& out) const override;
 };
 

@@ -12,7 +12,7 @@ class GameObject;
 // Clips the widgets below it to its rectangle: outside it they are neither drawn nor hit by
 // pointers (a scrolling list's viewport). Nested masks clip to the overlap of their rectangles.
 class RectMask2D : public Component {
-  public:
+public:
     // The rectangle it clips to, in screen pixels (axis-aligned bounds of the widget).
     Rect screenRect() const;
 
@@ -26,7 +26,7 @@ class RectMask2D : public Component {
 //
 // Data: "showMaskGraphic".
 class Mask : public RectMask2D {
-  public:
+public:
     bool showMaskGraphic = true;
     void Load(Fields& fields) override;
 };

@@ -36,8 +36,7 @@ Affine2 RectTransform::NodeToCanvas(const Transform& t) {
     const Canvas* root = RootCanvasOf(t);
     const Transform* stop = root ? &root->transform() : nullptr;
     Affine2 m;
-    for (const Transform* n = &t; n && n != stop; n = n->parent())
-        m = LocalAffine(*n) * m;
+    for (const Transform* n = &t; n && n != stop; n = n->parent()) m = LocalAffine(*n) * m;
     return m;
 }
 

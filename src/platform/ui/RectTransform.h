@@ -26,7 +26,7 @@ class Transform;
 // defaults 0.5, 0.5, 0.5 and 0, 0 and 100, 100). A UI object's x and y come from
 // anchoredPosition; the object's "position" gives only its z.
 class RectTransform : public Component {
-  public:
+public:
     enum class Axis { Horizontal, Vertical };
 
     // --- placement fields
@@ -83,7 +83,7 @@ class RectTransform : public Component {
     void Awake() override;
     void Load(Fields& fields) override;
 
-  private:
+private:
     bool IsRootCanvas() const;
     void StartTracking() const;
     void WriteTransform();

@@ -9,8 +9,7 @@ namespace {
 
 std::string Lower(std::string_view s) {
     std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -53,8 +52,7 @@ std::optional<Color> RichText::ParseColor(std::string_view value) {
         std::string d(digits);
         if (d.size() <= 4) {
             std::string wide;
-            for (char c : d)
-                wide.append(2, c);
+            for (char c : d) wide.append(2, c);
             d = wide;
         }
         auto ch = [&](size_t i) { return static_cast<float>(std::stoi(d.substr(i, 2), nullptr, 16)) / 255.0f; };
@@ -202,8 +200,7 @@ std::vector<TextRun> RichText::Parse(std::string_view text, float baseSize, bool
 
 std::string RichText::StripTags(std::string_view text) {
     std::string out;
-    for (const TextRun& r : Parse(text, 1))
-        out += r.text;
+    for (const TextRun& r : Parse(text, 1)) out += r.text;
     return out;
 }
 

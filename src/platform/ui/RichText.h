@@ -25,7 +25,7 @@ struct TextRun {
 // anything else between angle brackets (an unknown tag, a bad value, a closing tag with nothing
 // open) is shown as it is written.
 class RichText {
-  public:
+public:
     // The styled runs of `text`, adjacent runs of the same style joined. With `markup` false
     // the whole text is one run.
     static std::vector<TextRun> Parse(std::string_view text, float baseSize, bool markup = true, bool bold = false,

@@ -7,7 +7,7 @@ namespace platform {
 // The size of the screen (or window) in pixels. The front end sets it; canvases follow it.
 // Headless runs keep the reference size 1334 × 750.
 class Screen : public EngineSystem {
-  public:
+public:
     explicit Screen(Engine& engine) : EngineSystem(engine) {}
 
     int width() const { return width_; }
@@ -17,7 +17,7 @@ class Screen : public EngineSystem {
     void SetSize(int width, int height);
     void SetDpi(float dpi) { dpi_ = dpi; }
 
-  private:
+private:
     int width_ = 1334;
     int height_ = 750;
     float dpi_ = 96;

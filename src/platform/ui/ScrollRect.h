@@ -22,7 +22,7 @@ class RectTransform;
 // this object), "horizontal", "vertical", "movementType" ("Unrestricted" | "Elastic" |
 // "Clamped").
 class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
-  public:
+public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
     Ref<RectTransform> content;
@@ -47,7 +47,7 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
     void LateUpdate() override;
     void Load(Fields& fields) override;
 
-  private:
+private:
     RectTransform* View() const;
     // The content's and the viewport's rectangles in the viewport's units.
     bool Bounds(Rect& contentRect, Rect& viewRect) const;

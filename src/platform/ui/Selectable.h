@@ -23,7 +23,7 @@ class Selectable : public Component,
                    public IPointerExitHandler,
                    public ISelectHandler,
                    public IDeselectHandler {
-  public:
+public:
     enum class Transition { None, ColorTint };
     enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
     struct ColorBlock {
@@ -61,7 +61,7 @@ class Selectable : public Component,
     void LateUpdate() override;
     void Load(Fields& fields) override;
 
-  protected:
+protected:
     // The tint of a state (the colour block's colour times the multiplier).
     Color TintOf(SelectionState state) const;
 

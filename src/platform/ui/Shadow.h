@@ -11,7 +11,7 @@ namespace platform {
 //
 // Data: "effectColor", "effectDistance", "useGraphicAlpha".
 class Shadow : public BaseMeshEffect {
-  public:
+public:
     Color effectColor{0, 0, 0, 0.5f};
     Vector2 effectDistance{1, -1};
     bool useGraphicAlpha = true;
@@ -19,7 +19,7 @@ class Shadow : public BaseMeshEffect {
     void ModifyMesh(std::vector<UIVertex>& vertices) override;
     void Load(Fields& fields) override;
 
-  protected:
+protected:
     // Appends a copy of `source` moved by `offset` in the effect colour.
     void AppendCopy(const std::vector<UIVertex>& source, Vector2 offset, std::vector<UIVertex>& out) const;
 };

@@ -18,7 +18,7 @@ class RectTransform;
 // ("LeftToRight" | "RightToLeft" | "BottomToTop" | "TopToBottom"), "fillRect", "handleRect"
 // (paths of objects with RectTransforms).
 class Slider : public Selectable, public IDragHandler {
-  public:
+public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
     UIEvent<float> onValueChanged;
@@ -51,7 +51,7 @@ class Slider : public Selectable, public IDragHandler {
     void OnEnable() override;
     void Load(Fields& fields) override;
 
-  private:
+private:
     void Set(float v, bool notify);
     float Clamp(float v) const;
     float ValueFromNormalized(float n) const;

@@ -31,14 +31,12 @@ struct Text::Line {
 
     float width() const {
         float w = 0;
-        for (const Item& i : items)
-            w += i.advance;
+        for (const Item& i : items) w += i.advance;
         return w;
     }
     float maxSize() const {
         float m = 0;
-        for (const Item& i : items)
-            m = std::max(m, i.size);
+        for (const Item& i : items) m = std::max(m, i.size);
         return items.empty() ? emptySize : m;
     }
 };
@@ -68,8 +66,7 @@ std::vector<Text::Line> Text::BuildLines(float wrapWidth) const {
     // May the line break between a and b?
     auto breakable = [](char32_t a, char32_t b) { return IsSpace(a) || IsFullWidth(a) || IsFullWidth(b); };
     auto finish = [&](Line& line) {
-        while (!line.items.empty() && IsSpace(line.items.back().ch))
-            line.items.pop_back();
+        while (!line.items.empty() && IsSpace(line.items.back().ch)) line.items.pop_back();
     };
 
     for (size_t r = 0; r < rs.size(); ++r) {
@@ -113,8 +110,7 @@ std::vector<Text::Line> Text::BuildLines(float wrapWidth) const {
 
 float Text::preferredWidth() const {
     float w = 0;
-    for (const Line& l : BuildLines(std::numeric_limits<float>::max()))
-        w = std::max(w, l.width());
+    for (const Line& l : BuildLines(std::numeric_limits<float>::max())) w = std::max(w, l.width());
     return w;
 }
 
@@ -123,8 +119,7 @@ float Text::preferredHeight() const {
     const float wrap =
         horizontalOverflow == HorizontalWrapMode::Wrap && rt ? rt->rect().width : std::numeric_limits<float>::max();
     float h = 0;
-    for (const Line& l : BuildLines(wrap))
-        h += l.maxSize() * kLineHeight * lineSpacing;
+    for (const Line& l : BuildLines(wrap)) h += l.maxSize() * kLineHeight * lineSpacing;
     return h;
 }
 

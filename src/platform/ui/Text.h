@@ -61,7 +61,7 @@ struct TextGlyph {
 // ("Wrap" | "Overflow"), "verticalOverflow" ("Truncate" | "Overflow"), "lineSpacing",
 // "horizontalFit" / "verticalFit" ("Unconstrained" | "PreferredSize").
 class Text : public Graphic, public ILayoutSelfController, public ILayoutElement {
-  public:
+public:
     enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
     enum class HorizontalWrapMode { Wrap, Overflow };
     enum class VerticalWrapMode { Truncate, Overflow };
@@ -95,10 +95,10 @@ class Text : public Graphic, public ILayoutSelfController, public ILayoutElement
     void ApplySelfLayout() override;
     void Load(Fields& fields) override;
 
-  protected:
+protected:
     void OnPopulateMesh(std::vector<UIVertex>& out) const override;
 
-  private:
+private:
     struct Line;
     std::vector<Line> BuildLines(float wrapWidth) const;
 };

@@ -18,7 +18,7 @@ class ToggleGroup;
 // Data: Selectable's, "isOn", "graphic" (path of the check mark), "group" (path of an object
 // with a ToggleGroup).
 class Toggle : public Selectable, public IPointerClickHandler {
-  public:
+public:
     UIEvent<bool> onValueChanged;
     Ref<Graphic> graphic; // the check mark
 
@@ -35,7 +35,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
     void OnDisable() override;
     void Load(Fields& fields) override;
 
-  private:
+private:
     friend class ToggleGroup;
     void Set(bool on, bool notify);
     void ShowMark();

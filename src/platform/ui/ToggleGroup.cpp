@@ -49,8 +49,7 @@ void ToggleGroup::UnregisterToggle(Toggle& toggle) {
 void ToggleGroup::SetAllTogglesOff(bool notify) {
     const bool old = allowSwitchOff;
     allowSwitchOff = true;
-    for (Toggle* t : toggles())
-        t->Set(false, notify);
+    for (Toggle* t : toggles()) t->Set(false, notify);
     allowSwitchOff = old;
 }
 

@@ -15,7 +15,7 @@ class Toggle;
 //
 // Data: "allowSwitchOff".
 class ToggleGroup : public Component {
-  public:
+public:
     bool allowSwitchOff = false;
 
     // The toggles that count now (active and enabled), in the order they joined.
@@ -35,7 +35,7 @@ class ToggleGroup : public Component {
     void Start() override;
     void Load(Fields& fields) override;
 
-  private:
+private:
     std::vector<Ref<Toggle>> toggles_;
 };
 

@@ -9,8 +9,9 @@ namespace platform {
 // A list of listeners that a widget calls (a button's click, a toggle's value change), under the
 // names widgets use. The rule for changes during a call and for listeners that throw is
 // ListenerList's.
-template <class... Args> class UIEvent {
-  public:
+template <class... Args>
+class UIEvent {
+public:
     using Listener = std::function<void(Args...)>;
     using ListenerId = typename ListenerList<void(Args...)>::Id;
 
@@ -21,7 +22,7 @@ template <class... Args> class UIEvent {
 
     void Invoke(Args... args) const { listeners_(args...); }
 
-  private:
+private:
     ListenerList<void(Args...)> listeners_{"UI event listener"};
 };
 

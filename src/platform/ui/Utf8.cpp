@@ -73,8 +73,7 @@ void Append(std::string& out, char32_t c) {
 std::string Encode(std::u32string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char32_t c : text)
-        Append(out, c);
+    for (char32_t c : text) Append(out, c);
     return out;
 }
 

@@ -27,10 +27,12 @@ namespace platform {
 //   const auto id = onDamaged.Add([](float amount) { ... });
 //   onDamaged(12.5f);
 //   onDamaged.Remove(id);
-template <class Signature> class ListenerList;
+template <class Signature>
+class ListenerList;
 
-template <class R, class... Args> class ListenerList<R(Args...)> {
-  public:
+template <class R, class... Args>
+class ListenerList<R(Args...)> {
+public:
     using Listener = std::function<R(Args...)>;
     using Id = unsigned long long;
 
@@ -58,15 +60,14 @@ template <class R, class... Args> class ListenerList<R(Args...)> {
     bool empty() const { return entries_.empty(); }
 
     // Calls every listener with the arguments.
-    void operator()(Args... args) const
-        requires std::is_void_v<R>
-    {
+    void operator()(Args... args) const requires std::is_void_v<R> {
         ForEach([&](const Listener& listener) { listener(args...); });
     }
 
     // Calls `visit(listener)` for every listener, under the rule above; for lists whose answers
     // the caller combines (what `visit` gets from a listener that throws is skipped).
-    template <class Visit> void ForEach(Visit&& visit) const {
+    template <class Visit>
+    void ForEach(Visit&& visit) const {
         if (entries_.empty()) return;
         const std::vector<std::shared_ptr<Entry>> running = entries_; // those added now wait
         for (const auto& e : running) {
@@ -81,7 +82,7 @@ template <class R, class... Args> class ListenerList<R(Args...)> {
         }
     }
 
-  private:
+private:
     struct Entry {
         Id id;
         Listener call;

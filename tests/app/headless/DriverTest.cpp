@@ -81,7 +81,8 @@ print notifications
     auto again = RunDriver("until scene Start\nwait 1\nprint notifications\n", Args(kApi26), work.root());
     ASSERT_EQ(again.exitCode, 0) << again.err;
     size_t count = 0;
-    for (size_t p = again.out.find("delaySeconds"); p != std::string::npos; p = again.out.find("delaySeconds", p + 1)) ++count;
+    for (size_t p = again.out.find("delaySeconds"); p != std::string::npos; p = again.out.find("delaySeconds", p + 1))
+        ++count;
     EXPECT_EQ(count, 3u) << again.out;
 }
 
@@ -203,19 +204,21 @@ TEST_F(DriverTest, BadCommandLinesSayWhatIsWrong) {
 }
 
 TEST_F(DriverTest, LevelsBeyondAMapsNeedTheDevelopmentOption) {
-    const auto run = RunDriver("wait 0.1\nprint mission\n", Args("--scene MissionTest --map ChooseMapBtn4 --level 121 --any-level"),
-                               work.root());
+    const auto run = RunDriver("wait 0.1\nprint mission\n",
+                               Args("--scene MissionTest --map ChooseMapBtn4 --level 121 --any-level"), work.root());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("\"level\":121"), std::string::npos) << run.out;
 }
 
 TEST_F(DriverTest, ALanguageTheGameHasNoTextsInIsNamedOnce) {
-    const auto klingon = RunDriver("until scene Start\nprint text Text_Button_Setting\n", Args("--lang Klingon"), work.root());
+    const auto klingon =
+        RunDriver("until scene Start\nprint text Text_Button_Setting\n", Args("--lang Klingon"), work.root());
     ASSERT_EQ(klingon.exitCode, 0) << klingon.err;
     EXPECT_NE(klingon.err.find("longshot-headless: the game has no texts in \"Klingon\"; it shows English\n"),
               std::string::npos)
         << klingon.err;
-    const auto english = RunDriver("until scene Start\nprint text Text_Button_Setting\n", Args("--lang English"), work.root());
+    const auto english =
+        RunDriver("until scene Start\nprint text Text_Button_Setting\n", Args("--lang English"), work.root());
     EXPECT_EQ(english.out, klingon.out);
     for (const char* known : {"English", "Chinese", "ChineseTraditional", "Japanese", "Portuguese"}) {
         const auto run = RunDriver("step\n", Args(std::string("--lang ") + known), work.root());
@@ -250,7 +253,8 @@ until hidden Nope 1
 }
 
 TEST_F(DriverTest, PrefsSetByScriptSurviveIntoTheNextRun) {
-    ASSERT_EQ(RunDriver("set pref PlayerMoney int 250\nset pref Sensivity float 0.45\n", Args(), work.root()).exitCode, 0);
+    ASSERT_EQ(RunDriver("set pref PlayerMoney int 250\nset pref Sensivity float 0.45\n", Args(), work.root()).exitCode,
+              0);
     auto run = RunDriver("print pref PlayerMoney\nprint pref Sensivity\n", Args(), work.root());
     EXPECT_EQ(run.out, "250\n0.45\n");
 }
@@ -275,11 +279,11 @@ TEST_F(DriverTest, HelpListsEveryOptionAndScriptCommand) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     auto entries = HelpEntries(run.out);
     using Names = std::set<std::string>;
-    EXPECT_EQ(entries["Options:"], (Names{"--script", "--help", "--data", "--home", "--lang", "--os", "--seed", "--clock",
-                                          "--backend", "--scene", "--map", "--level", "--any-level"}));
+    EXPECT_EQ(entries["Options:"], (Names{"--script", "--help", "--data", "--home", "--lang", "--os", "--seed",
+                                          "--clock", "--backend", "--scene", "--map", "--level", "--any-level"}));
     EXPECT_EQ(entries["Script commands:"],
-              (Names{"step", "wait", "until", "tap", "drag", "hold", "release", "slide", "type", "key", "pause", "resume",
-                     "clock", "set", "bot", "print", "expect", "log", "quit"}));
+              (Names{"step", "wait", "until", "tap", "drag", "hold", "release", "slide", "type", "key", "pause",
+                     "resume", "clock", "set", "bot", "print", "expect", "log", "quit"}));
     EXPECT_EQ(entries["WHAT (print, expect):"], (Names{"scene", "text", "visible", "interactable", "pref", "windows",
                                                        "mission", "audio", "notifications", "opened", "time"}));
     EXPECT_EQ(entries["COND (until):"], (Names{"scene", "window", "visible", "hidden", "state", "text"}));

@@ -70,7 +70,8 @@ expect scene "never reached"
 }
 
 TEST_F(MenuScriptTest, TheSplashTitleTurnsToTheDisplayLanguageOnTheFirstFrame) {
-    auto run = RunDriver("print text Text_Title\nstep\nprint text Text_Title\n", Home() + " --lang Japanese", work.root());
+    auto run =
+        RunDriver("print text Text_Title\nstep\nprint text Text_Title\n", Home() + " --lang Japanese", work.root());
     EXPECT_EQ(run.out, "LONGSHOT\nロングショット\n") << run.err;
 }
 
@@ -81,7 +82,8 @@ TEST_F(MenuScriptTest, MenuTextsFollowTheDisplayLanguage) {
     };
     for (const Case& c : {Case{"English", "Settings"}, Case{"Chinese", "设置"}, Case{"ChineseTraditional", "設定"},
                           Case{"Japanese", "設定"}, Case{"Portuguese", "Configurações"}}) {
-        auto run = RunDriver("until scene Start\nprint text Text_Button_Setting\n", Home() + " --lang " + c.lang, work.root());
+        auto run =
+            RunDriver("until scene Start\nprint text Text_Button_Setting\n", Home() + " --lang " + c.lang, work.root());
         EXPECT_EQ(run.out, std::string(c.settings) + "\n") << c.lang << run.err;
     }
 }

@@ -35,8 +35,7 @@ protected:
     ~AudioManagerTest() override { PlayerPrefs::Install(nullptr); }
 
     void WriteClips(const Names& names = kClips) {
-        for (const auto& n : names)
-            data.Write("Music/" + n + ".wav", SilentWav(n == "Music_MainInterface" ? 2 : 0.3));
+        for (const auto& n : names) data.Write("Music/" + n + ".wav", SilentWav(n == "Music_MainInterface" ? 2 : 0.3));
     }
     // The manager as scenes carry it: the component on an object with the two channel children.
     AudioManager* Create() {

@@ -84,8 +84,7 @@ TEST_F(EnvironmentSoundEffectTest, TheSameSeedPlaysTheSameWay) {
         std::vector<std::string> log;
         for (int frame = 1; frame <= 60 * 60; ++frame) {
             e.Step(kFrame);
-            for (const auto& name : e.Get<Audio>().TakePlayed())
-                log.push_back(std::to_string(frame) + name);
+            for (const auto& name : e.Get<Audio>().TakePlayed()) log.push_back(std::to_string(frame) + name);
         }
         return log;
     };

@@ -13,7 +13,7 @@ using testing_support::RunDriver;
 namespace {
 
 class SoundSwitchScriptTest : public ::testing::Test {
-  protected:
+protected:
     std::string Home() const { return "--home '" + (work.root() / "home").string() + "'"; }
     // Stores the switches the way a player left them in an earlier session.
     void LeaveSwitches(int music, int sound) {

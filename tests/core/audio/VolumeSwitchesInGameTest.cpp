@@ -22,15 +22,14 @@
 namespace {
 
 class VolumeSwitchesInGameTest : public ::testing::Test {
-  protected:
+protected:
     void Start(const std::string& scene) {
         host = std::make_unique<host::GameHost>(testing_support::HostOptionsFor(home.root(), scene, 20));
         ASSERT_TRUE(host->Boot());
     }
     platform::Engine& engine() { return host->engine(); }
     void Run(double seconds) {
-        for (double t = 0; t < seconds; t += host::GameHost::kFrame)
-            host->Step();
+        for (double t = 0; t < seconds; t += host::GameHost::kFrame) host->Step();
     }
     // A click on a button, as a finger's would be.
     void Press(const std::string& name) {
@@ -46,15 +45,13 @@ class VolumeSwitchesInGameTest : public ::testing::Test {
     // What was heard since the last call, comma-separated.
     std::string Heard() {
         std::string out;
-        for (const std::string& clip : engine().Get<platform::Audio>().TakePlayed())
-            out += clip + ",";
+        for (const std::string& clip : engine().Get<platform::Audio>().TakePlayed()) out += clip + ",";
         return out;
     }
     // Shots fired by the soldiers on the field now.
     int ShotsFired() {
         int shots = 0;
-        for (platform::SoldierGun* gun : engine().FindObjectsOfType<platform::SoldierGun>())
-            shots += gun->shotsFired();
+        for (platform::SoldierGun* gun : engine().FindObjectsOfType<platform::SoldierGun>()) shots += gun->shotsFired();
         return shots;
     }
     // Active sources on the soldiers, bullets and other objects at this volume (one back from

@@ -92,7 +92,7 @@ TEST(BootTest, OperatingSystemDecidesQualityEnemiesSensitivityAndAi) {
         {"Android OS 6.0 / API-23 (MRA58K)", 2, "absent", "0.3", "absent"},
         {"Android OS 5.0 / API-21 (LRX21)", 2, "absent", "0.3", "absent"},
         {"Linux 5", 2, "absent", "absent", "absent"},
-        {"X-26", 2, "absent", "absent", "1"},   // too short after the "-" for the quality rule
+        {"X-26", 2, "absent", "absent", "1"}, // too short after the "-" for the quality rule
         {"API-2", 2, "absent", "absent", "absent"},
     };
     for (const Case& c : cases) {
@@ -157,7 +157,7 @@ TEST(BootTest, TryParseIntReadsLikeThePlatformDoes) {
         bool ok;
         int value;
     };
-    const std::vector<Case> cases = {{"26", true, 26}, {" 2", true, 2}, {"2 ", true, 2}, {"-5", true, -5},
+    const std::vector<Case> cases = {{"26", true, 26}, {" 2", true, 2}, {"2 ", true, 2},  {"-5", true, -5},
                                      {"2a", false, 0}, {"", false, 0},  {"  ", false, 0}, {"+", false, 0}};
     for (const Case& c : cases) {
         int v = 0;

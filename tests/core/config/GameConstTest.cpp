@@ -32,9 +32,12 @@ protected:
 };
 
 TEST_F(GameConstTest, SceneNameFollowsTheChosenMap) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"ChooseMapBtn1", "Scene1"}, {"ChooseMapBtn2", "Scene2"}, {"ChooseMapBtn3", "Scene3"},
-        {"ChooseMapBtn4", "Scene4"}, {"", "Scene1"},              {"ChooseMapBtn5", "Scene1"}};
+    const std::vector<std::pair<std::string, std::string>> cases = {{"ChooseMapBtn1", "Scene1"},
+                                                                    {"ChooseMapBtn2", "Scene2"},
+                                                                    {"ChooseMapBtn3", "Scene3"},
+                                                                    {"ChooseMapBtn4", "Scene4"},
+                                                                    {"", "Scene1"},
+                                                                    {"ChooseMapBtn5", "Scene1"}};
     for (const auto& [map, scene] : cases) {
         GameConst::GetInstance().currentMapName = map;
         EXPECT_EQ(GameConst::GetInstance().GetSceneName(), scene) << map;
@@ -49,11 +52,12 @@ TEST_F(GameConstTest, MapLockRule) {
         bool locked;
     };
     const std::vector<Case> cases = {
-        {{40, 40, 40, 40}, 0, 3, false}, {{1, 1, 1, 1}, 0, 3, false},   {{1, 1, 1, 1}, 0, 4, false},
+        {{40, 40, 40, 40}, 0, 3, false}, {{1, 1, 1, 1}, 0, 3, false},     {{1, 1, 1, 1}, 0, 4, false},
         {{20, 20, 20, 19}, 0, 5, true},  {{20, 20, 20, 20}, 0, 5, false}, {{1, 1, 1, 1}, 1, 5, false},
     };
     for (const Case& c : cases) {
-        for (int i = 0; i < 4; ++i) store.SetInt("ChooseMapBtn" + std::to_string(i + 1), c.levels[static_cast<size_t>(i)]);
+        for (int i = 0; i < 4; ++i)
+            store.SetInt("ChooseMapBtn" + std::to_string(i + 1), c.levels[static_cast<size_t>(i)]);
         store.SetInt("IsCostMapss_ChooseMapBtn5", c.unlockOfMap5);
         EXPECT_EQ(GameConst::GetInstance().CheckIsLocked(c.map), c.locked) << "map " << c.map;
     }
@@ -91,10 +95,12 @@ TEST_F(GameConstTest, TheShippedTablesLoadWithoutAProblem) {
     EXPECT_EQ(rm.LoadWeaponMessageThings(), 0);
     EXPECT_EQ(rm.LoadTipesMessage(), 0);
     const auto& weapons = GameConst::GetInstance().WeaponMessageDeci();
-    for (const char* name : {"Glock", "Deagle", "AK47", "M4A1", "SCAR", "Shotgun", "M249", "MG42", "AWM", "Barrett", "Knife", "Grenade"}) {
+    for (const char* name :
+         {"Glock", "Deagle", "AK47", "M4A1", "SCAR", "Shotgun", "M249", "MG42", "AWM", "Barrett", "Knife", "Grenade"}) {
         ASSERT_TRUE(weapons.contains(name)) << name;
         const auto& w = weapons.at(name);
-        for (const std::string* text : {&w.chinese_Des, &w.chinese_Des_Tra, &w.english_Des, &w.japanese_Des, &w.portuguese_Des}) {
+        for (const std::string* text :
+             {&w.chinese_Des, &w.chinese_Des_Tra, &w.english_Des, &w.japanese_Des, &w.portuguese_Des}) {
             EXPECT_FALSE(text->empty()) << name;
         }
     }

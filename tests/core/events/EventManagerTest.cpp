@@ -58,7 +58,7 @@ void FreeHandler() {}
 void OtherFreeHandler() {}
 
 class EventManagerTest : public ::testing::Test {
-  protected:
+protected:
     EventManager bus;
     std::vector<std::string> journal;
     Recorder a{"a", journal};

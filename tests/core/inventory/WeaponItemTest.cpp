@@ -47,7 +47,7 @@ json FullRecord() {
 }
 
 class WeaponItemTest : public ::testing::Test {
-  protected:
+protected:
     std::shared_ptr<const WeaponItem> LoadRecord(const std::string& name, const std::string& text) {
         data.Write("Data/" + name + ".json", text);
         return resources.Load<WeaponItem>("Data/" + name);
@@ -224,8 +224,7 @@ TEST(ShippedWeaponRecordsTest, LoadWithoutErrorAndNameOnlyTheRostersKitItems) {
         EXPECT_EQ(indexes.size(), m->weapons.size());
         EXPECT_EQ(shopIndexes.size(), m->weapons.size());
         // The always-owned starters are weapons, not the grenade count.
-        for (std::size_t i = 0; i < 3; ++i)
-            EXPECT_FALSE(m->weapons[i]->isGrenade);
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_FALSE(m->weapons[i]->isGrenade);
     }
 }
 

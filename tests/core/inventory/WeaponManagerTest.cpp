@@ -10,9 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/host/GameComponents.h"
-#include "core/save/ArchiveData.h"
 #include "core/inventory/WeaponItem.h"
 #include "core/inventory/WeaponManager.h"
+#include "core/save/ArchiveData.h"
 #include "platform/engine/Engine.h"
 #include "platform/object/DataError.h"
 #include "platform/resources/Sprite.h"
@@ -57,7 +57,7 @@ json GrenadeRecord(const std::string& name, int weaponIndex) {
 }
 
 class WeaponManagerTest : public ::testing::Test {
-  protected:
+protected:
     WeaponManagerTest() {
         PlayerPrefs::Install(&store);
         host::RegisterGameComponents(engine.registry());
@@ -70,8 +70,7 @@ class WeaponManagerTest : public ::testing::Test {
     void Write(const std::string& name, const json& record) const { data.WriteJson("Data/" + name + ".json", record); }
     // Records "W0", "W1", ... in that inventory order.
     void WriteRecords(int count) const {
-        for (int i = 0; i < count; ++i)
-            Write("W" + std::to_string(i), Record("W" + std::to_string(i), i));
+        for (int i = 0; i < count; ++i) Write("W" + std::to_string(i), Record("W" + std::to_string(i), i));
     }
     WeaponManager* Create(json fields = json::object()) {
         fields["type"] = "WeaponManager";
@@ -86,8 +85,7 @@ class WeaponManagerTest : public ::testing::Test {
     }
     static Names NamesOf(const std::vector<WeaponManager::WeaponRef>& list) {
         Names out;
-        for (const auto& w : list)
-            out.push_back(w->name());
+        for (const auto& w : list) out.push_back(w->name());
         return out;
     }
     static bool AllOwned(const WeaponManager& m) {
@@ -252,13 +250,11 @@ TEST(WeaponStringLengthTest, OneCharacterPerRecordButNeverFewerThanThree) {
 TEST_F(WeaponManagerTest, TheFirstThreePositionsAreAlwaysWrittenAsOwned) {
     WriteRecords(5);
     WeaponManager* m = Create();
-    for (const auto& w : m->weapons)
-        w->owned = false;
+    for (const auto& w : m->weapons) w->owned = false;
     EXPECT_EQ(m->WeaponString(), "11100");
     m->weapons[4]->owned = true;
     EXPECT_EQ(m->WeaponString(), "11101");
-    for (const auto& w : m->weapons)
-        w->owned = true;
+    for (const auto& w : m->weapons) w->owned = true;
     m->InitWeaponSavedString();
     EXPECT_TRUE(m->weapons[0]->owned && m->weapons[1]->owned && m->weapons[2]->owned);
     EXPECT_FALSE(m->weapons[3]->owned || m->weapons[4]->owned);
@@ -324,7 +320,7 @@ TEST_F(WeaponManagerTest, Save2FileUploadsOnlyWhenAsked) {
 // --- unlock-all
 
 class UnlockAllGunsTest : public WeaponManagerTest {
-  protected:
+protected:
     UnlockAllGunsTest() {
         WriteRecords(3);
         Write("Sniper", Record("Sniper", 3));

@@ -22,7 +22,7 @@ namespace {
 constexpr double Day = 86400;
 
 class LocalNotificationManagerTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { LocalNotificationManager::Install(&service); }
     void TearDown() override { LocalNotificationManager::Install(nullptr); }
 
@@ -104,8 +104,7 @@ TEST_F(LocalNotificationManagerTest, ASecondLaunchLeavesOnlyItsOwnThreeReminders
     for (std::size_t i = 0; i < second.size(); ++i) {
         EXPECT_EQ(second[i].delaySeconds, delays[i]);
         EXPECT_EQ(second[i].title, first[i].title) << "each launch starts again from reminder 0";
-        for (const platform::Notification& old : first)
-            EXPECT_NE(second[i].id, old.id);
+        for (const platform::Notification& old : first) EXPECT_NE(second[i].id, old.id);
     }
 }
 
@@ -122,8 +121,7 @@ TEST_F(LocalNotificationManagerTest, ABadDelayIsRefused) {
         LocalNotificationManager::Instance().SendCustomSchedule(NotificationInfo::Info(), delay);
     EXPECT_TRUE(service.Pending().empty());
     ASSERT_EQ(log.levels().size(), 6u);
-    for (std::size_t i = 1; i < log.levels().size(); i += 2)
-        EXPECT_EQ(log.levels()[i], platform::Log::Level::Error);
+    for (std::size_t i = 1; i < log.levels().size(); i += 2) EXPECT_EQ(log.levels()[i], platform::Log::Level::Error);
 }
 
 TEST_F(LocalNotificationManagerTest, WithoutAServiceRemindersAreDroppedWithAWarning) {

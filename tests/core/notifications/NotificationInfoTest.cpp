@@ -86,8 +86,7 @@ TEST(NotificationInfoTest, EveryLanguageGivesItsDesignedTextsInOrder) {
 TEST(NotificationInfoTest, CallsAfterTheThirdRepeatTheLastReminder) {
     NotificationInfo launch;
     std::vector<std::string> titles;
-    for (int i = 0; i < 5; ++i)
-        titles.push_back(launch.GetNotificationInfo(GameLanguage::Japanese).title);
+    for (int i = 0; i < 5; ++i) titles.push_back(launch.GetNotificationInfo(GameLanguage::Japanese).title);
     EXPECT_EQ(titles, (std::vector<std::string>{" 毎日の報酬！ ", " 無料運抽選！", "  英雄戦士！  ", "  英雄戦士！  ",
                                                 "  英雄戦士！  "}));
 }

@@ -30,7 +30,7 @@ game::EventManager& Bus() { return game::EventDispatcher::GetInstance().GetEvent
 
 // A listener on the process's bus for as long as it lives.
 class ScopedListener {
-  public:
+public:
     ScopedListener(const char* eventCode, game::Listener listener)
         : eventCode_(eventCode), listener_(std::move(listener)) {
         Bus().AddEventListener(eventCode_, listener_);
@@ -39,7 +39,7 @@ class ScopedListener {
     ScopedListener(const ScopedListener&) = delete;
     ScopedListener& operator=(const ScopedListener&) = delete;
 
-  private:
+private:
     const char* eventCode_;
     game::Listener listener_;
 };
@@ -48,7 +48,7 @@ std::string Text(bool value) { return value ? "true" : "false"; }
 
 // A fresh store in its own folder, installed as the player's preferences.
 class ArchiveDataTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         store = std::make_unique<platform::PreferenceStore>(folder / "prefs.db");
         platform::PlayerPrefs::Install(store.get());
@@ -95,8 +95,7 @@ TEST_F(ArchiveDataTest, AFreshInstallReadsEveryDefault) {
         {"save version", [&] { return std::to_string(archive.GetLocalSavedVersion()); }, "0"},
         {"leaderboard download", [&] { return std::to_string(archive.GetIsNeedDownLoadLeaderboard()); }, "0"},
     };
-    for (const Case& test : cases)
-        EXPECT_EQ(test.read(), test.expected) << test.name;
+    for (const Case& test : cases) EXPECT_EQ(test.read(), test.expected) << test.name;
     EXPECT_FLOAT_EQ(archive.GetSensivityValue(), 0.2f);
 }
 

@@ -40,13 +40,20 @@ protected:
         host::RegisterGameComponents(engine.registry());
         engine.registry().Register<ProbeWindow>("ProbeWindow");
         for (const char* name : {"ShopPlane", "Setting", "LeaderBoard", "SignInPlane", "LuckDrawPlane"}) {
-            data.WriteJson(std::string("UIInterface/") + name + ".json", {{"name", name}, {"components", {{{"type", "ProbeWindow"}}}}});
+            data.WriteJson(std::string("UIInterface/") + name + ".json",
+                           {{"name", name}, {"components", {{{"type", "ProbeWindow"}}}}});
         }
         data.WriteJson("UIInterface/Common/UIWindowPanel.json",
                        {{"name", "Frame"}, {"active", false}, {"components", {{{"type", "UIWindowPanel"}}}}});
-        auto layer = [](const char* name) { return nlohmann::json{{"name", name}, {"components", {{{"type", "GameUIRoot"}}}}}; };
-        data.WriteJson("Scenes/Menu.json", {{"objects", {layer("UIRootBack"), layer("UIRootFront"), layer("UIRootHelp"),
-                                                         {{"name", "UIRoot"}, {"components", {{{"type", "UIMainController"}}}}}}}});
+        auto layer = [](const char* name) {
+            return nlohmann::json{{"name", name}, {"components", {{{"type", "GameUIRoot"}}}}};
+        };
+        data.WriteJson("Scenes/Menu.json",
+                       {{"objects",
+                         {layer("UIRootBack"),
+                          layer("UIRootFront"),
+                          layer("UIRootHelp"),
+                          {{"name", "UIRoot"}, {"components", {{{"type", "UIMainController"}}}}}}}});
         ASSERT_TRUE(engine.scenes().LoadSceneNow("Menu"));
         menu = UIMainController::GetInstance();
         ASSERT_NE(menu, nullptr);
@@ -87,24 +94,34 @@ TEST_F(WindowStackTest, StackSequences) {
     };
     const UIType A = UIType::ShopPlane, B = UIType::Setting, C = UIType::LeaderBoard;
     const std::vector<Case> cases = {
-        {{{'u', A}, {'u', B}, {'u', A}}, {A}},            // pushing a window on the stack pops back to it
-        {{{'u', A}, {'o', {}}}, {}},                       // popping the last leaves nothing
-        {{{'o', {}}, {'o', {}}}, {}},                      // an empty stack pops nothing
+        {{{'u', A}, {'u', B}, {'u', A}}, {A}}, // pushing a window on the stack pops back to it
+        {{{'u', A}, {'o', {}}}, {}},           // popping the last leaves nothing
+        {{{'o', {}}, {'o', {}}}, {}},          // an empty stack pops nothing
         {{{'u', A}, {'u', B}, {'u', C}, {'t', A}}, {A}},
-        {{{'u', A}, {'t', C}}, {A, C}},                    // popping to a window not there pushes it
+        {{{'u', A}, {'t', C}}, {A, C}}, // popping to a window not there pushes it
         {{{'u', A}, {'u', B}, {'r', C}}, {A, C}},
-        {{{'r', C}}, {C}},                                 // replace on an empty stack only pushes
+        {{{'r', C}}, {C}}, // replace on an empty stack only pushes
         {{{'u', A}, {'u', B}, {'c', {}}}, {}},
     };
     for (const Case& c : cases) {
         menu->Clear();
         for (auto [op, type] : c.steps) {
             switch (op) {
-            case 'u': menu->Push(type); break;
-            case 'o': menu->Pop(); break;
-            case 't': menu->PopTo(type); break;
-            case 'r': menu->Replace(type); break;
-            case 'c': menu->Clear(); break;
+            case 'u':
+                menu->Push(type);
+                break;
+            case 'o':
+                menu->Pop();
+                break;
+            case 't':
+                menu->PopTo(type);
+                break;
+            case 'r':
+                menu->Replace(type);
+                break;
+            case 'c':
+                menu->Clear();
+                break;
             }
         }
         EXPECT_EQ(menu->windowStack, c.stack);
@@ -177,7 +194,8 @@ TEST(UIAdaptationTest, WideScreensMatchHeightAndNarrowOnesWidth) {
         host::RegisterGameComponents(engine.registry());
         engine.Get<platform::Screen>().SetSize(c.w, c.h);
         auto tmpl = platform::Template::FromJson(
-            {{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}, {{"type", "CanvasScaler"}}, {{"type", "UIAdaptation"}}}}},
+            {{"name", "Canvas"},
+             {"components", {{{"type", "Canvas"}}, {{"type", "CanvasScaler"}}, {{"type", "UIAdaptation"}}}}},
             "Test/Canvas");
         platform::GameObject* go = engine.InstantiateOrThrow(*tmpl);
         engine.Step(1.0f / 60);

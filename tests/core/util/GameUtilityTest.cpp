@@ -15,8 +15,8 @@ using game::GameUtility;
 namespace {
 
 TEST(GameUtilityTest, SecondToMinute) {
-    const std::vector<std::pair<int, std::string>> cases = {{0, "00:00"},  {59, "00:59"},   {60, "01:00"}, {75, "01:15"},
-                                                            {600, "10:00"}, {3599, "59:59"}, {3600, "60:00"}};
+    const std::vector<std::pair<int, std::string>> cases = {
+        {0, "00:00"}, {59, "00:59"}, {60, "01:00"}, {75, "01:15"}, {600, "10:00"}, {3599, "59:59"}, {3600, "60:00"}};
     for (const auto& [seconds, text] : cases) EXPECT_EQ(GameUtility::SecondToMinute(seconds), text) << seconds;
 }
 

@@ -44,7 +44,8 @@ TEST_F(UtilityComponentsTest, TheShortMessageShowsForTwoSeconds) {
 }
 
 TEST_F(UtilityComponentsTest, DelayDestroyGoesAfterItsDelay) {
-    platform::Ref<platform::GameObject> ref(Make({{"name", "X"}, {"components", {{{"type", "DelayDestroy"}, {"delayTime", 0.5}}}}}));
+    platform::Ref<platform::GameObject> ref(
+        Make({{"name", "X"}, {"components", {{{"type", "DelayDestroy"}, {"delayTime", 0.5}}}}}));
     StepSeconds(engine, 0.45);
     EXPECT_TRUE(ref);
     StepSeconds(engine, 0.1);
@@ -52,10 +53,12 @@ TEST_F(UtilityComponentsTest, DelayDestroyGoesAfterItsDelay) {
 }
 
 TEST_F(UtilityComponentsTest, RingsStartEverySecondAndAtMostTwoAreVisible) {
-    platform::GameObject* go = Make({{"name", "Pulse"},
-                                     {"components", {{{"type", "RectTransform"}}, {{"type", "DoScaleAnimation"}}}},
-                                     {"children", {{{"name", "Icon"}, {"components", {{{"type", "RectTransform"}}, {{"type", "Image"}}}}},
-                                                   {{"name", "Ring"}, {"components", {{{"type", "RectTransform"}}, {{"type", "Image"}}}}}}}});
+    platform::GameObject* go =
+        Make({{"name", "Pulse"},
+              {"components", {{{"type", "RectTransform"}}, {{"type", "DoScaleAnimation"}}}},
+              {"children",
+               {{{"name", "Icon"}, {"components", {{{"type", "RectTransform"}}, {{"type", "Image"}}}}},
+                {{"name", "Ring"}, {"components", {{{"type", "RectTransform"}}, {{"type", "Image"}}}}}}}});
     auto rings = [&] { return go->transform().childCount() - 2; };
     StepSeconds(engine, 0.95);
     EXPECT_EQ(rings(), 0);

@@ -18,7 +18,7 @@ struct MapCase {
 void PrintTo(const MapCase& c, std::ostream* os) { *os << c.scene; }
 
 class SettingInMissionTest : public ::testing::TestWithParam<MapCase> {
-  protected:
+protected:
     testing_support::TempFolder work;
 };
 

@@ -25,12 +25,11 @@ TEST(CrossHairHpFormat, WholePercentsAndNoDigitsForNothing) {
     const std::vector<Case> cases = {
         {57.4f, "HP: 57%"}, {57.5f, "HP: 58%"}, {100, "HP: 100%"}, {0.4f, "HP: %"}, {0, "HP: %"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(CrossHairHp::FormatHp(c.percent), c.text) << c.percent;
+    for (const Case& c : cases) EXPECT_EQ(CrossHairHp::FormatHp(c.percent), c.text) << c.percent;
 }
 
 class CrossHairHpTest : public MissionHudFixture {
-  protected:
+protected:
     void SetUp() override {
         GameConst::GetInstance().currentMapLevel = 5;
         BuildMission();

@@ -69,7 +69,7 @@ std::string Describe(const platform::Rect& r) {
 }
 
 class GamePlaneLayoutTest : public ::testing::TestWithParam<const char*> {
-  protected:
+protected:
     void SetUp() override {
         host::HostOptions options;
         options.data = testing_support::DataFolder();
@@ -89,8 +89,7 @@ class GamePlaneLayoutTest : public ::testing::TestWithParam<const char*> {
         canvas = root->rect();
     }
     void Steps(int frames) {
-        for (int i = 0; i < frames; ++i)
-            host->Step();
+        for (int i = 0; i < frames; ++i) host->Step();
     }
     platform::GameObject& Find(const char* name) {
         platform::Transform* t = GameUtility::FindDeepChild(plane->transform(), name);

@@ -7,12 +7,12 @@
 #include "core/events/EventDispatcher.h"
 #include "core/events/EventStringEnum.h"
 #include "core/save/ArchiveData.h"
+#include "core/ui/UIGameController.h"
 #include "core/util/GameUtility.h"
 #include "mission/AIPlayer.h"
 #include "mission/MissionHudFixture.h"
 #include "mission/hud/GamePlane.h"
 #include "mission/hud/KillRewardItem.h"
-#include "core/ui/UIGameController.h"
 #include "mission/weapons/WeaponChooseInGame.h"
 #include "platform/resources/Resources.h"
 #include "platform/tween/TweenAnimation.h"
@@ -26,7 +26,7 @@ using mission_test::MissionHudFixture;
 namespace {
 
 class GamePlaneTest : public MissionHudFixture {
-  protected:
+protected:
     // A level-5 mission (7 enemies) with the shipped HUD window over it, one frame in. The
     // window comes after the mission's objects unless `windowFirst`, as in the mission scenes,
     // where its frame runs before the player's.
@@ -265,8 +265,7 @@ TEST_F(GamePlaneTest, KillRewardsRiseAndGo) {
     AIPlayer::onKillReward(300);
     auto rewards = [&] {
         std::vector<KillRewardItem*> out;
-        for (KillRewardItem* k : window->GetComponentsInChildren<KillRewardItem>())
-            out.push_back(k);
+        for (KillRewardItem* k : window->GetComponentsInChildren<KillRewardItem>()) out.push_back(k);
         return out;
     };
     std::vector<KillRewardItem*> shown = rewards();

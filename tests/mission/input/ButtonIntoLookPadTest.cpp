@@ -21,21 +21,21 @@ class PadProbe : public platform::Component,
                  public platform::IPointerDownHandler,
                  public platform::IPointerUpHandler,
                  public platform::IPointerExitHandler {
-  public:
+public:
     void OnBeginDrag(platform::PointerEventData& e) override { Seen("begin", e); }
     void OnDrag(platform::PointerEventData& e) override { Seen("drag", e); }
     void OnPointerDown(platform::PointerEventData& e) override { Seen("down", e); }
     void OnPointerUp(platform::PointerEventData& e) override { Seen("up", e); }
     void OnPointerExit(platform::PointerEventData& e) override { Seen("exit", e); }
 
-  private:
+private:
     static void Seen(const char* what, const platform::PointerEventData& e) {
         g_seen.push_back(std::string(what) + " " + std::to_string(static_cast<int>(e.delta.x)));
     }
 };
 
 class ButtonIntoLookPadTest : public MissionHudFixture {
-  protected:
+protected:
     void SetUp() override {
         g_seen.clear();
         engine.registry().Register<PadProbe>("PadProbe");

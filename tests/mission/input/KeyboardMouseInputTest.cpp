@@ -14,7 +14,7 @@ namespace {
 
 // The shipped test arena, played with a desktop's keys and mouse.
 class KeyboardMouseInputTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         game::GameConst::ResetInstance();
         host::HostOptions o;

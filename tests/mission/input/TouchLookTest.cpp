@@ -16,7 +16,7 @@ namespace {
 
 // The HUD's touch controls driving the kit's player, finger by finger.
 class TouchLookTest : public MissionHudFixture {
-  protected:
+protected:
     void SetUp() override {
         BuildMission();
         platform::GameObject* canvas =

@@ -15,7 +15,7 @@ using mission_test::MissionHudFixture;
 namespace {
 
 class PickUpWeaponItemTest : public MissionHudFixture {
-  protected:
+protected:
     void SetUp() override {
         BuildMission();
         Step();

@@ -20,7 +20,7 @@ using Names = std::vector<std::string>;
 namespace {
 
 class WeaponChooseInGameTest : public MissionHudFixture {
-  protected:
+protected:
     void SetUp() override {
         BuildMission();
         auto tmpl = engine.resources().Load<platform::Template>("UIInterface/GamePlane");

@@ -84,7 +84,7 @@ expect text Text_GrenadeNum "0"
 // A mission on the test arena played in this process, so that the test can look at the scene
 // between driver commands and steer the player there with the look pad and the walk stick.
 class SteeredMission {
-  public:
+public:
     explicit SteeredMission(const std::filesystem::path& home) : host_(Options(home)) {}
 
     bool Boot() { return host_.Boot(); }
@@ -123,7 +123,7 @@ class SteeredMission {
         Play("drag WalkController 0 120\n");
     }
 
-  private:
+private:
     static host::HostOptions Options(const std::filesystem::path& home) {
         host::HostOptions o;
         o.home = home;
@@ -133,9 +133,7 @@ class SteeredMission {
         o.scene = "MissionTest";
         return o;
     }
-    platform::Transform& Player() {
-        return host_.engine().FindObjectOfType<platform::PlayerController>()->transform();
-    }
+    platform::Transform& Player() { return host_.engine().FindObjectOfType<platform::PlayerController>()->transform(); }
     static float Wrap(float degrees) { return std::remainder(degrees, 360.0f); }
     static float Heading(float x, float z) { return std::atan2(x, z) * 180 / std::numbers::pi_v<float>; }
     float Yaw() { return Heading(Player().forward().x, Player().forward().z); }
@@ -187,13 +185,11 @@ TEST(WeaponDriverTest, AnUntouchedDropLeavesAfterThreeToFiveSeconds) {
     ASSERT_TRUE(m.Boot());
     KillOneSoldierAndTakeThePistol(m);
     const double killed = m.Now();
-    while (!m.Drop() && m.Now() < killed + 6)
-        m.Play("step\n");
+    while (!m.Drop() && m.Now() < killed + 6) m.Play("step\n");
     ASSERT_NE(m.Drop(), nullptr) << "no weapon was dropped";
     const double appeared = m.Now();
     EXPECT_NEAR(appeared - killed, 4.95, 0.2);
-    while (m.Drop() && m.Now() < appeared + 6)
-        m.Play("step\n");
+    while (m.Drop() && m.Now() < appeared + 6) m.Play("step\n");
     const double lasted = m.Now() - appeared;
     EXPECT_GE(lasted, 3 - 0.02);
     EXPECT_LE(lasted, 5 + 0.02);

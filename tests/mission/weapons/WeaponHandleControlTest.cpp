@@ -37,7 +37,7 @@ Names Roster(const std::string& grenade, const Names& givenBefore = {}) {
 }
 
 class WeaponHandleControlTest : public MissionHudFixture {
-  protected:
+protected:
     int GrenadesHeld() {
         const platform::ItemDefinition& grenade = KitItem("Grenade");
         return kitInventory->LoadedCount(grenade) + kitInventory->ClipCount(grenade);
@@ -84,8 +84,7 @@ TEST_F(WeaponHandleControlTest, UnownedWeaponsAreKnownWithoutAUnit) {
     ArchiveData::GetInstance().SetGrenadeNum(0);
     BuildMission();
     // Before the inventory's first frame marks every record owned.
-    for (const auto& w : inventory->weapons)
-        w->owned = w->TypeName() != "AWM" && w->TypeName() != "Knife";
+    for (const auto& w : inventory->weapons) w->owned = w->TypeName() != "AWM" && w->TypeName() != "Knife";
     control->InitWeapon();
     Names expected = Roster("Grenade:0");
     expected[8] = "AWM:0";

@@ -21,7 +21,7 @@ using mission_test::MissionHudFixture;
 namespace {
 
 class WeaponZoomTest : public MissionHudFixture {
-  protected:
+protected:
     void SetUp() override {
         BuildMission();
         auto tmpl = engine.resources().Load<platform::Template>("UIInterface/GamePlane");

@@ -16,8 +16,7 @@ namespace {
 
 std::string Samples16(std::initializer_list<int> values) {
     std::string out;
-    for (int v : values)
-        PutU16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
+    for (int v : values) PutU16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
     return out;
 }
 

@@ -20,7 +20,7 @@ namespace {
 
 // Sets (or, with nullopt, removes) environment variables for one scope and puts them back after.
 class ScopedEnv {
-  public:
+public:
     ScopedEnv(std::initializer_list<std::pair<const char*, std::optional<std::string>>> values) {
         for (const auto& [name, value] : values) {
             const char* old = std::getenv(name);
@@ -29,13 +29,12 @@ class ScopedEnv {
         }
     }
     ~ScopedEnv() {
-        for (const auto& [name, value] : saved_)
-            Apply(name.c_str(), value);
+        for (const auto& [name, value] : saved_) Apply(name.c_str(), value);
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 
-  private:
+private:
     static void Apply(const char* name, const std::optional<std::string>& value) {
         if (value) {
             ::setenv(name, value->c_str(), 1);
@@ -206,8 +205,7 @@ TEST(DeviceTest, LanguageFromLocaleNames) {
         {"nb_NO.UTF-8", "Norwegian"},
         {"xx_YY.UTF-8", "Unknown"},
     };
-    for (const auto& [locale, language] : cases)
-        EXPECT_EQ(Device::LanguageFromLocale(locale), language) << locale;
+    for (const auto& [locale, language] : cases) EXPECT_EQ(Device::LanguageFromLocale(locale), language) << locale;
 }
 
 TEST(DeviceTest, LanguageFromEnvironmentTakesTheFirstVariableThatIsSet) {

@@ -54,8 +54,7 @@ Notification EveryFieldSet() {
 
 std::vector<int> Ids(const std::vector<Notification>& list) {
     std::vector<int> ids;
-    for (const Notification& n : list)
-        ids.push_back(n.id);
+    for (const Notification& n : list) ids.push_back(n.id);
     return ids;
 }
 
@@ -139,8 +138,7 @@ TEST(LocalNotificationServiceTest, WritesLeaveNoTemporaryFilesBehind) {
     service.Cancel(id);
     service.CancelAll();
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder.root()))
-        names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder.root())) names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"notifications.json"});
 }
 

@@ -57,15 +57,13 @@ TEST(WallClockTest, ParseRefusesWhatIsNotADateAndTime) {
         "2024-01-01T12:00:60",
         "2024-01-01T12:00:00\n",
     };
-    for (const char* text : cases)
-        EXPECT_FALSE(WallClock::Parse(text).has_value()) << "'" << text << "'";
+    for (const char* text : cases) EXPECT_FALSE(WallClock::Parse(text).has_value()) << "'" << text << "'";
 }
 
 TEST(WallClockTest, AdvanceAndSetMoveTheClock) {
     WallClock clock(1000.0);
     EXPECT_EQ(clock.Now(), 1000.0);
-    for (int i = 0; i < 60; ++i)
-        clock.Advance(1.0 / 60.0);
+    for (int i = 0; i < 60; ++i) clock.Advance(1.0 / 60.0);
     EXPECT_NEAR(clock.Now(), 1001.0, 1e-9);
     clock.Advance(0);
     EXPECT_NEAR(clock.Now(), 1001.0, 1e-9);
@@ -80,8 +78,7 @@ TEST(WallClockTest, StepsThatWouldBreakTheClockAreIgnored) {
     LogCatcher log;
     const double bad[] = {-1.0, std::nan(""), std::numeric_limits<double>::infinity(),
                           -std::numeric_limits<double>::infinity()};
-    for (const double step : bad)
-        clock.Advance(step);
+    for (const double step : bad) clock.Advance(step);
     EXPECT_EQ(clock.Now(), 100.0);
     clock.Set(std::nan(""));
     clock.Set(std::numeric_limits<double>::infinity());

@@ -85,7 +85,8 @@ protected:
                         if (!g->activeInHierarchy()) continue;
                         if (g->tag() == tag) tagged.push_back(g);
                         const auto& children = g->transform().children();
-                        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->gameObject());
+                        for (auto it = children.rbegin(); it != children.rend(); ++it)
+                            stack.push_back(&(*it)->gameObject());
                     }
                 }
             }
@@ -124,7 +125,8 @@ TEST_F(EngineQueryTest, RememberedAnswersFollowEveryChangeOfTheHierarchy) {
         {"a tag changed", [&] { d->SetTag("U"); }},
         {"a second object tagged", [&] { c->SetTag("U"); }},
         {"an object made", [&] { engine.CreateGameObject("F", &a->transform())->AddComponent<Marker>(); }},
-        {"an object destroyed", [&] {
+        {"an object destroyed",
+         [&] {
              engine.Destroy(a);
              StepFrames(engine, 1);
          }},

@@ -13,13 +13,13 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/tween/Tweens.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutController.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/tween/Tweens.h"
 #include "support/TestEngine.h"
 
 using namespace platform;
@@ -159,23 +159,23 @@ TEST_F(FrameOrderTest, AFrameRunsItsPhasesInTheWrittenOrder) {
     EXPECT_EQ(g_log, (Log{"Watching.Awake", "Watching.OnEnable"}));
 
     EXPECT_EQ(Frame(), (Log{
-                           "layout",                              // UiEvents: laid out,
-                           "pointer down",                        //   then the pointer events
-                           "Update: space down, scene read 90%",  // Update, after InputEvents and SceneLoads
-                           "Watching.Start",                      //   a new component starts first
-                           "Watching.Update",                     //
-                           "tween",                               // Tweens
-                           "routine: next frame",                 // Routines
-                           "invocation",                          //
-                           "LateUpdate",                          // LateUpdate
-                           "Watching.LateUpdate",                 //
-                           "layout",                              // UiLayout
-                           "trigger Ball",                        // Physics
-                           "render",                              // Render
-                           "routine: end of frame",               // EndOfFrameRoutines
-                           "Victim goes",                         // Destruction
-                           "Old goes",                            // SceneSwitch
-                           "next scene wakes",                    //
+                           "layout",                             // UiEvents: laid out,
+                           "pointer down",                       //   then the pointer events
+                           "Update: space down, scene read 90%", // Update, after InputEvents and SceneLoads
+                           "Watching.Start",                     //   a new component starts first
+                           "Watching.Update",                    //
+                           "tween",                              // Tweens
+                           "routine: next frame",                // Routines
+                           "invocation",                         //
+                           "LateUpdate",                         // LateUpdate
+                           "Watching.LateUpdate",                //
+                           "layout",                             // UiLayout
+                           "trigger Ball",                       // Physics
+                           "render",                             // Render
+                           "routine: end of frame",              // EndOfFrameRoutines
+                           "Victim goes",                        // Destruction
+                           "Old goes",                           // SceneSwitch
+                           "next scene wakes",                   //
                        }));
     EXPECT_EQ(engine.scenes().activeSceneName(), "Next");
 }
@@ -240,13 +240,16 @@ TEST_F(FrameLifecycleTest, AStartThatTurnsItsComponentOffSkipsTheUpdate) {
         std::function<void(Probe&)> turnBackOn; // none when it is gone
     };
     const std::vector<Case> cases = {
-        {"deactivates its object", [](Probe& p) { p.gameObject().SetActive(false); },
+        {"deactivates its object",
+         [](Probe& p) { p.gameObject().SetActive(false); },
          {"P.Start", "P.OnDisable", "Other.Start", "Other.Update", "Other.LateUpdate"},
          [](Probe& p) { p.gameObject().SetActive(true); }},
-        {"disables itself", [](Probe& p) { p.SetEnabled(false); },
+        {"disables itself",
+         [](Probe& p) { p.SetEnabled(false); },
          {"P.Start", "P.OnDisable", "Other.Start", "Other.Update", "Other.LateUpdate"},
          [](Probe& p) { p.SetEnabled(true); }},
-        {"destroys itself", [](Probe& p) { p.engine().Destroy(&p); },
+        {"destroys itself",
+         [](Probe& p) { p.engine().Destroy(&p); },
          {"P.Start", "Other.Start", "Other.Update", "Other.LateUpdate", "P.OnDisable", "P.OnDestroy"},
          {}},
         {"destroys its object (which runs on to the end of the frame)",

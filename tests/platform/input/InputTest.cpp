@@ -9,7 +9,7 @@ using namespace platform;
 namespace {
 
 class InputTest : public ::testing::Test {
-  protected:
+protected:
     void Step() { engine.Step(testing_support::kFrame); }
 
     testing_support::TempFolder data;
@@ -33,8 +33,7 @@ TEST_F(InputTest, KeysAreDownHeldAndUpFrameByFrame) {
     };
     int n = 0;
     for (const Frame& f : frames) {
-        for (const auto& [k, down] : f.queued)
-            down ? input.QueueKeyDown(k) : input.QueueKeyUp(k);
+        for (const auto& [k, down] : f.queued) down ? input.QueueKeyDown(k) : input.QueueKeyUp(k);
         Step();
         EXPECT_EQ(input.GetKeyDown("space"), f.down) << "frame " << n;
         EXPECT_EQ(input.GetKey("space"), f.held) << "frame " << n;

@@ -15,8 +15,9 @@ using namespace platform;
 namespace {
 
 class TouchControlsTest : public ui_testing::UIFixture {
-  protected:
-    template <class T> T* Control(const std::string& name, Vector2 position, Vector2 size) {
+protected:
+    template <class T>
+    T* Control(const std::string& name, Vector2 position, Vector2 size) {
         RectTransform* rt = Widget(name, nullptr, position, size);
         rt->gameObject().AddComponent<Image>();
         return rt->gameObject().AddComponent<T>();
@@ -150,7 +151,7 @@ class ForwardToPad : public Component,
                      public IPointerExitHandler,
                      public IBeginDragHandler,
                      public IDragHandler {
-  public:
+public:
     TouchPad* pad = nullptr;
     void OnPointerDown(PointerEventData& e) override { pad->OnPointerDown(e); }
     void OnPointerUp(PointerEventData& e) override { pad->OnPointerUp(e); }

@@ -25,7 +25,8 @@ inline json PartCollider(const std::string& bodyPart) {
         return json{{"type", "CapsuleCollider"}, {"center", {0, centerY, 0}}, {"radius", radius}, {"height", height}};
     };
     if (bodyPart == "Hips") return {{"type", "BoxCollider"}, {"size", {0.34f, 0.2f, 0.22f}}};
-    if (bodyPart == "Chest") return {{"type", "BoxCollider"}, {"center", {0, 0.25f, 0}}, {"size", {0.38f, 0.5f, 0.24f}}};
+    if (bodyPart == "Chest")
+        return {{"type", "BoxCollider"}, {"center", {0, 0.25f, 0}}, {"size", {0.38f, 0.5f, 0.24f}}};
     if (bodyPart == "Head") return {{"type", "SphereCollider"}, {"center", {0, 0.12f, 0}}, {"radius", 0.12f}};
     if (bodyPart == "UpperArm") return capsule(-0.15f, 0.05f, 0.3f);
     if (bodyPart == "LowerArm") return capsule(-0.14f, 0.045f, 0.28f);
@@ -35,10 +36,8 @@ inline json PartCollider(const std::string& bodyPart) {
 
 inline json Part(const PartDesc& p, json children = json::array(), json extra = json::array()) {
     json components = json::array();
-    components.push_back({{"type", "BodyCollider"},
-                          {"bodyPart", p.bodyPart},
-                          {"side", p.side},
-                          {"damageMultiplier", p.multiplier}});
+    components.push_back(
+        {{"type", "BodyCollider"}, {"bodyPart", p.bodyPart}, {"side", p.side}, {"damageMultiplier", p.multiplier}});
     components.push_back(PartCollider(p.bodyPart));
     for (auto& c : extra) components.push_back(c);
     return {{"name", p.name},

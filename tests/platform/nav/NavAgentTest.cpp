@@ -112,18 +112,15 @@ TEST_F(NavAgentTest, AcceleratesFromRest) {
     ASSERT_TRUE(agent.SetDestination({-5, 0, 9}));
     agent.Update(kDt);
     EXPECT_NEAR(agent.velocity().magnitude(), 2 * kDt, 1e-4f);
-    for (int i = 0; i < 59; ++i)
-        agent.Update(kDt);
+    for (int i = 0; i < 59; ++i) agent.Update(kDt);
     EXPECT_NEAR(agent.velocity().magnitude(), 2, 1e-3f) << "one second at 2 m/s²";
 }
 
 TEST_F(NavAgentTest, IsStoppedBrakesAndKeepsThePath) {
     ASSERT_TRUE(agent.SetDestination({-5, 0, 9}));
-    for (int i = 0; i < 60; ++i)
-        agent.Update(kDt);
+    for (int i = 0; i < 60; ++i) agent.Update(kDt);
     agent.isStopped = true;
-    for (int i = 0; i < 60; ++i)
-        agent.Update(kDt);
+    for (int i = 0; i < 60; ++i) agent.Update(kDt);
     const Vector3 held = agent.position();
     agent.Update(kDt);
     EXPECT_EQ(agent.position(), held);

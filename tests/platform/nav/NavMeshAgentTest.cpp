@@ -26,8 +26,7 @@ protected:
     // Loads the wall scene with extra objects and returns the agent of the named one.
     NavMeshAgent* LoadWith(nlohmann::json extra, const std::string& soldier = "Soldier") {
         auto objects = WallSceneObjects();
-        for (auto& o : extra)
-            objects.push_back(o);
+        for (auto& o : extra) objects.push_back(o);
         if (!engine.scenes().LoadSceneFromData("Walls", {{"objects", objects}})) return nullptr;
         GameObject* go = engine.Find(soldier);
         return go ? go->GetComponent<NavMeshAgent>() : nullptr;

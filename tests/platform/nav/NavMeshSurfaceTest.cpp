@@ -142,14 +142,18 @@ TEST_F(NavMeshSurfaceTest, StaticBoxCollidersAreGroundAndObstaclesButWalkersAndB
     auto collider = [](const char* name, Vector3 pos, Vector3 scale, nlohmann::json extra = nlohmann::json::array()) {
         nlohmann::json comps = nlohmann::json::array({{{"type", "BoxCollider"}}});
         for (auto& c : extra) comps.push_back(c);
-        return nlohmann::json{{"name", name}, {"position", {pos.x, pos.y, pos.z}}, {"scale", {scale.x, scale.y, scale.z}},
+        return nlohmann::json{{"name", name},
+                              {"position", {pos.x, pos.y, pos.z}},
+                              {"scale", {scale.x, scale.y, scale.z}},
                               {"components", comps}};
     };
     auto objects = nlohmann::json::array({
         collider("Ground", {0, -0.5f, 0}, {20, 1, 20}),
         collider("Wall", {0, 1.5f, 0}, {0.5f, 3, 12}),
         // A soldier's body part (under its agent) and a barrel (a rigid body) are not obstacles.
-        {{"name", "Soldier"}, {"position", {0, 0, 8}}, {"components", {{{"type", "NavMeshAgent"}}}},
+        {{"name", "Soldier"},
+         {"position", {0, 0, 8}},
+         {"components", {{{"type", "NavMeshAgent"}}}},
          {"children", {collider("Chest", {0, 1, 0}, {6, 2, 1})}}},
         collider("Barrel", {-6, 1, -8}, {6, 2, 1}, {{{"type", "Rigidbody"}}}),
     });

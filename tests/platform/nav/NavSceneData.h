@@ -35,8 +35,7 @@ inline nlohmann::json WallSceneObjects() {
 inline nlohmann::json Soldier(const std::string& name, nlohmann::json position,
                               nlohmann::json agentFields = nlohmann::json::object()) {
     nlohmann::json agent = {{"type", "NavMeshAgent"}};
-    for (const auto& [key, value] : agentFields.items())
-        agent[key] = value;
+    for (const auto& [key, value] : agentFields.items()) agent[key] = value;
     return {{"name", name}, {"position", std::move(position)}, {"components", {agent}}};
 }
 

@@ -76,8 +76,7 @@ inline float HorizontalDistance(Vector3 a, Vector3 b) {
 
 inline float PathLength(const std::vector<Vector3>& corners) {
     float length = 0;
-    for (std::size_t i = 1; i < corners.size(); ++i)
-        length += Vector3::Distance(corners[i - 1], corners[i]);
+    for (std::size_t i = 1; i < corners.size(); ++i) length += Vector3::Distance(corners[i - 1], corners[i]);
     return length;
 }
 

@@ -44,8 +44,7 @@ protected:
     std::string Load(const nlohmann::json& fields, Ranged** loaded = nullptr) {
         nlohmann::json component = fields;
         component["type"] = "Ranged";
-        const nlohmann::json data = {
-            {"name", "Body"}, {"children", {{{"name", "Arm"}, {"components", {component}}}}}};
+        const nlohmann::json data = {{"name", "Body"}, {"children", {{{"name", "Arm"}, {"components", {component}}}}}};
         auto tmpl = Template::FromJson(data, "Test/Body", "Test/Body.json");
         try {
             GameObject* go = engine.InstantiateOrThrow(*tmpl);

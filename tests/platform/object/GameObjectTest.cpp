@@ -76,7 +76,8 @@ TEST_F(ObjectModelTest, DestructionWaitsForTheEndOfTheFrameAndRefsForget) {
     EXPECT_TRUE(ref); // still there during the frame
     StepFrames(engine, 1);
     EXPECT_FALSE(ref);
-    EXPECT_EQ(g_events, (std::vector<std::string>{"probe.Update", "probe.LateUpdate", "probe.OnDisable", "probe.OnDestroy"}));
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"probe.Update", "probe.LateUpdate", "probe.OnDisable", "probe.OnDestroy"}));
 }
 
 TEST_F(ObjectModelTest, DelayedDestructionUsesScaledTime) {
@@ -116,11 +117,12 @@ TEST_F(ObjectModelTest, SiblingOrderCanBeChanged) {
 }
 
 TEST_F(ObjectModelTest, TemplatesInstanceWithFieldsAndPaths) {
-    data.WriteJson("Game/Thing.json", {{"name", "Thing"},
-                                       {"tag", "Spawn"},
-                                       {"layer", 10},
-                                       {"components", {{{"type", "Probe"}, {"label", "root"}, {"other", "Arm/Hand"}}}},
-                                       {"children", {{{"name", "Arm"}, {"position", {1, 0, 0}}, {"children", {{{"name", "Hand"}}}}}}}});
+    data.WriteJson("Game/Thing.json",
+                   {{"name", "Thing"},
+                    {"tag", "Spawn"},
+                    {"layer", 10},
+                    {"components", {{{"type", "Probe"}, {"label", "root"}, {"other", "Arm/Hand"}}}},
+                    {"children", {{{"name", "Arm"}, {"position", {1, 0, 0}}, {"children", {{{"name", "Hand"}}}}}}}});
     auto tmpl = engine.resources().Load<Template>("Game/Thing");
     ASSERT_TRUE(tmpl);
     GameObject* go = engine.Instantiate(*tmpl);
@@ -166,9 +168,12 @@ TEST_F(ObjectModelTest, BadDataIsAnErrorNamingFileObjectAndKey) {
 }
 
 TEST_F(ObjectModelTest, ScenesLoadAtTheEndOfTheFrameAndKeptObjectsSurvive) {
-    data.WriteJson("Scenes/One.json", {{"objects", {{{"name", "A"}, {"components", {{{"type", "Probe"}, {"label", "a"}}}}}}}});
-    data.WriteJson("Scenes/Two.json", {{"objects", {{{"name", "B"}, {"components", {{{"type", "Probe"}, {"label", "b"}, {"other", "C/D"}}}}},
-                                                    {{"name", "C"}, {"children", {{{"name", "D"}}}}}}}});
+    data.WriteJson("Scenes/One.json",
+                   {{"objects", {{{"name", "A"}, {"components", {{{"type", "Probe"}, {"label", "a"}}}}}}}});
+    data.WriteJson("Scenes/Two.json",
+                   {{"objects",
+                     {{{"name", "B"}, {"components", {{{"type", "Probe"}, {"label", "b"}, {"other", "C/D"}}}}},
+                      {{"name", "C"}, {"children", {{{"name", "D"}}}}}}}});
     ASSERT_TRUE(engine.scenes().LoadScene("One"));
     StepFrames(engine, 1);
     EXPECT_EQ(engine.scenes().activeSceneName(), "One");

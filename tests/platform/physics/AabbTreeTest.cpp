@@ -131,8 +131,7 @@ TEST(AabbTreeTest, RebuildKeepsLeavesAndTheirHandles) {
     EXPECT_EQ(tree.height(), 1);
     // Many leaves at the same point: no spread to split along.
     std::vector<int> leaves{only};
-    for (std::uint32_t i = 0; i < 20; ++i)
-        leaves.push_back(tree.CreateLeaf({{0, 0, 0}, {1, 1, 1}}, i, 2));
+    for (std::uint32_t i = 0; i < 20; ++i) leaves.push_back(tree.CreateLeaf({{0, 0, 0}, {1, 1, 1}}, i, 2));
     tree.Rebuild();
     EXPECT_TRUE(tree.IsValid());
     EXPECT_LE(tree.height(), 6);

@@ -30,8 +30,7 @@ BodyDesc Floating(BodyShape shape, Vector3 position, float mass = 1) {
 }
 
 void RunFor(DynamicsWorld& world, float seconds) {
-    for (int i = 0; i < static_cast<int>(std::lround(seconds / kDt)); ++i)
-        world.Step(kDt);
+    for (int i = 0; i < static_cast<int>(std::lround(seconds / kDt)); ++i) world.Step(kDt);
 }
 
 std::string ErrorOf(const std::function<void()>& call) {

@@ -375,8 +375,7 @@ TEST_F(PhysicsTest, TriggerHandlersMayChangeTheScene) {
         throw std::runtime_error("boom");
     };
     testing_support::LogCatcher logged;
-    for (GameObject* b : balls)
-        b->transform().SetPosition({0, 0, 0});
+    for (GameObject* b : balls) b->transform().SetPosition({0, 0, 0});
     StepFrames(engine, 1);
     EXPECT_EQ(log->entered, (std::vector<std::string>{"Ball0", "Ball2"}));
     ASSERT_EQ(logged.errors().size(), 1u);
@@ -464,10 +463,25 @@ TEST_F(PhysicsTest, SettingsOfAStillColliderReachTheQueries) {
         float expected;
     };
     const std::vector<Case> cases = {
-        {"box size", [&] { box->size = {1, 1, 3}; }, {0, 0, 0}, 8.5f},
-        {"box center", [&] { box->center = {0, 0, 1}; }, {0, 0, 0}, 9.5f},
+        {"box size",
+         [&] {
+             box->size = {1, 1, 3};
+         },
+         {0, 0, 0},
+         8.5f},
+        {"box center",
+         [&] {
+             box->center = {0, 0, 1};
+         },
+         {0, 0, 0},
+         9.5f},
         {"sphere radius", [&] { sphere->radius = 2; }, {5, 0, 0}, 8},
-        {"sphere center", [&] { sphere->center = {0, 0, -1}; }, {5, 0, 0}, 7},
+        {"sphere center",
+         [&] {
+             sphere->center = {0, 0, -1};
+         },
+         {5, 0, 0},
+         7},
         {"capsule turned along the ray", [&] { capsule->direction = 2; }, {-5, 0, 0}, 9},
         {"capsule height", [&] { capsule->height = 4; }, {-5, 0, 0}, 8},
         {"capsule radius", [&] { capsule->radius = 1; }, {-5, 0, 0}, 8},

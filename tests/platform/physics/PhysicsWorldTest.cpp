@@ -59,13 +59,11 @@ Expected BruteForceRaycast(const std::vector<Mirror>& all, Vector3 o, Vector3 d,
 TEST(PhysicsWorldTest, FirstHitIsTheNearestWhateverTheOrderAdded) {
     PhysicsWorld world;
     std::vector<int> order(20);
-    for (int i = 0; i < 20; ++i)
-        order[i] = i;
+    for (int i = 0; i < 20; ++i) order[i] = i;
     std::shuffle(order.begin(), order.end(), std::mt19937(5));
     std::vector<ColliderId> boxAt(20);
     // Box k sits at z = 5k + 5 on layer k % 4.
-    for (int k : order)
-        boxAt[k] = world.AddCollider(Desc(Cube({0, 0, 5.0f * k + 5}), k % 4));
+    for (int k : order) boxAt[k] = world.AddCollider(Desc(Cube({0, 0, 5.0f * k + 5}), k % 4));
 
     RaycastHit hit;
     ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}, kInf, PhysicsWorld::kAllLayers, hit));

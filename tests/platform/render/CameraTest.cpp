@@ -34,17 +34,25 @@ TEST_F(CameraTest, CullingMaskSelectsLayers) {
         bool drawn;
     };
     const std::vector<Case> cases = {
-        {-1, 0, true},             {-1, 31, true},          {0, 0, false},
-        {1 << 8, 8, true},         {1 << 8, 9, false},      {~(1 << 8), 8, false},
-        {~(1 << 8), 0, true},      {1 << 31, 31, true},     {static_cast<int>(0x953fffebu), 2, false},
-        {static_cast<int>(0x953fffebu), 3, true},           {-1, 32, false},
+        {-1, 0, true},
+        {-1, 31, true},
+        {0, 0, false},
+        {1 << 8, 8, true},
+        {1 << 8, 9, false},
+        {~(1 << 8), 8, false},
+        {~(1 << 8), 0, true},
+        {1 << 31, 31, true},
+        {static_cast<int>(0x953fffebu), 2, false},
+        {static_cast<int>(0x953fffebu), 3, true},
+        {-1, 32, false},
         {-1, -1, false},
     };
     GameObject* go = engine.CreateGameObject("Cam");
     auto* cam = go->AddComponent<Camera>();
     for (const auto& c : cases) {
         cam->cullingMask = c.mask;
-        EXPECT_EQ(cam->DrawsLayer(c.layer), c.drawn) << "mask " << std::hex << c.mask << " layer " << std::dec << c.layer;
+        EXPECT_EQ(cam->DrawsLayer(c.layer), c.drawn)
+            << "mask " << std::hex << c.mask << " layer " << std::dec << c.layer;
     }
     GameObject* thing = engine.CreateGameObject("Thing");
     thing->SetLayer(8);

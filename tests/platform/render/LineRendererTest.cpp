@@ -16,7 +16,8 @@ class LineRendererTest : public ::testing::Test {
 protected:
     GameObject* Build(const std::string& fields) {
         const auto doc = nlohmann::json::parse(R"({"name": "Line", "position": [10, 0, 0], "rotation": [0, 90, 0],
-            "components": [{"type": "LineRenderer")" + fields + "}]}");
+            "components": [{"type": "LineRenderer")" +
+                                               fields + "}]}");
         return engine.InstantiateOrThrow(*Template::FromJson(doc, "Test/Line", "Test/Line.json"));
     }
     testing_support::TempFolder data;
@@ -24,7 +25,8 @@ protected:
 };
 
 TEST_F(LineRendererTest, PointsInWorldOrObjectSpace) {
-    auto* world = Build(R"(, "points": [[0, 0, 0], [0, 1, 2]], "width": 0.2, "color": [0, 1, 0])")->GetComponent<LineRenderer>();
+    auto* world =
+        Build(R"(, "points": [[0, 0, 0], [0, 1, 2]], "width": 0.2, "color": [0, 1, 0])")->GetComponent<LineRenderer>();
     EXPECT_EQ(world->positionCount(), 2);
     EXPECT_EQ(world->WorldPoints(), (std::vector<Vector3>{{0, 0, 0}, {0, 1, 2}}));
     EXPECT_FLOAT_EQ(world->width, 0.2f);

@@ -24,8 +24,9 @@ protected:
 
 TEST_F(MeshRendererTest, LoadsEveryShapeByName) {
     const std::vector<MeshRenderer::PrimitiveType> all = {
-        MeshRenderer::PrimitiveType::Box,      MeshRenderer::PrimitiveType::Sphere, MeshRenderer::PrimitiveType::Capsule,
-        MeshRenderer::PrimitiveType::Cylinder, MeshRenderer::PrimitiveType::Plane,  MeshRenderer::PrimitiveType::Quad};
+        MeshRenderer::PrimitiveType::Box,     MeshRenderer::PrimitiveType::Sphere,
+        MeshRenderer::PrimitiveType::Capsule, MeshRenderer::PrimitiveType::Cylinder,
+        MeshRenderer::PrimitiveType::Plane,   MeshRenderer::PrimitiveType::Quad};
     for (auto type : all) {
         GameObject* go = Build({{{"type", "MeshRenderer"}, {"mesh", std::string(MeshRenderer::NameOf(type))}}});
         EXPECT_EQ(go->GetComponent<MeshRenderer>()->mesh, type) << MeshRenderer::NameOf(type);

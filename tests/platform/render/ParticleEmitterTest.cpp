@@ -147,7 +147,8 @@ TEST_F(ParticleEmitterTest, ColourFadesOverLife) {
         float age;
         Color expected;
     };
-    for (const auto& c : std::vector<Case>{{0, {1, 0, 0, 1}}, {1, {0.5f, 0, 0.5f, 0.5f}}, {2, {0, 0, 1, 0}}, {5, {0, 0, 1, 0}}}) {
+    for (const auto& c :
+         std::vector<Case>{{0, {1, 0, 0, 1}}, {1, {0.5f, 0, 0.5f, 0.5f}}, {2, {0, 0, 1, 0}}, {5, {0, 0, 1, 0}}}) {
         p.age = c.age;
         const Color got = e->ColorAt(p);
         EXPECT_NEAR(got.r, c.expected.r, 1e-5) << "age " << c.age;
@@ -227,12 +228,12 @@ TEST(ParticleEmitterReplayTest, SameSeedGivesTheSameParticles) {
 }
 
 TEST_F(ParticleEmitterTest, LoadsFieldsAndRejectsBadOnes) {
-    GameObject* go = engine.InstantiateOrThrow(*Template::FromJson(
-        nlohmann::json::parse(R"({"name": "Sparks", "components": [{"type": "ParticleEmitter",
+    GameObject* go = engine.InstantiateOrThrow(
+        *Template::FromJson(nlohmann::json::parse(R"({"name": "Sparks", "components": [{"type": "ParticleEmitter",
             "burstCount": 12, "rate": 0, "duration": 0.3, "looping": false, "playOnAwake": false,
             "maxParticles": 50, "lifetime": 0.4, "startSpeed": 8, "spreadAngle": 40, "startSize": 0.05,
             "startColor": "#FFD080", "endColor": [1, 0.2, 0, 0], "gravity": 4}]})"),
-        "Test/Sparks", "Test/Sparks.json"));
+                            "Test/Sparks", "Test/Sparks.json"));
     auto* e = go->GetComponent<ParticleEmitter>();
     EXPECT_EQ(e->burstCount, 12);
     EXPECT_FLOAT_EQ(e->duration, 0.3f);
@@ -244,12 +245,14 @@ TEST_F(ParticleEmitterTest, LoadsFieldsAndRejectsBadOnes) {
     EXPECT_FLOAT_EQ(e->endColor.g, 0.2f);
 
     const std::vector<std::pair<std::string, std::string>> bad = {
-        {R"("burstCount": -1)", "burstCount"}, {R"("rate": -5)", "rate"},          {R"("duration": 0)", "duration"},
-        {R"("lifetime": -1)", "lifetime"},     {R"("spreadAngle": 200)", "spreadAngle"}, {R"("looping": "yes")", "looping"},
+        {R"("burstCount": -1)", "burstCount"},      {R"("rate": -5)", "rate"},
+        {R"("duration": 0)", "duration"},           {R"("lifetime": -1)", "lifetime"},
+        {R"("spreadAngle": 200)", "spreadAngle"},   {R"("looping": "yes")", "looping"},
         {R"("maxParticles": 1.5)", "maxParticles"}, {R"("speed": 3)", "speed"},
     };
     for (const auto& [field, key] : bad) {
-        const auto doc = nlohmann::json::parse(R"({"name": "Bad", "components": [{"type": "ParticleEmitter", )" + field + "}]}");
+        const auto doc =
+            nlohmann::json::parse(R"({"name": "Bad", "components": [{"type": "ParticleEmitter", )" + field + "}]}");
         try {
             engine.InstantiateOrThrow(*Template::FromJson(doc, "Test/Bad", "Test/Bad.json"));
             ADD_FAILURE() << "accepted " << field;

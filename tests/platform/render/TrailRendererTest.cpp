@@ -100,8 +100,10 @@ TEST_F(TrailRendererTest, LoadsFieldsAndRejectsBadOnes) {
     EXPECT_NEAR(t->color.a, 0xC0 / 255.0f, 1e-6);
     EXPECT_FLOAT_EQ(t->minVertexDistance, 0.2f);
     EXPECT_FALSE(t->emitting);
-    for (const std::string field : {R"("time": -1)", R"("width": -0.1)", R"("minVertexDistance": -1)", R"("emit": true)"}) {
-        const auto doc = nlohmann::json::parse(R"({"name": "Bad", "components": [{"type": "TrailRenderer", )" + field + "}]}");
+    for (const std::string field :
+         {R"("time": -1)", R"("width": -0.1)", R"("minVertexDistance": -1)", R"("emit": true)"}) {
+        const auto doc =
+            nlohmann::json::parse(R"({"name": "Bad", "components": [{"type": "TrailRenderer", )" + field + "}]}");
         EXPECT_THROW(engine.InstantiateOrThrow(*Template::FromJson(doc, "Test/Bad")), DataError) << field;
     }
 }

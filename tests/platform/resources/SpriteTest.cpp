@@ -14,7 +14,7 @@ using namespace platform;
 namespace {
 
 class SpriteTest : public ::testing::Test {
-  protected:
+protected:
     // A 3 × 2 picture whose pixels say where they are: red = column, green = row.
     static Texture Sample() {
         Texture t(3, 2, "Sample");

@@ -57,8 +57,9 @@ bool SameFloat(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0 || 
 
 // A child process forked for a test, killed and reaped when the test is done with it.
 class Child {
-  public:
-    template <class Body> explicit Child(Body&& body) {
+public:
+    template <class Body>
+    explicit Child(Body&& body) {
         pid_ = ::fork();
         if (pid_ == 0) {
             int code = 0;
@@ -89,13 +90,13 @@ class Child {
         return status;
     }
 
-  private:
+private:
     pid_t pid_ = -1;
     bool reaped_ = false;
 };
 
 class Pipe {
-  public:
+public:
     Pipe() {
         if (::pipe(fds_) != 0) throw std::runtime_error("pipe failed");
     }
@@ -110,11 +111,13 @@ class Pipe {
     int writeEnd() const { return fds_[1]; }
     void CloseRead() { Close(fds_[0]); }
     void CloseWrite() { Close(fds_[1]); }
-    template <class T> void Send(const T& value) const {
+    template <class T>
+    void Send(const T& value) const {
         [[maybe_unused]] const ssize_t n = ::write(fds_[1], &value, sizeof value);
     }
     // False at the end of the stream (the writer is gone).
-    template <class T> bool Receive(T& value) const {
+    template <class T>
+    bool Receive(T& value) const {
         auto* bytes = reinterpret_cast<char*>(&value);
         size_t got = 0;
         while (got < sizeof value) {
@@ -126,7 +129,7 @@ class Pipe {
         return true;
     }
 
-  private:
+private:
     static void Close(int& fd) {
         if (fd >= 0) ::close(fd);
         fd = -1;
@@ -135,8 +138,7 @@ class Pipe {
 };
 
 [[noreturn]] void BlockForever() {
-    for (;;)
-        ::pause();
+    for (;;) ::pause();
 }
 
 } // namespace
@@ -162,8 +164,7 @@ TEST(PreferenceStoreTest, EveryTypeRoundTripsInSessionAndAfterReopening) {
     const auto check = [](const PreferenceStore& store, const char* when) {
         SCOPED_TRACE(when);
         const auto ints = SampleInts();
-        for (size_t i = 0; i < ints.size(); ++i)
-            EXPECT_EQ(store.GetInt("int" + std::to_string(i), 5), ints[i]);
+        for (size_t i = 0; i < ints.size(); ++i) EXPECT_EQ(store.GetInt("int" + std::to_string(i), 5), ints[i]);
         const auto floats = SampleFloats();
         for (size_t i = 0; i < floats.size(); ++i) {
             const float got = store.GetFloat("float" + std::to_string(i), 5);
@@ -178,15 +179,12 @@ TEST(PreferenceStoreTest, EveryTypeRoundTripsInSessionAndAfterReopening) {
     {
         PreferenceStore store(file);
         const auto ints = SampleInts();
-        for (size_t i = 0; i < ints.size(); ++i)
-            store.SetInt("int" + std::to_string(i), ints[i]);
+        for (size_t i = 0; i < ints.size(); ++i) store.SetInt("int" + std::to_string(i), ints[i]);
         const auto floats = SampleFloats();
-        for (size_t i = 0; i < floats.size(); ++i)
-            store.SetFloat("float" + std::to_string(i), floats[i]);
+        for (size_t i = 0; i < floats.size(); ++i) store.SetFloat("float" + std::to_string(i), floats[i]);
         store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
         const auto strings = SampleStrings();
-        for (size_t i = 0; i < strings.size(); ++i)
-            store.SetString("string" + std::to_string(i), strings[i]);
+        for (size_t i = 0; i < strings.size(); ++i) store.SetString("string" + std::to_string(i), strings[i]);
         store.SetString(kJapanese, "key in UTF-8");
         check(store, "same session");
     }
@@ -211,8 +209,7 @@ TEST(PreferenceStoreTest, ReadingAnotherTypeGivesTheDefault) {
     EXPECT_EQ(store.GetFloat("s", -1), -1.0f);
     EXPECT_EQ(store.GetInt("empty", -1), -1);
     // The key is there all the same.
-    for (const char* key : {"i", "f", "s", "empty"})
-        EXPECT_TRUE(store.HasKey(key)) << key;
+    for (const char* key : {"i", "f", "s", "empty"}) EXPECT_TRUE(store.HasKey(key)) << key;
 }
 
 TEST(PreferenceStoreTest, WritingAnotherTypeReplacesTheValue) {
@@ -313,8 +310,7 @@ namespace {
 std::string MakeRealStoreBytes(const fs::path& file) {
     {
         PreferenceStore store(file);
-        for (int i = 0; i < 200; ++i)
-            store.SetString("key" + std::to_string(i), std::string(100, 'a' + i % 26));
+        for (int i = 0; i < 200; ++i) store.SetString("key" + std::to_string(i), std::string(100, 'a' + i % 26));
     }
     return ReadBytes(file);
 }
@@ -468,8 +464,7 @@ TEST(PreferenceStoreDurabilityTest, AKillInTheMiddleOfWritingLosesNothingThatRet
     ASSERT_TRUE(child.started());
     report.CloseWrite();
     int last = -1;
-    while (last < 30)
-        ASSERT_TRUE(report.Receive(last)) << "the child stopped writing";
+    while (last < 30) ASSERT_TRUE(report.Receive(last)) << "the child stopped writing";
     child.Kill(); // the child goes on writing until the signal lands
     child.Wait();
 

@@ -36,8 +36,7 @@ TEST(EaseTest, EveryCurveRunsFromZeroToOne) {
         {Ease::Linear, 0.3f, 0.3f},       {Ease::InQuad, 0.5f, 0.25f},   {Ease::OutQuad, 0.5f, 0.75f},
         {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InOutQuad, 0.5f, 0.5f}, {Ease::InOutBack, 0.5f, 0.5f},
     };
-    for (const Case& c : cases)
-        EXPECT_NEAR(Evaluate(c.ease, c.t), c.value, 1e-5) << static_cast<int>(c.ease);
+    for (const Case& c : cases) EXPECT_NEAR(Evaluate(c.ease, c.t), c.value, 1e-5) << static_cast<int>(c.ease);
     // Back curves overshoot: out-back passes 1 before settling, in-back dips below 0 first.
     EXPECT_GT(Evaluate(Ease::OutBack, 0.7f), 1.05f);
     EXPECT_LT(Evaluate(Ease::InBack, 0.3f), -0.05f);
@@ -48,7 +47,7 @@ TEST(EaseTest, EveryCurveRunsFromZeroToOne) {
 }
 
 class TweenTest : public ::testing::Test {
-  protected:
+protected:
     // Steps whole frames of 1/60 s; a second is 60 frames.
     void Frames(int n) { StepFrames(engine, n); }
 

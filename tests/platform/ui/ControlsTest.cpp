@@ -16,7 +16,7 @@ using ui_testing::UIFixture;
 namespace {
 
 class ToggleTest : public UIFixture {
-  protected:
+protected:
     void SetUp() override {
         UIFixture::SetUp();
         RectTransform* row = Widget("Row", nullptr, {}, {600, 100});
@@ -38,8 +38,7 @@ class ToggleTest : public UIFixture {
     void Click(int i) { Tap(*toggles[static_cast<size_t>(i)]->GetComponent<RectTransform>()); }
     std::vector<bool> States() const {
         std::vector<bool> s;
-        for (Toggle* t : toggles)
-            s.push_back(t->isOn());
+        for (Toggle* t : toggles) s.push_back(t->isOn());
         return s;
     }
 
@@ -157,7 +156,7 @@ TEST_F(SliderTest, ValuesClampRoundAndFollowThePointer) {
 }
 
 class InputFieldTest : public UIFixture {
-  protected:
+protected:
     void SetUp() override {
         UIFixture::SetUp();
         RectTransform* rt = Widget("Name", nullptr, {0, 100}, {300, 60});

@@ -43,7 +43,7 @@ struct ClickOnly : Component, IPointerClickHandler {
 };
 
 class EventSystemTest : public UIFixture {
-  protected:
+protected:
     // A button with an image, counting its clicks.
     Button* MakeButton(const std::string& name, Transform* parent, Vector2 position, Vector2 size, int* clicks) {
         RectTransform* rt = Widget(name, parent, position, size);

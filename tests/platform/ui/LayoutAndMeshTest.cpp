@@ -148,8 +148,7 @@ TEST_F(ImageMeshTest, FilledImagesCoverTheirShare) {
     img->SetFillAmount(0.3f);
     img->BuildMesh(mesh);
     float right = -1e9f;
-    for (const UIVertex& v : mesh)
-        right = std::max(right, v.position.x);
+    for (const UIVertex& v : mesh) right = std::max(right, v.position.x);
     EXPECT_NEAR(right, -100 + 60, 1e-3);
     img->SetFillAmount(2);
     EXPECT_FLOAT_EQ(img->fillAmount(), 1);

@@ -14,7 +14,7 @@ namespace {
 // A 200 × 200 viewport at the canvas centre (screen y 275 to 475) over a column of ten
 // 50-high rows that grows with its rows.
 class ScrollRectTest : public UIFixture {
-  protected:
+protected:
     void SetUp() override {
         UIFixture::SetUp();
         RectTransform* view = Widget("Viewport", nullptr, {}, {200, 200});

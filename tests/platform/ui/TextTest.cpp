@@ -50,8 +50,7 @@ TEST(RichTextTest, ParsesTagsIntoStyledRuns) {
         {"<<b>x</b>", {Styled("<", 20), Styled("x", 20, {}, true)}},
         {"a<b", {Styled("a<b", 20)}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(RichText::Parse(c.text, 20), c.runs) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(RichText::Parse(c.text, 20), c.runs) << c.text;
     EXPECT_EQ(RichText::Parse("<b>x</b>", 20, false), std::vector<TextRun>{Styled("<b>x</b>", 20)});
     EXPECT_EQ(RichText::StripTags("<size=26><color=yellow>30</color></size>/90"), "30/90");
 }
@@ -166,10 +165,8 @@ TEST_F(TextLayoutTest, FittingSizesTheWidgetInTheLayoutPass) {
 struct TwoColour : BaseMeshEffect {
     void ModifyMesh(std::vector<UIVertex>& v) override {
         for (size_t i = 0; i + 5 < v.size(); i += 6) {
-            for (size_t k : {0u, 1u, 5u})
-                v[i + k].color = {255, 0, 0, 255};
-            for (size_t k : {2u, 3u, 4u})
-                v[i + k].color = {0, 255, 0, 255};
+            for (size_t k : {0u, 1u, 5u}) v[i + k].color = {255, 0, 0, 255};
+            for (size_t k : {2u, 3u, 4u}) v[i + k].color = {0, 255, 0, 255};
         }
     }
 };

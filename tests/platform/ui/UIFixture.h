@@ -20,7 +20,7 @@ using namespace platform;
 // A fresh engine with one overlay canvas at the reference size (1334 × 750, scale 1), and
 // helpers to make widgets and press on them as a finger would.
 class UIFixture : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { canvas = MakeCanvas("Canvas"); }
 
     Canvas* MakeCanvas(const std::string& name, int sortingOrder = 0) {

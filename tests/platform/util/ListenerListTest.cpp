@@ -35,20 +35,30 @@ TEST(ListenerListTest, ChangesDuringACallAndFailingListenersFollowOneRule) {
         {"a listener removes itself", 'a', [](Lists& l) { l.list.Remove(l.a); }, "abc", "bc", {}},
         {"a later listener is removed", 'a', [](Lists& l) { l.list.Remove(l.b); }, "ac", "ac", {}},
         {"an earlier listener is removed", 'b', [](Lists& l) { l.list.Remove(l.a); }, "abc", "bc", {}},
-        {"a listener is added", 'a',
-         [](Lists& l) { l.list.Add([&l](int) { l.calls += 'd'; }); }, "abc", "abcd", {}},
+        {"a listener is added", 'a', [](Lists& l) { l.list.Add([&l](int) { l.calls += 'd'; }); }, "abc", "abcd", {}},
         {"the list is cleared", 'a', [](Lists& l) { l.list.Clear(); }, "a", "", {}},
         {"an unknown id is removed", 'a', [](Lists& l) { l.list.Remove(99); }, "abc", "abc", {}},
-        {"a listener throws", 'b', [](Lists&) { throw std::runtime_error("boom"); }, "abc", "abc",
+        {"a listener throws",
+         'b',
+         [](Lists&) { throw std::runtime_error("boom"); },
+         "abc",
+         "abc",
          {"test listener failed: boom"}},
-        {"a listener throws something else", 'b', [](Lists&) { throw 42; }, "abc", "abc",
+        {"a listener throws something else",
+         'b',
+         [](Lists&) { throw 42; },
+         "abc",
+         "abc",
          {"test listener failed with an unknown error"}},
-        {"a listener removes another, then throws", 'a',
+        {"a listener removes another, then throws",
+         'a',
          [](Lists& l) {
              l.list.Remove(l.c);
              throw std::runtime_error("late");
          },
-         "ab", "ab", {"test listener failed: late"}},
+         "ab",
+         "ab",
+         {"test listener failed: late"}},
     };
     for (const Case& c : cases) {
         testing_support::LogCatcher log;

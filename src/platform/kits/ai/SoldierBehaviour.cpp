@@ -33,7 +33,7 @@ constexpr double kMaxCoverRun = 10; // seconds before a run to cover is given up
 constexpr int kVantageBearings = 16;
 constexpr float kVantageRingStep = 2;
 constexpr float kVantageSnap = 2;
-constexpr float kVantageNearest = 4; // metres: not right under the shooter
+constexpr float kVantageNearest = 4;   // metres: not right under the shooter
 constexpr float kShooterNearNoise = 3; // metres: the target made the noise it heard
 
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
@@ -90,16 +90,11 @@ void SoldierBehaviour::Awake() {
         ragdoll->onRagdoll.Add([root] {
             GameObject* r = root.get();
             if (!r) return;
-            for (auto* c : r->GetComponentsInChildren<SoldierBehaviour>(true))
-                c->SetEnabled(false);
-            for (auto* c : r->GetComponentsInChildren<SoldierAiming>(true))
-                c->SetEnabled(false);
-            for (auto* c : r->GetComponentsInChildren<SoldierGun>(true))
-                c->SetEnabled(false);
-            for (auto* c : r->GetComponentsInChildren<SoldierAnimation>(true))
-                c->SetEnabled(false);
-            for (auto* c : r->GetComponentsInChildren<NavMeshAgent>(true))
-                c->SetEnabled(false);
+            for (auto* c : r->GetComponentsInChildren<SoldierBehaviour>(true)) c->SetEnabled(false);
+            for (auto* c : r->GetComponentsInChildren<SoldierAiming>(true)) c->SetEnabled(false);
+            for (auto* c : r->GetComponentsInChildren<SoldierGun>(true)) c->SetEnabled(false);
+            for (auto* c : r->GetComponentsInChildren<SoldierAnimation>(true)) c->SetEnabled(false);
+            for (auto* c : r->GetComponentsInChildren<NavMeshAgent>(true)) c->SetEnabled(false);
         });
     }
 }
@@ -114,7 +109,8 @@ void SoldierBehaviour::Start() {
 }
 
 void SoldierBehaviour::OnEnable() {
-    noiseListener_ = engine().Get<Noises>().AddListener([this](Vector3 position, float range) { Hear(position, range); });
+    noiseListener_ =
+        engine().Get<Noises>().AddListener([this](Vector3 position, float range) { Hear(position, range); });
 }
 
 void SoldierBehaviour::OnDisable() {

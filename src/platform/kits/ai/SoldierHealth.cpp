@@ -31,14 +31,10 @@ void SoldierHealth::Die() {
     if (isDead_) return;
     isDead_ = true;
     GameObject& root = SoldierParts::Root(gameObject());
-    for (auto* c : root.GetComponentsInChildren<SoldierBehaviour>(true))
-        c->SetEnabled(false);
-    for (auto* c : root.GetComponentsInChildren<SoldierAiming>(true))
-        c->SetEnabled(false);
-    for (auto* c : root.GetComponentsInChildren<SoldierGun>(true))
-        c->SetEnabled(false);
-    for (auto* c : root.GetComponentsInChildren<NavMeshAgent>(true))
-        c->SetEnabled(false);
+    for (auto* c : root.GetComponentsInChildren<SoldierBehaviour>(true)) c->SetEnabled(false);
+    for (auto* c : root.GetComponentsInChildren<SoldierAiming>(true)) c->SetEnabled(false);
+    for (auto* c : root.GetComponentsInChildren<SoldierGun>(true)) c->SetEnabled(false);
+    for (auto* c : root.GetComponentsInChildren<NavMeshAgent>(true)) c->SetEnabled(false);
     onDeath();
 }
 

@@ -14,7 +14,10 @@ public:
     // with a NavMeshAgent, else the top of its tree.
     static GameObject& Root(GameObject& object);
     // The first T in the soldier of `object` (inactive objects included), or nullptr.
-    template <class T> static T* Find(GameObject& object) { return Root(object).GetComponentInChildren<T>(true); }
+    template <class T>
+    static T* Find(GameObject& object) {
+        return Root(object).GetComponentInChildren<T>(true);
+    }
 };
 
 } // namespace platform

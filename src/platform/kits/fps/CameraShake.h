@@ -38,7 +38,7 @@ private:
     float strength_ = 0;
     Vector3 positionOffset_;
     Quaternion rotationOffset_ = Quaternion::identity();
-    Vector3 writtenPosition_; // the local placement the last shake left, to tell whether
+    Vector3 writtenPosition_;    // the local placement the last shake left, to tell whether
     Quaternion writtenRotation_; // someone else has placed the camera since
 };
 

@@ -14,7 +14,7 @@ class PlayerController;
 // implement it on the crosshair's object or below it are told; so are onTrackedEnemyChanged's
 // callbacks.
 class ICrosshairListener {
-  public:
+public:
     virtual ~ICrosshairListener() = default;
     virtual void OnTrackedEnemyChanged(Transform* enemy) = 0;
 };
@@ -35,7 +35,7 @@ class ICrosshairListener {
 // (FpsLayers::kEnemyMask), "assistedTargeting" (false), "assistedTargetingRadius" (1),
 // "assistSpeed" (20).
 class Crosshair : public Component {
-  public:
+public:
     // --- data
     float range = 200;
     int rayMask;
@@ -60,7 +60,7 @@ class Crosshair : public Component {
     void LateUpdate() override;
     void OnDisable() override;
 
-  private:
+private:
     void Track(Collider* enemy);
     void Assist(const Camera& camera);
     PlayerController* controller(const Camera& camera) const;

@@ -22,7 +22,7 @@ namespace platform {
 // Data: "fuseTime" (3), "radius" (6), "damage" (100), "force" (8), "layerMask" (all layers),
 // "explosionEffect" (template, none), "effectLifetime" (2), "groundFriction" (6).
 class Grenade : public Component {
-  public:
+public:
     // --- data
     float fuseTime = 3;
     float radius = 6;
@@ -50,7 +50,7 @@ class Grenade : public Component {
     void OnEnable() override;
     void Update() override;
 
-  private:
+private:
     void RollToAStop(float dt);
 
     double explodeAt_ = 0;

@@ -14,12 +14,12 @@ namespace platform {
 //
 // Starting the attack with nothing loaded pulls the trigger dry, as a gun does.
 class GrenadeThrower : public Weapon {
-  public:
+public:
     int thrown() const { return thrown_; }
 
     void OnAttackStart() override;
 
-  private:
+private:
     void Throw();
 
     double nextThrowTime_ = 0;

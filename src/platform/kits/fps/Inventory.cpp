@@ -59,8 +59,7 @@ void Inventory::Awake() { Wire(); }
 
 void Inventory::Start() {
     Wire();
-    for (const StartingItem& s : startingItems)
-        AddItem(s.item, s.amount);
+    for (const StartingItem& s : startingItems) AddItem(s.item, s.amount);
 }
 
 void Inventory::OnDestroy() {

@@ -33,7 +33,7 @@ class PlayerEventHub;
 // Data: "autoReloadDelay" (0.3), "startingItems": [ { "item": "Glock", "amount": 1 }, ... ]
 // (added on the first frame).
 class Inventory : public Component {
-  public:
+public:
     struct StartingItem {
         const ItemDefinition* item = nullptr;
         int amount = 1;
@@ -88,11 +88,11 @@ class Inventory : public Component {
     void Start() override;
     void OnDestroy() override;
 
-  protected:
+protected:
     // Removing ammunition left a magazine empty.
     virtual void OnLoadedEmpty(const ItemDefinition& weapon);
 
-  private:
+private:
     struct WeaponState {
         int count = 0;
         int loaded = 0;

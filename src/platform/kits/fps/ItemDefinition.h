@@ -54,7 +54,7 @@ struct ModelBox {
 //                 explosionDamage (100), explosionForce (8); `projectile` is the thrown object
 // A gun and a grenade need an `ammo` item of kind Ammo; a melee weapon needs none.
 class ItemDefinition {
-  public:
+public:
     // --- identity
     std::string name;        // the asset's name ("AK47"), the last part of its path
     std::string path;        // its resource path ("Kit/Items/AK47")
@@ -77,8 +77,8 @@ class ItemDefinition {
     TemplateRef shell;         // ejected after each shot
     float zoomFieldOfView = 0; // the camera's field of view through the scope; 0: no scope
     float reloadTime = 2;
-    float drawTime = 0.4f;    // seconds from wielding to ready
-    float noiseRange = 300;   // metres within which its shot is heard
+    float drawTime = 0.4f;  // seconds from wielding to ready
+    float noiseRange = 300; // metres within which its shot is heard
     const ItemDefinition* ammo = nullptr;
 
     // --- melee

@@ -16,7 +16,7 @@ namespace platform {
 // data/Kit/Items/<name>.json and lives as long as the engine, so holding a pointer to one is
 // safe. An item's `ammo` is loaded with it.
 class ItemDefinitions : public EngineSystem {
-  public:
+public:
     static constexpr std::string_view kFolder = "Kit/Items";
 
     using EngineSystem::EngineSystem;
@@ -34,7 +34,7 @@ class ItemDefinitions : public EngineSystem {
     // The resource path an item name stands for.
     static std::string PathOf(std::string_view nameOrPath);
 
-  private:
+private:
     std::unique_ptr<ItemDefinition> Read(const std::string& path, const std::string& file, const std::string& text);
 
     std::map<std::string, std::unique_ptr<ItemDefinition>, std::less<>> items_; // by path

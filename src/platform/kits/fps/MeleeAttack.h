@@ -10,14 +10,14 @@ namespace platform {
 // is spawned through the handler just short of the struck point, aimed at it, so the game's
 // bullet resolves the blow like a shot. A swing that strikes nothing spawns nothing.
 class MeleeAttack : public Weapon {
-  public:
+public:
     int swings() const { return swings_; }
     int strikes() const { return strikes_; }
 
     void OnAttackStart() override;
     void Update() override;
 
-  private:
+private:
     void TrySwing();
 
     double nextSwingTime_ = 0;

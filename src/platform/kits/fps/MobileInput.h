@@ -35,7 +35,7 @@ class Zoom;
 // "attackButton" ("Attack"), "reloadButton" ("Reload"), "zoomButton" ("Zoom"),
 // "attackKey" ("f"), "reloadKey" ("r"), "zoomKey" ("z").
 class MobileInput : public Component {
-  public:
+public:
     static constexpr const char* kHorizontal = "Horizontal";
     static constexpr const char* kVertical = "Vertical";
     static constexpr const char* kLookX = "Mouse X";
@@ -78,7 +78,7 @@ class MobileInput : public Component {
     void Update() override;
     void OnDisable() override;
 
-  private:
+private:
     float KeyAxis(const std::string& axis) const;
     void ReleaseAttack();
     void Still();

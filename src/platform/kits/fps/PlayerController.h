@@ -32,7 +32,7 @@ class MobileInput;
 // (FpsLayers::kPlayerCollisionMask), "minPitch" (-80), "maxPitch" (80), "recoilRecovery" (10),
 // "camera" (path of the object with the camera; the first camera below otherwise).
 class PlayerController : public Component {
-  public:
+public:
     // --- data: moving
     float walkSpeed = 4.5f;  // metres per second at full input
     float acceleration = 30; // metres per second², on the ground
@@ -81,7 +81,7 @@ class PlayerController : public Component {
     void Awake() override;
     void Update() override;
 
-  private:
+private:
     struct Segment {
         Vector3 a, b;
     };

@@ -19,7 +19,7 @@ class ItemDefinition;
 //
 // Data: "firstPerson" (bool, default true).
 class PlayerEventHub : public Component {
-  public:
+public:
     // --- values
     Value<bool> firstPerson{true};        // the view is first-person
     Value<float> health{100};             // mirror of the damage handler's current health

@@ -15,8 +15,9 @@ namespace platform {
 // stop, and attempts answered by whoever owns the behaviour.
 
 // A value others read and watch. Set calls onChanged (with the new value) only when it changes.
-template <class T> class Value {
-  public:
+template <class T>
+class Value {
+public:
     Value() = default;
     explicit Value(T initial) : value_(std::move(initial)) {}
 
@@ -29,7 +30,7 @@ template <class T> class Value {
 
     CallbackList<const T&> onChanged;
 
-  private:
+private:
     T value_{};
 };
 
@@ -41,7 +42,7 @@ template <class T> class Value {
 // Times are the running engine's scaled game time (Engine::time().time); with no engine running
 // the clock reads 0.
 class Activity {
-  public:
+public:
     using ConditionId = unsigned long long;
 
     bool isActive() const { return active_; }
@@ -99,7 +100,7 @@ class Activity {
     CallbackList<> onStart;
     CallbackList<> onStop;
 
-  private:
+private:
     struct Condition {
         ConditionId id;
         std::function<bool()> allowed;
@@ -115,8 +116,9 @@ class Activity {
 
 // A request the owner of a behaviour answers (auto-reload, add an item, wield a weapon). Without
 // a handler every try fails.
-template <class... Args> class Attempt {
-  public:
+template <class... Args>
+class Attempt {
+public:
     using Handler = std::function<bool(Args...)>;
 
     void SetHandler(Handler handler) { handler_ = std::move(handler); }
@@ -124,7 +126,7 @@ template <class... Args> class Attempt {
     bool hasHandler() const { return static_cast<bool>(handler_); }
     bool Try(Args... args) const { return handler_ ? handler_(args...) : false; }
 
-  private:
+private:
     Handler handler_;
 };
 

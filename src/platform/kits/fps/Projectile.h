@@ -16,7 +16,7 @@ namespace platform {
 // Data: "damage" (10), "range" (100), "force" (2), "lifetime" (0.5), "layerMask"
 // (FpsLayers::kShotMask).
 class Projectile : public Component {
-  public:
+public:
     // --- data
     float damage = 10;
     float range = 100;
@@ -35,7 +35,7 @@ class Projectile : public Component {
     void Load(Fields& fields) override;
     void OnEnable() override;
 
-  private:
+private:
     Routine Resolve();
 
     bool resolved_ = false;

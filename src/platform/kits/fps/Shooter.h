@@ -19,7 +19,7 @@ namespace platform {
 // An attack that starts with an empty magazine pulls the trigger dry once: one unit is removed
 // from the empty magazine, which calls the inventory's empty-magazine rule (a reload).
 class Shooter : public Weapon {
-  public:
+public:
     // Shots fired since the weapon was built.
     int shotsFired() const { return shotsFired_; }
     // The spread of the next shot, in degrees.
@@ -30,7 +30,7 @@ class Shooter : public Weapon {
     void OnAttackStart() override;
     void Update() override;
 
-  private:
+private:
     void TryFire();
     void Fire();
 

@@ -16,7 +16,7 @@ class WeaponHandler;
 //
 // Data: "item" (the kit item name; the handler sets it for the weapons it builds).
 class Weapon : public Component {
-  public:
+public:
     const ItemDefinition* definition = nullptr;
 
     // The handler on the player (up the parents), its hub and its inventory.

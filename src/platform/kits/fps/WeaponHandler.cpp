@@ -147,8 +147,7 @@ void WeaponHandler::Unwire() {
     if (PlayerEventHub* h = wiredHub_.get()) {
         h->wieldByName.ClearHandler();
         h->autoReload.ClearHandler();
-        for (const auto& [which, id] : conditions_)
-            ActivityOf(*h, which).RemoveCondition(id);
+        for (const auto& [which, id] : conditions_) ActivityOf(*h, which).RemoveCondition(id);
         for (const auto& [which, id] : listeners_) {
             if (which >= 0) {
                 ActivityOf(*h, which).onStart.Remove(id);

@@ -54,7 +54,7 @@ class Weapon;
 // swings hit and thrown grenades' blasts reach), "thrownGrenade" (template path; none: each
 // grenade item throws its own projectile).
 class WeaponHandler : public Component {
-  public:
+public:
     using ProjectileSpawner =
         std::function<GameObject*(const Template& projectile, Vector3 position, Quaternion rotation)>;
 
@@ -120,7 +120,7 @@ class WeaponHandler : public Component {
     void OnDisable() override;
     void OnDestroy() override;
 
-  private:
+private:
     void Wire();
     void Unwire();
     void RefreshValues();

@@ -55,13 +55,11 @@ void Zoom::ShowWeapon(bool shown) {
     }
     if (hidden_.get() == target) return;
     if (GameObject* old = hidden_.get()) {
-        for (MeshRenderer* r : old->GetComponentsInChildren<MeshRenderer>(true))
-            r->SetEnabled(true);
+        for (MeshRenderer* r : old->GetComponentsInChildren<MeshRenderer>(true)) r->SetEnabled(true);
     }
     hidden_ = target;
     if (target) {
-        for (MeshRenderer* r : target->GetComponentsInChildren<MeshRenderer>(true))
-            r->SetEnabled(false);
+        for (MeshRenderer* r : target->GetComponentsInChildren<MeshRenderer>(true)) r->SetEnabled(false);
     }
 }
 

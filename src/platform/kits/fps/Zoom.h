@@ -17,7 +17,7 @@ class WeaponHandler;
 //
 // Data: "zoomTime" (0.15), "hideWeaponWhileZoomed" (true).
 class Zoom : public Component {
-  public:
+public:
     // --- data
     float zoomTime = 0.15f;
     bool hideWeaponWhileZoomed = true;
@@ -38,7 +38,7 @@ class Zoom : public Component {
     void LateUpdate() override;
     void OnDisable() override;
 
-  private:
+private:
     void ShowWeapon(bool shown);
 
     Ref<Camera> camera_;

@@ -27,7 +27,8 @@ void SpawnPool::Load(Fields& f) {
             count = c->get<int>();
         }
         for (const auto& [k, v] : item.items()) {
-            if (k != "template" && k != "count") f.Fail("prewarm", "unknown key \"" + k + "\" in the entry of \"" + path + "\"");
+            if (k != "template" && k != "count")
+                f.Fail("prewarm", "unknown key \"" + k + "\" in the entry of \"" + path + "\"");
         }
         TemplateRef prefab;
         try {

@@ -27,13 +27,20 @@ void BodyCollider::Awake() {
 
 const char* ToString(BodyPart part) {
     switch (part) {
-    case BodyPart::Head: return "Head";
-    case BodyPart::Chest: return "Chest";
-    case BodyPart::Hips: return "Hips";
-    case BodyPart::UpperArm: return "UpperArm";
-    case BodyPart::LowerArm: return "LowerArm";
-    case BodyPart::UpperLeg: return "UpperLeg";
-    case BodyPart::LowerLeg: return "LowerLeg";
+    case BodyPart::Head:
+        return "Head";
+    case BodyPart::Chest:
+        return "Chest";
+    case BodyPart::Hips:
+        return "Hips";
+    case BodyPart::UpperArm:
+        return "UpperArm";
+    case BodyPart::LowerArm:
+        return "LowerArm";
+    case BodyPart::UpperLeg:
+        return "UpperLeg";
+    case BodyPart::LowerLeg:
+        return "LowerLeg";
     }
     return "?";
 }

@@ -20,13 +20,20 @@ namespace {
 // lower arm 2, upper leg 7, lower leg 5).
 float MassShare(BodyPart part) {
     switch (part) {
-    case BodyPart::Head: return 5.0f / 70;
-    case BodyPart::Chest: return 20.0f / 70;
-    case BodyPart::Hips: return 15.0f / 70;
-    case BodyPart::UpperArm: return 2.5f / 70;
-    case BodyPart::LowerArm: return 2.0f / 70;
-    case BodyPart::UpperLeg: return 7.0f / 70;
-    case BodyPart::LowerLeg: return 5.0f / 70;
+    case BodyPart::Head:
+        return 5.0f / 70;
+    case BodyPart::Chest:
+        return 20.0f / 70;
+    case BodyPart::Hips:
+        return 15.0f / 70;
+    case BodyPart::UpperArm:
+        return 2.5f / 70;
+    case BodyPart::LowerArm:
+        return 2.0f / 70;
+    case BodyPart::UpperLeg:
+        return 7.0f / 70;
+    case BodyPart::LowerLeg:
+        return 5.0f / 70;
     }
     return 1.0f / 14;
 }
@@ -255,7 +262,8 @@ void RagdollManager::StartRagdoll(const std::vector<int>& parts, Vector3 force, 
             limits.swing2 = head ? 30 : 50;
             limits.twist = head ? 20 : 30;
         }
-        joints_.push_back(dynamics.AddJoint(body->bodyId(), parentBody->bodyId(), part->transform().position(), kind, limits));
+        joints_.push_back(
+            dynamics.AddJoint(body->bodyId(), parentBody->bodyId(), part->transform().position(), kind, limits));
     }
     for (const Ref<Rigidbody>& b : bodies_) {
         if (b && overallForce.sqrMagnitude() > 0) b->AddForce(overallForce, ForceMode::Impulse);

@@ -57,8 +57,7 @@ protected:
     GameObject* Arena(Vector3 soldierAt, Vector3 playerAt, json behaviour = json::object(),
                       json fields = json::object(), float yaw = 0, json extra = json::array()) {
         json b = {{"coverSeekChance", 0}};
-        for (const auto& [k, v] : behaviour.items())
-            b[k] = v;
+        for (const auto& [k, v] : behaviour.items()) b[k] = v;
         fields["SoldierBehaviour"] = b;
         if (!fields.contains("NavMeshAgent")) fields["NavMeshAgent"] = json::object();
         if (!fields.contains("CapsuleCollider")) {
@@ -73,8 +72,7 @@ protected:
                         {"rotation", {0, yaw, 0}}};
         json objects = json::array({Box("Floor", {0, -0.5f, 0}, {40, 1, 40}), Box("Crate", {4, 0.6f, 6}, {2, 1.2f, 2}),
                                     Box("Wall", {-8, 1.5f, 6}, {6, 3, 0.5f}), PlayerObject(playerAt), soldier});
-        for (auto& o : extra)
-            objects.push_back(o);
+        for (auto& o : extra) objects.push_back(o);
         EXPECT_TRUE(engine.scenes().LoadSceneFromData("Arena", {{"objects", objects}}));
         player = engine.Find("Player");
         GameObject* go = engine.Find("Soldier");
@@ -147,14 +145,12 @@ TEST_F(SoldierBehaviourTest, ReloadsWhenItsMagazineIsEmpty) {
     EXPECT_TRUE(sawReload);
     ASSERT_GE(shots.size(), 8u);
     EXPECT_GE(shots[7].time - shots[6].time, 2.0 - 1e-6) << "the eighth shot waits for the reload";
-    for (std::size_t i = 1; i < 7; ++i)
-        EXPECT_LT(shots[i].time - shots[i - 1].time, 2.0);
+    for (std::size_t i = 1; i < 7; ++i) EXPECT_LT(shots[i].time - shots[i - 1].time, 2.0);
 }
 
 TEST_F(SoldierBehaviourTest, StopsWhenItDies) {
     GameObject* go = Arena({0, 0, 0}, {0, 0, 14});
-    for (int i = 0; i < 600 && shots.size() < 3; ++i)
-        engine.Step(kFrame);
+    for (int i = 0; i < 600 && shots.size() < 3; ++i) engine.Step(kFrame);
     ASSERT_GE(shots.size(), 3u);
     go->GetComponent<SoldierHealth>()->Damage(1000);
     const std::size_t fired = shots.size();
@@ -337,8 +333,8 @@ TEST_F(SoldierBehaviourTest, AHeardShotBringsItToWhereTheShooterIsInSight) {
 // Right at the foot of a tower the shooter cannot be seen; the place to look from is found off
 // it, on the ground, with the shooter in sight.
 TEST_F(SoldierBehaviourTest, AtTheFootOfATowerItFindsWhereToSeeTheShooterFrom) {
-    GameObject* go = Arena({-5, 0, 12}, {-8, 9, 12}, json::object(), json::object(), 0,
-                           {Box("Tower", {-8, 4.5f, 12}, {4, 9, 4})});
+    GameObject* go =
+        Arena({-5, 0, 12}, {-8, 9, 12}, json::object(), json::object(), 0, {Box("Tower", {-8, 4.5f, 12}, {4, 9, 4})});
     auto* behaviour = go->GetComponent<SoldierBehaviour>();
     StepFrames(engine, 1);
     ASSERT_FALSE(behaviour->CanSeeTarget());
@@ -355,11 +351,11 @@ TEST_F(SoldierBehaviourTest, AtTheFootOfATowerItFindsWhereToSeeTheShooterFrom) {
 // beyond it, and nearer the wall the parapet does. Wherever the soldier stands when it hears the
 // shot, even right at the foot of the wall under the shooter, it must end where it sees him.
 TEST_F(SoldierBehaviourTest, AHeardShotFromARoofCornerIsAnsweredFromWhereTheShooterIsInSight) {
-    const json roof = json::array({Box("Office", {0, 3.75f, -12}, {14, 7.5f, 10}),
-                                   Box("ParapetWest", {-6.85f, 7.9f, -12}, {0.3f, 0.8f, 10}),
-                                   Box("ParapetNorth", {0, 7.9f, -7.15f}, {14, 0.8f, 0.3f}),
-                                   Box("Containers", {-13.5f, 4.5f, -12}, {1, 9, 16})});
-    for (const Vector3 at : {Vector3{-7.6f, 0, -8}, Vector3{-7.6f, 0, -15}, Vector3{-6, 0, -6.4f}, Vector3{8, 0, -16}}) {
+    const json roof = json::array(
+        {Box("Office", {0, 3.75f, -12}, {14, 7.5f, 10}), Box("ParapetWest", {-6.85f, 7.9f, -12}, {0.3f, 0.8f, 10}),
+         Box("ParapetNorth", {0, 7.9f, -7.15f}, {14, 0.8f, 0.3f}), Box("Containers", {-13.5f, 4.5f, -12}, {1, 9, 16})});
+    for (const Vector3 at :
+         {Vector3{-7.6f, 0, -8}, Vector3{-7.6f, 0, -15}, Vector3{-6, 0, -6.4f}, Vector3{8, 0, -16}}) {
         SCOPED_TRACE(testing::Message() << "the soldier at " << at.x << " " << at.z);
         GameObject* go = Arena(at, {-6.3f, 7.5f, -7.9f}, json::object(), json::object(), 0, roof);
         auto* behaviour = go->GetComponent<SoldierBehaviour>();
@@ -374,13 +370,13 @@ TEST_F(SoldierBehaviourTest, AHeardShotFromARoofCornerIsAnsweredFromWhereTheShoo
 
 // Once a search finds nobody, the soldier stays about where it ended instead of walking back.
 TEST_F(SoldierBehaviourTest, ASearchThatFindsNobodyMovesItsPost) {
-    GameObject* go = Arena({-8, 0, 2}, {-8, 0, 12}, {{"idleBehaviour", "Wander"}, {"searchTime", 1}, {"alertRange", 5}});
+    GameObject* go =
+        Arena({-8, 0, 2}, {-8, 0, 12}, {{"idleBehaviour", "Wander"}, {"searchTime", 1}, {"alertRange", 5}});
     auto* behaviour = go->GetComponent<SoldierBehaviour>();
     StepFrames(engine, 1);
     const Vector3 post = behaviour->home();
     behaviour->Alert({12, 0, -12}); // a far corner; the player is out of its (short) sight all along
-    for (int i = 0; i < 30 * 60 && behaviour->state() != SoldierState::Idle; ++i)
-        engine.Step(kFrame);
+    for (int i = 0; i < 30 * 60 && behaviour->state() != SoldierState::Idle; ++i) engine.Step(kFrame);
     ASSERT_EQ(behaviour->state(), SoldierState::Idle);
     const Vector3 ended = go->transform().position();
     EXPECT_LT((behaviour->home() - ended).magnitude(), 0.01f);

@@ -4,12 +4,12 @@
 #include <map>
 #include <vector>
 
-#include "platform/kits/ai/SoldierAiming.h"
-#include "platform/kits/ai/SoldierFixture.h"
-#include "platform/kits/ai/SoldierGun.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/audio/WavBytes.h"
+#include "platform/kits/ai/SoldierAiming.h"
+#include "platform/kits/ai/SoldierFixture.h"
+#include "platform/kits/ai/SoldierGun.h"
 #include "platform/object/DataError.h"
 
 using namespace platform;
@@ -186,9 +186,10 @@ TEST_F(SoldierGunTest, FiringAndReloadingSoundOnTheGunsAudioSource) {
     data.Write("Sounds/Fire.wav", testing_support::SilentWav(0.2));
     data.Write("Sounds/Reload.wav", testing_support::SilentWav(0.5));
     RecordShots();
-    GameObject* go = MakeSoldier({0, 0, 0}, {{"SoldierGun", {{"fireSound", "Sounds/Fire"}, {"reloadSound", "Sounds/Reload"},
-                                                             {"magazineSize", 2}}},
-                                             {"AudioSource", {{"playOnAwake", false}}}});
+    GameObject* go = MakeSoldier(
+        {0, 0, 0},
+        {{"SoldierGun", {{"fireSound", "Sounds/Fire"}, {"reloadSound", "Sounds/Reload"}, {"magazineSize", 2}}},
+         {"AudioSource", {{"playOnAwake", false}}}});
     auto* gun = go->GetComponent<SoldierGun>();
     StepFrames(engine, 1);
     RecordingAudioBackend* heard = engine.Get<Audio>().recorder();

@@ -35,8 +35,7 @@ TEST_F(SoldierHealthTest, ShieldTakesDamageFirstThenHealth) {
         auto* h = go->GetComponent<SoldierHealth>();
         int deaths = 0;
         h->onDeath.Add([&] { ++deaths; });
-        for (float hit : c.hits)
-            h->Damage(hit);
+        for (float hit : c.hits) h->Damage(hit);
         EXPECT_FLOAT_EQ(h->health, c.healthAfter);
         EXPECT_FLOAT_EQ(h->shield, c.shieldAfter);
         EXPECT_EQ(h->isDead(), c.dead);

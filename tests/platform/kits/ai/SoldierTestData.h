@@ -41,8 +41,7 @@ inline json SoldierComponents(const json& fields, const std::vector<std::string>
         const std::string type = c["type"];
         if (skipped(type)) continue;
         if (fields.contains(type))
-            for (const auto& [k, v] : fields[type].items())
-                c[k] = v;
+            for (const auto& [k, v] : fields[type].items()) c[k] = v;
         out.push_back(c);
     }
     for (const auto& [type, f] : fields.items()) {

@@ -11,7 +11,7 @@ using namespace platform;
 namespace {
 
 class CrosshairTest : public fpstest::FpsFixture {
-  protected:
+protected:
     void SetUp() override {
         FpsFixture::SetUp();
         crosshair = camera->GetComponent<Crosshair>();
@@ -24,7 +24,7 @@ class CrosshairTest : public fpstest::FpsFixture {
 
 // A HUD label that shows what the crosshair tracks.
 class TrackedLabel : public Component, public ICrosshairListener {
-  public:
+public:
     std::vector<Transform*> told;
     void OnTrackedEnemyChanged(Transform* enemy) override { told.push_back(enemy); }
 };

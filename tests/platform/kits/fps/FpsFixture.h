@@ -27,7 +27,7 @@ namespace fpstest {
 using namespace platform;
 
 class FpsFixture : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         platform::RegisterKitComponents(engine.registry());
         floor = Box("Floor", {0, -0.5f, 0}, {60, 1, 60});

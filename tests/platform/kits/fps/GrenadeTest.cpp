@@ -16,7 +16,7 @@ using namespace platform;
 namespace {
 
 class GrenadeTest : public fpstest::FpsFixture {
-  protected:
+protected:
     // A grenade lying still at a point, its fuse burning.
     Grenade* PlaceGrenade(Vector3 at, float fuse) {
         GameObject* g = engine.CreateGameObject("Grenade");
@@ -130,8 +130,9 @@ TEST_F(GrenadeTest, TheThrowerThrowsWithTheHandlersDamageStep) {
 // A handler with its own thrownGrenade throws that in place of the item's projectile.
 TEST_F(GrenadeTest, TheHandlersOwnGrenadeIsThrownInPlaceOfTheItems) {
     handler->thrownGrenade = Template::FromJson(
-        {{"name", "OwnGrenade"}, {"components", {{{"type", "SphereCollider"}, {"radius", 0.06}}, {{"type", "Rigidbody"}},
-                                                 {{"type", "Grenade"}}}}},
+        {{"name", "OwnGrenade"},
+         {"components",
+          {{{"type", "SphereCollider"}, {"radius", 0.06}}, {{"type", "Rigidbody"}}, {{"type", "Grenade"}}}}},
         "Test/OwnGrenade");
     Give("Grenade");
     ASSERT_TRUE(hub->WieldByName("Grenade"));

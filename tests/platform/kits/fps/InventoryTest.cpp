@@ -95,7 +95,7 @@ TEST_F(InventoryTest, AnEmptiedMagazineCallsTheHookElseAutoReloadsAfterTheDelay)
 
 // A variant with its own reload timing, as a game may make.
 class DelayedReload : public Inventory {
-  public:
+public:
     int RemoveLoaded(const ItemDefinition& weapon, int units) override {
         if (LoadedCount(weapon) <= 0) ScheduleAutoReload(1.0f);
         return Inventory::RemoveLoaded(weapon, units);

@@ -112,8 +112,7 @@ TEST(ItemDefinitionsTest, BadItemsNameTheFileAndTheKey) {
     testing_support::TempFolder data;
     data.Write("Kit/Items/Bullets.json", R"({"displayName": "Bullets", "kind": "Ammo"})");
     data.Write("Kit/Items/Gun.json", R"({"displayName": "Gun", "kind": "Weapon", "ammo": "Bullets"})");
-    for (const Case& c : cases)
-        data.Write(std::string("Kit/Items/") + c.file + ".json", c.text);
+    for (const Case& c : cases) data.Write(std::string("Kit/Items/") + c.file + ".json", c.text);
     Engine engine{Engine::Options{data.root(), 1}};
     auto& items = engine.Get<ItemDefinitions>();
     EXPECT_EQ(items.Get("Gun").ammo, &items.Get("Bullets"));

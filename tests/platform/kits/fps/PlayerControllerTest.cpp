@@ -12,7 +12,7 @@ using namespace platform;
 namespace {
 
 class PlayerControllerTest : public fpstest::FpsFixture {
-  protected:
+protected:
     // Drives the movement axes through the input's source chain.
     void Walk(float x, float y) {
         if (walkSource_) input->moveAxisSource.Remove(walkSource_);

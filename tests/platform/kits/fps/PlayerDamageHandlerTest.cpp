@@ -47,8 +47,8 @@ TEST_F(PlayerDamageHandlerTest, DamageLowersHealthUntilDeath) {
         {{10}, 90, false, 1},
         {{30, 30, 39.5f}, 0.5f, false, 3},
         {{100}, 0, true, 1},
-        {{250}, 0, true, 1},           // never below 0
-        {{60, 60, 5}, 0, true, 2},     // the hit after death is ignored
+        {{250}, 0, true, 1},            // never below 0
+        {{60, 60, 5}, 0, true, 2},      // the hit after death is ignored
         {{-20, nan, 0}, 100, false, 1}, // healing and nonsense are ignored; a zero hit still flashes
     };
     for (const Case& c : cases) {
@@ -140,7 +140,8 @@ TEST_F(PlayerDamageHandlerTest, FieldsComeFromDataAndTheHubIsFound) {
         {{"name", "Player"},
          {"components", {{{"type", "PlayerEventHub"}, {"firstPerson", false}}}},
          {"children",
-          {{{"name", "Body"}, {"components", {{{"type", "PlayerDamageHandler"}, {"maxHealth", 80}, {"currentHealth", 50}}}}}}}},
+          {{{"name", "Body"},
+            {"components", {{{"type", "PlayerDamageHandler"}, {"maxHealth", 80}, {"currentHealth", 50}}}}}}}},
         "Game/Player");
     GameObject* go = engine.Instantiate(*tmpl);
     ASSERT_TRUE(go);
@@ -153,8 +154,9 @@ TEST_F(PlayerDamageHandlerTest, FieldsComeFromDataAndTheHubIsFound) {
     h->SetCurrentHealth(1000);
     EXPECT_FLOAT_EQ(h->currentHealth(), 80);
 
-    auto bad = Template::FromJson({{"name", "Player"}, {"components", {{{"type", "PlayerDamageHandler"}, {"maxHealth", 0}}}}},
-                                  "Game/BadPlayer", "BadPlayer.json");
+    auto bad =
+        Template::FromJson({{"name", "Player"}, {"components", {{{"type", "PlayerDamageHandler"}, {"maxHealth", 0}}}}},
+                           "Game/BadPlayer", "BadPlayer.json");
     try {
         engine.InstantiateOrThrow(*bad);
         ADD_FAILURE() << "a max health of 0 was accepted";
@@ -169,7 +171,7 @@ TEST(PlayerEventPartsTest, CallbacksSurviveChangesWhileRunning) {
     CallbackList<int>::Id second = 0;
     list.Add([&](int v) {
         got.push_back(v);
-        list.Remove(second);                         // removed before its turn: does not run
+        list.Remove(second);                              // removed before its turn: does not run
         list.Add([&](int w) { got.push_back(w * 100); }); // added: runs from the next call
     });
     second = list.Add([&](int v) { got.push_back(-v); });

@@ -16,7 +16,7 @@ using namespace platform;
 namespace {
 
 class ShooterTest : public fpstest::FpsFixture {
-  protected:
+protected:
     // Every projectile goes through the hook; the spawned objects are plain markers.
     void CatchProjectiles() {
         handler->projectileSpawner = [this](const Template& t, Vector3 position, Quaternion rotation) {

@@ -25,7 +25,7 @@ void PrintTo(const ScreenSize& s, std::ostream* os) { *os << s.width << " x " <<
 // The kit's touch-control layout plugged into the player's input the way a game does it: the
 // controls' axes as the movement and look sources; the fire button read by name.
 class TouchPlayTest : public fpstest::FpsFixture, public ::testing::WithParamInterface<ScreenSize> {
-  protected:
+protected:
     void SetUp() override {
         FpsFixture::SetUp();
         engine.Get<Screen>().SetSize(GetParam().width, GetParam().height);

@@ -18,7 +18,7 @@ class WeaponHandlerTest : public fpstest::FpsFixture {};
 
 // Counts the enables and disables of the weapon object it sits on.
 class EnableProbe : public Component {
-  public:
+public:
     std::shared_ptr<std::vector<std::string>> log; // outlives the test body: the engine goes last
     void OnEnable() override { log->push_back("+" + gameObject().name()); }
     void OnDisable() override { log->push_back("-" + gameObject().name()); }

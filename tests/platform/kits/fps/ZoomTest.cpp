@@ -11,7 +11,7 @@ using namespace platform;
 namespace {
 
 class ZoomTest : public fpstest::FpsFixture {
-  protected:
+protected:
     bool WeaponShown() {
         for (MeshRenderer* r : handler->currentWeaponObject()->GetComponentsInChildren<MeshRenderer>(true)) {
             if (!r->enabled()) return false;

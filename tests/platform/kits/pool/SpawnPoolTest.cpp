@@ -42,7 +42,8 @@ protected:
                                             {"position", {0, 5, 0}},
                                             {"rotation", {0, 90, 0}},
                                             {"components", {{{"type", "PoolProbe"}}}}});
-        data.WriteJson("Game/Effect.json", {{"name", "Effect"}, {"active", false}, {"components", {{{"type", "PoolProbe"}}}}});
+        data.WriteJson("Game/Effect.json",
+                       {{"name", "Effect"}, {"active", false}, {"components", {{{"type", "PoolProbe"}}}}});
         bullet = engine.resources().Load<Template>("Game/Bullet");
         effect = engine.resources().Load<Template>("Game/Effect");
         poolObject = engine.CreateGameObject("Spawn Pool");
@@ -164,9 +165,10 @@ TEST_F(SpawnPoolTest, DespawnAllBringsEverythingBack) {
 }
 
 TEST_F(SpawnPoolTest, PrewarmedInstancesWaitAsleepUntilSpawned) {
-    data.WriteJson("Game/Pool.json",
-                   {{"name", "Spawn Pool"},
-                    {"components", {{{"type", "SpawnPool"}, {"prewarm", {{{"template", "Game/Bullet"}, {"count", 3}}}}}}}});
+    data.WriteJson(
+        "Game/Pool.json",
+        {{"name", "Spawn Pool"},
+         {"components", {{{"type", "SpawnPool"}, {"prewarm", {{{"template", "Game/Bullet"}, {"count", 3}}}}}}}});
     GameObject* go = engine.Instantiate(*engine.resources().Load<Template>("Game/Pool"));
     ASSERT_TRUE(go);
     auto* warm = go->GetComponent<SpawnPool>();
@@ -192,8 +194,9 @@ TEST_F(SpawnPoolTest, BadPrewarmDataNamesTheProblem) {
         {{{{"template", "Game/Bullet"}, {"cuont", 2}}}, "unknown key \"cuont\""},
     };
     for (const Case& c : cases) {
-        auto tmpl = Template::FromJson({{"name", "Spawn Pool"}, {"components", {{{"type", "SpawnPool"}, {"prewarm", c.prewarm}}}}},
-                                       "Game/BadPool", "BadPool.json");
+        auto tmpl = Template::FromJson(
+            {{"name", "Spawn Pool"}, {"components", {{{"type", "SpawnPool"}, {"prewarm", c.prewarm}}}}}, "Game/BadPool",
+            "BadPool.json");
         try {
             engine.InstantiateOrThrow(*tmpl);
             ADD_FAILURE() << "accepted " << c.prewarm.dump();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/kits/KitBodies.h"
 #include "platform/kits/KitComponents.h"
 #include "platform/kits/ragdoll/BodyCollider.h"
 #include "platform/kits/ragdoll/RagdollManager.h"
@@ -12,7 +13,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/kits/KitBodies.h"
 #include "support/LogCatcher.h"
 #include "support/TestEngine.h"
 
@@ -44,10 +44,9 @@ TEST_F(RagdollManagerTest, PartsAreNumberedInHierarchyOrder) {
     GameObject* body = MakeBody();
     auto* ragdoll = body->GetComponent<RagdollManager>();
     ASSERT_EQ(ragdoll->bodyColliders().size(), 11u);
-    const std::vector<std::string> order = {"Hips",          "Chest",          "Head",
-                                            "LeftUpperArm",  "LeftLowerArm",   "RightUpperArm",
-                                            "RightLowerArm", "LeftUpperLeg",   "LeftLowerLeg",
-                                            "RightUpperLeg", "RightLowerLeg"};
+    const std::vector<std::string> order = {"Hips",         "Chest",         "Head",          "LeftUpperArm",
+                                            "LeftLowerArm", "RightUpperArm", "RightLowerArm", "LeftUpperLeg",
+                                            "LeftLowerLeg", "RightUpperLeg", "RightLowerLeg"};
     for (int i = 0; i < 11; ++i) {
         BodyCollider* part = ragdoll->GetBodyCollider(i);
         ASSERT_TRUE(part);
@@ -86,10 +85,11 @@ TEST_F(RagdollManagerTest, GivenIndicesAreKeptAndRepeatsRenumbered) {
 }
 
 TEST_F(RagdollManagerTest, BadPartDataIsNamed) {
-    auto tmpl = Template::FromJson({{"name", "Model"},
-                                    {"components", {{{"type", "RagdollManager"}}}},
-                                    {"children", {{{"name", "Arm"}, {"components", {{{"type", "BodyCollider"}, {"bodyPart", "Tail"}}}}}}}},
-                                   "Game/BadBody", "BadBody.json");
+    auto tmpl = Template::FromJson(
+        {{"name", "Model"},
+         {"components", {{{"type", "RagdollManager"}}}},
+         {"children", {{{"name", "Arm"}, {"components", {{{"type", "BodyCollider"}, {"bodyPart", "Tail"}}}}}}}},
+        "Game/BadBody", "BadBody.json");
     try {
         engine.InstantiateOrThrow(*tmpl);
         ADD_FAILURE() << "an unknown body part was accepted";
@@ -116,8 +116,8 @@ TEST_F(RagdollManagerTest, AHitPartSwingsAlongTheForceAndComesBack) {
         headBack = std::min(headBack, head.up().z);
         chestBack = std::min(chestBack, chest.up().z);
     }
-    EXPECT_LT(headBack, -0.15f);  // the head goes back
-    EXPECT_LT(chestBack, -0.05f); // the chest follows, less
+    EXPECT_LT(headBack, -0.15f);                             // the head goes back
+    EXPECT_LT(chestBack, -0.05f);                            // the chest follows, less
     EXPECT_EQ(hips.localRotation(), Quaternion::identity()); // the hips stay
     StepSeconds(engine, 0.3);
     EXPECT_FALSE(ragdoll->isHitReacting());
@@ -163,11 +163,12 @@ protected:
                                          {"components", {{{"type", "BoxCollider"}, {"size", {20, 1, 20}}}}}},
                                         "Game/Floor");
         engine.Instantiate(*floor);
-        soldier = MakeBody({{"name", "Soldier"},
-                            {"layer", 25},
-                            {"components",
-                             {{{"type", "CapsuleCollider"}, {"center", {0, 0.9f, 0}}, {"radius", 0.4f}, {"height", 1.8f}}}},
-                            {"children", {kittest::Body()}}});
+        soldier =
+            MakeBody({{"name", "Soldier"},
+                      {"layer", 25},
+                      {"components",
+                       {{{"type", "CapsuleCollider"}, {"center", {0, 0.9f, 0}}, {"radius", 0.4f}, {"height", 1.8f}}}},
+                      {"children", {kittest::Body()}}});
         ragdoll = soldier->GetComponentInChildren<RagdollManager>();
         head = &soldier->transform().Find("Model/Hips/Chest/Head")->gameObject();
         chest = &soldier->transform().Find("Model/Hips/Chest")->gameObject();
