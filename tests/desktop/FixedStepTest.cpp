@@ -7,6 +7,7 @@
 #include "app/host/GameHost.h"
 #include "core/config/GameConst.h"
 #include "mission/GameManager.h"
+#include "platform/kits/fps/PlayerDamageHandler.h"
 #include "support/TestEngine.h"
 
 using desktop::FixedStep;
@@ -98,6 +99,11 @@ TEST(FixedStepTest, AMissionClockKeepsToTheWallClockAtTwentyFiveFramesASecond) {
     host::GameHost host(options);
     ASSERT_TRUE(host.Boot());
     ASSERT_NE(game::GameManager::Instance.get(), nullptr);
+    // The test is about the clock, not the fight: the idle player is not to be shot dead.
+    auto* player = host.engine().FindObjectOfType<platform::PlayerDamageHandler>();
+    ASSERT_NE(player, nullptr);
+    player->maxHealth = 1e9f;
+    player->SetCurrentHealth(1e9f);
     const int startLeft = game::GameManager::Instance->GameTimeLeft();
     // A stand-in for a renderer that takes 40 ms a frame: drawing moves the wall clock on.
     double wall = 0;
@@ -111,8 +117,7 @@ TEST(FixedStepTest, AMissionClockKeepsToTheWallClockAtTwentyFiveFramesASecond) {
     FixedStep pace(kStep, kMaxSteps);
     double lastFrame = 0;
     int frames = 0;
-    // Long enough for the count of whole seconds to be within 1 %, short of the soldiers
-    // shooting the idle player dead.
+    // Long enough for the count of whole seconds to be within 1 %.
     while (wall < 150) {
         const double now = wall;
         pace.Run(now - lastFrame, [&](bool last) {
