@@ -214,6 +214,7 @@ class Map:
         self.ground_color = ground_color
         self.roots = []
         self.groups = {}
+        self.ambience = []  # the clips of the map's ambient sound, played now and then
         self.taken = []  # Footprints of everything solid on the ground
         self.keep_clear = []  # Footprints of lanes that scattered cover stays out of
         self.counters = {}
@@ -369,6 +370,11 @@ class Map:
                 (p[0], p[1] + EYE_ABOVE_POSITION, p[2]), yaw=pyaw),
             {"name": "Spawn Pool", "components": [{"type": "SpawnPool"}]},
         ]
+        if self.ambience:
+            head.append({"name": "Ambience", "components": [
+                *sound_source(),
+                {"type": "EnvironmentSoundEffect", "_effectSoundClipList": ["Sounds/" + c for c in self.ambience],
+                 "minTime": 5, "maxTime": 15}]})
         return {"objects": head + self.roots + mission_objects(self.players[0])}
 
 
@@ -495,6 +501,7 @@ def desert_town():
     for x, z, yaw in ((-3.8, 27, 8), (31.2, 52, -4), (-44, 33, 84), (46, -0.6, 95), (-31.4, -18, 3)):
         if m.free(x, z, 1.9, 4.3, yaw, 0.3, lanes=False):
             wreck(x, z, yaw)
+    m.ambience = ["Ambient_Wind"]
     return m, ("#FFC98A", 1.15, "#8C735C", 18, 58)
 
 
@@ -624,6 +631,7 @@ def harbour():
     # The shed along the north fence.
     m.building("Buildings", "Warehouse", 16, 55.3, 64, 8, 9, "#7F878C", "Iron", roof_color="#5F676C",
                door_color="#3C4247", door_side=-1)
+    m.ambience = ["Ambient_Harbour", "Ambient_Wind"]
     return m, ("#C9CED4", 0.75, "#8D939A", 62, 30)
 
 
@@ -730,6 +738,7 @@ def snow_base():
                     yaw=yaw, track=(k == 0))
 
     m.scatter(10, (-56, -30, 56, 56), (1.5, 1.5), crates)
+    m.ambience = ["Ambient_Wind"]
     return m, ("#DCE8FF", 1.0, "#8EA3BE", 32, -35)
 
 
@@ -869,6 +878,7 @@ def forest_camp():
                                           (m.rng.uniform(1.5, 4.5), 0.02, m.rng.uniform(1.2, 3.5)),
                                           m.rng.choice(("#6C7A3A", "#77843F", "#667234")),
                                           yaw=m.rng.uniform(0, 180), solid=False))
+    m.ambience = ["Ambient_Birds", "Ambient_Wind"]
     return m, ("#FFE6A8", 0.9, "#56633F", 50, -30)
 
 

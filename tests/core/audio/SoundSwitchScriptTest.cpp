@@ -58,6 +58,28 @@ TEST_F(SoundSwitchScriptTest, ALevelTwentyFightIsHeardWithTheSoundOn) {
     }
 }
 
+// Every map has a sound of its own place between the fights, and it follows the switch too.
+TEST_F(SoundSwitchScriptTest, EachMapPlaysItsAmbienceWhileTheSoundIsOn) {
+    const struct {
+        const char* scene;
+        const char* map;
+        const char* ambience;
+    } maps[] = {{"Scene1", "ChooseMapBtn1", "Ambient_Wind"},
+                {"Scene2", "ChooseMapBtn2", "Ambient_"},
+                {"Scene3", "ChooseMapBtn3", "Ambient_Wind"},
+                {"Scene4", "ChooseMapBtn4", "Ambient_"}};
+    for (const int sound : {1, 0}) {
+        LeaveSwitches(1, sound);
+        for (const auto& m : maps) {
+            SCOPED_TRACE(std::string(m.scene) + (sound ? " sound on" : " sound off"));
+            const auto run = RunDriver("wait 20\nprint audio\n", Home() + " --scene " + m.scene + " --map " + m.map,
+                                       work.root() / m.scene);
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+            EXPECT_EQ(run.out.find(m.ambience) != std::string::npos, sound == 1) << run.out;
+        }
+    }
+}
+
 // Button clicks in the menus follow the switch, and switching it in the settings applies to the
 // very next click.
 TEST_F(SoundSwitchScriptTest, MenuClicksFollowTheSwitchAtOnce) {
