@@ -24,7 +24,6 @@
 #include "core/config/GameConst.h"
 #include "core/resources/ResourceManager.h"
 #include "platform/engine/Engine.h"
-#include "platform/kits/KitComponents.h"
 #include "platform/object/Component.h"
 #include "platform/object/Fields.h"
 #include "platform/render/Camera.h"
@@ -308,7 +307,6 @@ TEST_P(MissionScenesTest, LoadsAsAMissionPlace) {
     game::GameConst::ResetInstance();
     game::ResourceManager::ResetInstance();
     Engine engine;
-    platform::RegisterKitComponents(engine.registry());
     host::RegisterGameComponents(engine.registry());
     const auto missing = StandInForMissing(engine, TypesOfScene(map.scene));
     {

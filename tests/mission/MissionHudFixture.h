@@ -20,7 +20,6 @@
 #include "mission/hud/GamePlane.h"
 #include "mission/weapons/WeaponHandleControl.h"
 #include "platform/engine/Engine.h"
-#include "platform/kits/KitComponents.h"
 #include "platform/kits/fps/Inventory.h"
 #include "platform/kits/fps/ItemDefinition.h"
 #include "platform/kits/fps/ItemDefinitions.h"
@@ -45,7 +44,6 @@ protected:
         game::GameConst::ResetInstance();
         game::EventDispatcher::GetInstance().GetEventManagerInstance().Clear();
         game::UIWindowManager::GetInstance().allWindowDic.clear();
-        platform::RegisterKitComponents(engine.registry());
         host::RegisterGameComponents(engine.registry());
     }
     ~MissionHudFixture() override {

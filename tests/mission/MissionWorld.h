@@ -21,7 +21,6 @@
 #include "mission/AIPlayer.h"
 #include "mission/GameManager.h"
 #include "platform/engine/Engine.h"
-#include "platform/kits/KitComponents.h"
 #include "platform/kits/fps/CameraShake.h"
 #include "platform/kits/fps/PlayerDamageHandler.h"
 #include "platform/kits/fps/PlayerEventHub.h"
@@ -89,7 +88,6 @@ public:
         game::ResourceManager::ResetInstance();
         game::AIPlayer::onKillReward = nullptr;
         platform::PlayerPrefs::Install(&store);
-        platform::RegisterKitComponents(engine->registry());
         host::RegisterGameComponents(engine->registry());
         for (const char* effect : {"Effect_Blood", "Effect_Wood", "Effect_Iron", "Effect_Ground", "Effect_IceWall"}) {
             WriteTemplate(std::string("Game/Effect/") + effect,

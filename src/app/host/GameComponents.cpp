@@ -4,10 +4,12 @@
 #include "menus/MenusComponents.h"
 #include "mission/MissionComponents.h"
 #include "online/OnlineComponents.h"
+#include "platform/kits/KitComponents.h"
 
 namespace host {
 
 void RegisterGameComponents(platform::ComponentRegistry& registry) {
+    platform::RegisterKitComponents(registry);
     game::RegisterCoreComponents(registry);
     game::RegisterOnlineComponents(registry);
     game::RegisterMenusComponents(registry);

@@ -6,7 +6,6 @@
 #include "core/notifications/LocalNotificationManager.h"
 #include "platform/engine/Services.h"
 #include "platform/input/Input.h"
-#include "platform/kits/KitComponents.h"
 #include "platform/log/Log.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Screen.h"
@@ -36,7 +35,6 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
     engine_->Get<platform::Input>();
     engine_->Get<platform::EventSystem>();
     engine_->Get<platform::Screen>().SetSize(options_.screenWidth, options_.screenHeight);
-    platform::RegisterKitComponents(engine_->registry());
     host::RegisterGameComponents(engine_->registry());
     game::LocalNotificationManager::Install(notifications_.get());
 }
