@@ -16,11 +16,6 @@ DATA = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.pat
 from uidata import *  # noqa: F401,F403  (rect, obj, image, text, shadow, ...)
 
 
-def label(name, texts, size=32, pos=(0, 0), box=(300, 60), color="#FFFFFF", anchor=CENTER, align="MiddleCenter"):
-    return obj(name, [rect(box, pos, anchor), text(texts[0], size, color, align, raycastTarget=False),
-                      localized(*texts), shadow()])
-
-
 def value_text(name, value, size=30, pos=(0, 0), box=(200, 50), anchor=CENTER, align="MiddleCenter", color="#FFFFFF",
                pivot=(0.5, 0.5), formats=None):
     """A text the HUD writes; `formats` gives its localized format when the code fills one in."""

@@ -55,6 +55,49 @@ def localized(en, zh, tw, ja, pt):
             "texts": {"English": en, "Chinese": zh, "ChineseTraditional": tw, "Japanese": ja, "Portuguese": pt}}
 
 
+def label(name, texts, size=32, pos=(0, 0), box=(300, 60), color="#FFFFFF", anchor=CENTER, align="MiddleCenter"):
+    """A fixed text in the five languages (texts: English, Chinese, Traditional, Japanese, Portuguese)."""
+    return obj(name, [rect(box, pos, anchor), text(texts[0], size, color, align, raycastTarget=False),
+                      localized(*texts), shadow()])
+
+
+def value_text(name, value="", size=30, pos=(0, 0), box=(200, 50), color="#FFFFFF", anchor=CENTER, align="MiddleCenter"):
+    """A text the code writes."""
+    return obj(name, [rect(box, pos, anchor), text(value, size, color, align, raycastTarget=False), shadow()])
+
+
+def button(name, pos, box, texts, sprite="UI/ButtonBlue", extra=None, size=30, anchor=CENTER, caption=None):
+    """A button with an optional caption in the five languages; `caption` names the caption object."""
+    comps = [rect(box, pos, anchor), image(sprite, imageType="Sliced"), {"type": "Button"}]
+    if extra:
+        comps.append(extra)
+    children = [label(caption or "Text_" + name, texts, size, box=box)] if texts else []
+    return obj(name, comps, children)
+
+
+def close_button(name="Button_Close", pos=(0, 0), anchor=CENTER):
+    return obj(name, [rect((72, 72), pos, anchor), image("UI/ButtonBlue", imageType="Sliced"), {"type": "Button"}], [
+        obj("Text_Close", [rect((72, 72)), text("X", 40, raycastTarget=False)]),
+    ])
+
+
+def panel(name, size, pos=(0, 0), components=(), children=None, color=(0.13, 0.16, 0.2, 0.96), active=None):
+    comps = [rect(size, pos), image("UI/Panel", color=list(color), imageType="Sliced")]
+    comps.extend(components)
+    return obj(name, comps, children, active)
+
+
+def canvas(name, order, components=(), children=None, camera=None, mode="ScreenSpaceOverlay"):
+    c = {"type": "Canvas", "sortingOrder": order}
+    if camera:
+        c["renderMode"] = mode
+        c["worldCamera"] = camera
+    comps = [rect(), c, {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
+                            "referenceResolution": [1334, 750], "matchWidthOrHeight": 0}]
+    comps.extend(components)
+    return obj(name, comps, children)
+
+
 def write(data_dir, path, data):
     full = os.path.join(data_dir, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)

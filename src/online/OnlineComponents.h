@@ -6,7 +6,7 @@ class ComponentRegistry;
 
 namespace game {
 
-// Registers the component types of the online services by name (none yet) and connects the
+// Registers the component types of the online services by name and connects the
 // save store's cloud upload to the cloud save.
 void RegisterOnlineComponents(platform::ComponentRegistry& registry);
 

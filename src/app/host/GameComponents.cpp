@@ -1,5 +1,6 @@
 #include "app/host/GameComponents.h"
 
+#include "ads/AdsComponents.h"
 #include "core/CoreComponents.h"
 #include "menus/MenusComponents.h"
 #include "mission/MissionComponents.h"
@@ -12,6 +13,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     platform::RegisterKitComponents(registry);
     game::RegisterCoreComponents(registry);
     game::RegisterOnlineComponents(registry);
+    game::RegisterAdsComponents(registry);
     game::RegisterMenusComponents(registry);
     game::RegisterMissionComponents(registry);
 }

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "online/BackendPlayerInfo.h"
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
+
+namespace game {
+
+// The usage events the screens report, as names built from this table.
+struct Analytics {
+    static constexpr const char* watchRewardVideoAds = "Event_WatchRewardVideoAds";
+    static constexpr const char* watchVideoAdsSuccess = "Event_WatchVideoAdsSuccess";
+    static constexpr const char* unlockMapLevelPlane = "Event_Unlock_MapLevelPlane";
+};
+
+// The player's back-end session: display name, head icon and the two leaderboard totals. It
+// lives on the persistent root for the whole run. This build plays offline: no login happens,
+// so the totals and the profile are kept in the local store only, and the next session that
+// logs in posts the full totals.
+class BackendManager : public platform::Component {
+public:
+    static inline platform::Ref<BackendManager> instance;
+    static BackendManager* GetInstance() { return instance.get(); }
+
+    bool IsLoginedPlayFab = false;
+    std::string selfDisPlayName;
+    std::optional<BackendPlayerInfo> _selfHeadShotRankInfo;
+    std::optional<BackendPlayerInfo> _selfKillRankInfo;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // The player's back-end identifier; "null" until a login succeeded.
+    std::string GetSelfPlayFabId() const;
+    // The name in use: the session's, else the one kept in the local store.
+    std::string GetSelfDisPlayName();
+    // Normalises the name ("Guest" for none, three blanks added under 3 characters, cut at 20)
+    // and stores it; a name equal to the one in use is ignored unless `isMust`.
+    void UpdateDisplayName(const std::string& name, bool isMust);
+    // Keeps the name in the session and the local store and fires "On_OnSelfInfoChanged".
+    void SetSelfName(const std::string& name);
+    // The stored head icon number, 1 to the number of head pictures; one is drawn and stored
+    // when none is. With `isUpdateNum` the stored number is written again and announced.
+    int GetHeadIconIndex(bool isUpdateNum);
+    // Stores the head icon number and fires "On_OnSelfInfoChanged".
+    void ChangeHeadIconIndex(int index);
+    // Adds a mission's count to the stored headshot or kill total; posting it needs a login.
+    void UpdateCurrentGameLeaderboard(int num, bool isHeadShoot);
+    // Receives a usage event's name; no usage service is contacted.
+    void TriggerCustomEvent(const std::string& analystics);
+    // Forgets the stored credentials before the application quits.
+    void ClearPlayFabData();
+
+private:
+    int _headIconIndex = -1;
+};
+
+// The name as the back-end keeps it: "Guest" for an empty one, three blanks added to one of
+// fewer than 3 characters, the first 20 characters of a longer one (characters, not bytes).
+std::string NormaliseDisplayName(const std::string& name);
+
+} // namespace game

@@ -1,0 +1,83 @@
+"""The settings window, the quit confirmation and the loading window."""
+from uidata import button, close_button, image, label, obj, rect, stretch, text
+
+T_SETTINGS = ("Settings", "设置", "設定", "設定", "Configurações")
+T_MUSIC = ("Music", "音乐", "音樂", "音楽", "Música")
+T_SOUND = ("Sound", "音效", "音效", "効果音", "Som")
+T_SENS = ("Look sensitivity", "视角灵敏度", "視角靈敏度", "視点感度", "Sensibilidade")
+T_RELOAD = ("Restart", "重新开始", "重新開始", "やり直す", "Reiniciar")
+T_MENU = ("Main menu", "主菜单", "主選單", "メインメニュー", "Menu principal")
+T_MORE = ("More games", "更多游戏", "更多遊戲", "他のゲーム", "Mais jogos")
+T_LEAVE = ("Leave game", "离开游戏", "離開遊戲", "ゲームを終了", "Sair do jogo")
+T_ASK = ("Leave the battlefield?", "确定要离开战场吗？", "確定要離開戰場嗎？", "戦場を離れますか？", "Deixar o campo de batalha?")
+T_YES = ("Leave", "离开", "離開", "離れる", "Sair")
+T_NO = ("Keep fighting", "继续战斗", "繼續戰鬥", "戦い続ける", "Continuar lutando")
+
+
+def switch(name, mark, pos, texts):
+    return obj(name + "Row", [rect((560, 80), pos)], [
+        label("Text_" + name, texts, 32, pos=(-130, 0), box=(280, 60)),
+        obj(name, [rect((140, 64), (170, 0)), image("UI/ButtonGreen", imageType="Sliced"), {"type": "Button"}], [
+            obj(mark, [rect((60, 56), (-26, 0)), image("UI/JoystickKnob")]),
+        ]),
+    ])
+
+
+def setting_window():
+    return obj("Setting", [rect((760, 620)), image("UI/Panel", color=[0.13, 0.16, 0.2, 0.96], imageType="Sliced"),
+                           {"type": "Setting", "_onBgSprite": "UI/ButtonGreen", "_offBgSprite": "GraySprite"}], [
+        label("Text_Title", T_SETTINGS, 44, pos=(0, 250), box=(500, 70)),
+        close_button(pos=(330, 260)),
+        switch("Button_Music", "Checkmark_Music", (0, 150), T_MUSIC),
+        switch("Button_Sound", "Checkmark_Sound", (0, 60), T_SOUND),
+        obj("SensivityRow", [rect((600, 90), (0, -40))], [
+            label("Text_Sensivity", T_SENS, 28, pos=(-170, 0), box=(260, 60)),
+            obj("Slider_Sensivity", [rect((300, 32), (110, 0)), image("UI/ProgressBarBg", imageType="Sliced"),
+                                     {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 0.2,
+                                      "fillRect": "SensivityRow/Slider_Sensivity/Fill",
+                                      "handleRect": "SensivityRow/Slider_Sensivity/Handle"},
+                                     {"type": "SensivitySlider"}], [
+                obj("Fill", [rect((0, 0), anchor=(0, 0), anchor_max=(0.2, 1)), image("UI/ProgressBarFill", imageType="Sliced")]),
+                obj("Handle", [rect((40, 48), anchor=(0.2, 0.5)), image("UI/JoystickKnob")]),
+                obj("Text_SetValue", [rect((80, 40), (200, 0)), text("20", 28)]),
+            ]),
+        ]),
+        button("Button_Reload", (-170, -170), (300, 84), T_RELOAD),
+        button("Button_BackMainIn", (170, -170), (300, 84), T_MENU, sprite="UI/ButtonGreen"),
+        button("Button_MoreGame", (-170, -170), (300, 84), T_MORE),
+        button("Button_QuitGame", (170, -170), (300, 84), T_LEAVE, sprite="UI/ButtonGreen"),
+        obj("Text_Version", [rect((300, 40), (0, -270)), text("", 22, "#9AA4B0")]),
+    ])
+
+
+def quit_layout(name, pos, leave, stay):
+    return obj(name, [rect((700, 300), pos), image("UI/Panel", color=[0.13, 0.16, 0.2, 0.97], imageType="Sliced")], [
+        label("Text_Ask", T_ASK, 38, pos=(0, 70), box=(640, 80)),
+        button(leave, (-160, -70), (280, 88), T_YES, sprite="UI/ButtonGreen"),
+        button(stay, (160, -70), (280, 88), T_NO),
+    ])
+
+
+def quit_window():
+    return obj("QuitGame", [stretch(), {"type": "QuitGame"}], [
+        quit_layout("Image_MiddleContent", (0, 0), "Button_LeaveGame", "Button_ContinuePlay"),
+        quit_layout("Image_DownContent", (0, -200), "Button_DownLeaveGame", "Button_DownContinuePlay"),
+    ])
+
+
+def loading_window():
+    return obj("Loading", [stretch(), {"type": "LoadingGame"}], [
+        obj("Image_BigImg", [stretch(), image("UI/LoadingBackground", raycastTarget=False)]),
+        obj("Image_SliderBg", [rect((900, 36), (0, -280)), image("UI/ProgressBarBg", imageType="Sliced")], [
+            obj("Image_SliderContent", [stretch(), image("UI/ProgressBarFill", imageType="Filled", fillMethod="Horizontal",
+                                                         fillOrigin=0, fillAmount=0)]),
+        ]),
+        obj("Text_Tips", [rect((1100, 80), (0, -220)), text("", 30, "#FFFFFF")]),
+    ])
+
+
+TEMPLATES = {
+    "UIInterface/Setting.json": setting_window(),
+    "UIInterface/QuitGame.json": quit_window(),
+    "UIInterface/Loading.json": loading_window(),
+}
