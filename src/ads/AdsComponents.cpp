@@ -5,8 +5,6 @@
 
 namespace game {
 
-void RegisterAdsComponents(platform::ComponentRegistry& registry) {
-    registry.Register<AdCoordinator>("AdCoordinator");
-}
+void RegisterAdsComponents(platform::ComponentRegistry& registry) { registry.Register<AdCoordinator>("AdCoordinator"); }
 
 } // namespace game
