@@ -17,10 +17,10 @@ namespace game {
 // Data: "addPerTime" (the divisor of a count's step, above 0).
 class AssetCoin : public platform::Component, public EventListener {
 public:
-    platform::Ref<platform::Text> _coinNumTxt;     // child "Text_Num"
-    platform::Ref<platform::Button> _addCoinBtn;   // child "Button_Add"
-    int addTo = 0;                                 // the balance the last change leads to
-    int currentDisplay = 0;                        // the balance shown while no count runs
+    platform::Ref<platform::Text> _coinNumTxt;   // child "Text_Num"
+    platform::Ref<platform::Button> _addCoinBtn; // child "Button_Add"
+    int addTo = 0;                               // the balance the last change leads to
+    int currentDisplay = 0;                      // the balance shown while no count runs
     int addPerTime = 50;
 
     void Load(platform::Fields& fields) override;

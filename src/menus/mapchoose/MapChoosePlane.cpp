@@ -188,7 +188,8 @@ void MapChoosePlane::ShowQuitPlane() {
 
 void MapChoosePlane::InitSelfInfo() {
     if (BackendManager* backend = BackendManager::GetInstance()) {
-        if (_selfHeadImg) _selfHeadImg->sprite = ResourceManager::GetInstance().GetHeadSprite(backend->GetHeadIconIndex(false));
+        if (_selfHeadImg)
+            _selfHeadImg->sprite = ResourceManager::GetInstance().GetHeadSprite(backend->GetHeadIconIndex(false));
         if (_selfNameTxt) _selfNameTxt->text = backend->GetSelfDisPlayName();
     }
     const std::string code = ArchiveData::GetInstance().GetSelfCountryCode();
@@ -278,7 +279,8 @@ void MapChoosePlane::OnClickVideoRewardBtn() {
 }
 
 void MapChoosePlane::onClickRateBtn() {
-    if (platform::Device* device = engine().Get<platform::Services>().device) device->OpenURL(GameConfig::RateGameAndroidUrl);
+    if (platform::Device* device = engine().Get<platform::Services>().device)
+        device->OpenURL(GameConfig::RateGameAndroidUrl);
 }
 
 } // namespace game

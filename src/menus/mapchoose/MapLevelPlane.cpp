@@ -66,7 +66,9 @@ void MapLevelPlane::Awake() {
     EventTriggerListener::OnClickAddListener(_recommentedImgBtn.get(), [this] { OnClickOpenBtn(); });
     // The more-games window comes with its own screen; until its template exists the button
     // would open nothing.
-    if (_moreGameBtn) _moreGameBtn->gameObject().SetActive(ResourceManager::GetInstance().GetWindowPrefab(UIType::MoreGame) != nullptr);
+    if (_moreGameBtn)
+        _moreGameBtn->gameObject().SetActive(ResourceManager::GetInstance().GetWindowPrefab(UIType::MoreGame) !=
+                                             nullptr);
 
     CreateLevelToggles();
     if (_mapButtonGrid) {
@@ -201,7 +203,8 @@ void MapLevelPlane::DealMiddleContent() {
     const float middle = _mapContent->rect().width;
     const float margin = std::fabs(middleLevelToRightPixelUnit);
     const float a = (screenWidth - left - middle - margin) * 0.5f;
-    _leftContent->SetSizeWithCurrentAnchors(platform::RectTransform::Axis::Horizontal, screenWidth - middle - a - margin);
+    _leftContent->SetSizeWithCurrentAnchors(platform::RectTransform::Axis::Horizontal,
+                                            screenWidth - middle - a - margin);
     _mapContent->SetAnchoredPosition({middleLevelToRightPixelUnit - a, 0});
 }
 

@@ -31,20 +31,20 @@ public:
     static inline platform::Ref<MapLevelPlane> instance; // the one created last
 
     // --- levels and maps
-    int _eachMapLevel = 20; // replaced on creation by GameConfig::eachMapLevelCount
+    int _eachMapLevel = 20;                                   // replaced on creation by GameConfig::eachMapLevelCount
     std::vector<platform::Ref<MapChooseBtn>> _mapList;        // the map buttons under "MapGrid"
     std::vector<platform::Ref<MapLevelToggle>> _mapLevelList; // level 1 first
     platform::TemplateRef _levelTogglePrefab;
 
     // --- widgets
-    platform::Ref<platform::GameObject> _lockTipsPlane;     // "LevelLockedTips"
-    platform::Ref<platform::Image> _silderFillAmount;       // "Image_SilderFillAmount"
-    platform::Ref<platform::Text> _starTxtFillAmountNum;    // "Text_FillAmount"
-    platform::Ref<platform::Button> _watchBtn;              // "Button_WatchAds"
-    platform::Ref<platform::GridLayoutGroup> _mapLevelGrid; // "MapLevelGrid", holding the toggle group
+    platform::Ref<platform::GameObject> _lockTipsPlane;      // "LevelLockedTips"
+    platform::Ref<platform::Image> _silderFillAmount;        // "Image_SilderFillAmount"
+    platform::Ref<platform::Text> _starTxtFillAmountNum;     // "Text_FillAmount"
+    platform::Ref<platform::Button> _watchBtn;               // "Button_WatchAds"
+    platform::Ref<platform::GridLayoutGroup> _mapLevelGrid;  // "MapLevelGrid", holding the toggle group
     platform::Ref<platform::GridLayoutGroup> _mapButtonGrid; // "MapGrid"
-    platform::Ref<platform::RectTransform> _mapContent;     // "MapLevelContent": the middle column
-    platform::Ref<platform::RectTransform> _leftContent;    // "LeftContent": the left column
+    platform::Ref<platform::RectTransform> _mapContent;      // "MapLevelContent": the middle column
+    platform::Ref<platform::RectTransform> _leftContent;     // "LeftContent": the left column
     platform::Ref<platform::RawImage> _recommentedImg;
     platform::Ref<platform::Button> _recommentedImgBtn;
     platform::Ref<platform::Button> _moreGameBtn; // "Button_MoreGame", shown when the more-games window exists
