@@ -1573,6 +1573,112 @@ def make_loading(path):
     c.save(path)
 
 
+
+# ---------------------------------------------------------------------------------------------
+# Main menu: the four map cards, the level stars, the selection frame, the lock and the arrow
+
+MW, MH = 320, 180
+
+
+def map_sky(c, top, bottom, horizon):
+    c.fill(rect(0, 0, MW, MH), vertical(top, bottom, 0, horizon))
+
+
+def map_desert(c):
+    map_sky(c, hex_color("f0a35a"), hex_color("fbe0a0"), 120)
+    c.fill(circle(250, 52, 24), hex_color("fff1c2"))
+    dunes = lambda x: 128 - 14 * math.sin(x / 40.0 + 0.5)
+    c.fill(poly(*([(x, dunes(x)) for x in range(-4, MW + 8, 4)] + [(MW + 4, MH), (-4, MH)])), hex_color("d9a55c"))
+    wall = hex_color("c98b4a")
+    for x, w, h in ((24, 58, 46), (92, 40, 62), (140, 70, 40), (218, 46, 54)):
+        c.fill(rect(x, 128 - h, w, h + 4), wall)
+        c.fill(rect(x - 3, 128 - h - 5, w + 6, 6), mix(wall, BLACK, 0.2))
+        for k in range(w // 18):
+            c.fill(rect(x + 7 + k * 18, 128 - h + 12, 7, 10), hex_color("4a2c18"))
+    c.fill(circle(111, 60, 13), hex_color("e7c07a"))
+    c.fill(rect(0, 150, MW, 30), hex_color("e2b36c"))
+
+
+def map_harbour(c):
+    map_sky(c, hex_color("4f86c6"), hex_color("bcd8ee"), 110)
+    c.fill(rect(0, 118, MW, 62), vertical(hex_color("2e6a9a"), hex_color("1b3e63"), 118, MH))
+    for k in range(5):
+        c.fill(ellipse(40 + k * 62, 140 + (k % 2) * 14, 20, 2), (255, 255, 255, 90))
+    c.fill(rect(0, 108, 210, 14), hex_color("5b6470"))
+    colours = ("c84b3a", "2f7fd8", "e3a82b", "3aa655", "8a4fb8", "d86a2f")
+    for i in range(6):
+        x, y = 12 + (i % 3) * 62, 72 - (i // 3) * 30
+        c.fill(rect(x, y, 58, 30), hex_color(colours[i]))
+        for k in range(6):
+            c.fill(rect(x + 4 + k * 9, y + 4, 3, 22), (0, 0, 0, 50))
+    crane = hex_color("f2c230")
+    c.fill(rect(236, 30, 10, 80), crane)
+    c.fill(rect(196, 28, 120, 8), crane)
+    c.fill(line(241, 34, 206, 80, 2), hex_color("333a44"))
+
+
+def map_snow(c):
+    map_sky(c, hex_color("9fb8d6"), hex_color("e8f0f8"), 110)
+    far = lambda x: 96 - 34 * abs(math.sin(x / 60.0 + 0.4))
+    c.fill(poly(*([(x, far(x)) for x in range(-4, MW + 8, 4)] + [(MW + 4, MH), (-4, MH)])), hex_color("c9d8ea"))
+    c.fill(rect(0, 126, MW, 54), hex_color("f4f8fc"))
+    ice = hex_color("9fd6ec")
+    for x in (26, 226):
+        c.fill(rect(x, 92, 68, 40), ice)
+        c.fill(rect(x, 92, 68, 5), (255, 255, 255, 200))
+    hut = hex_color("56606e")
+    c.fill(rect(118, 86, 86, 46), hut)
+    c.fill(poly((110, 88), (161, 62), (212, 88)), hex_color("eef3f8"))
+    c.fill(rect(150, 104, 20, 28), hex_color("2a313b"))
+    c.fill(rect(158, 40, 4, 26), hut)
+    c.fill(poly((162, 40), (186, 46), (162, 52)), hex_color("c84b3a"))
+    rng = random.Random(7)
+    for _ in range(60):
+        c.fill(circle(rng.uniform(0, MW), rng.uniform(0, MH), rng.uniform(0.8, 2.0)), (255, 255, 255, 220))
+
+
+def map_forest(c):
+    map_sky(c, hex_color("6aa0b8"), hex_color("d5e7d0"), 100)
+    c.fill(rect(0, 124, MW, 56), hex_color("4f7a3a"))
+    for x in range(-10, MW + 20, 26):
+        pine(c, x, 130, 86 + (x * 13 % 30), hex_color("234a2a"))
+    tent = hex_color("b58a4e")
+    c.fill(poly((110, 150), (160, 100), (210, 150)), tent)
+    c.fill(poly((150, 150), (160, 118), (170, 150)), hex_color("3b2a18"))
+    c.fill(rect(30, 140, 60, 10), hex_color("7a5230"))
+    c.fill(rect(36, 130, 48, 10), hex_color("8d6238"))
+    c.fill(circle(250, 150, 8), hex_color("f2a03a"))
+    c.fill(circle(250, 146, 4), hex_color("ffe08a"))
+
+
+def make_menu_art(data):
+    ui = os.path.join(data, "UI")
+    for n, paint in enumerate((map_desert, map_harbour, map_snow, map_forest), 1):
+        c = Canvas(MW, MH)
+        paint(c)
+        c.fill(rect(0, 0, MW, MH), vertical((0, 0, 0, 0), (0, 0, 0, 120), 110, MH))
+        c.mask(rrect(0, 0, MW, MH, 14))
+        c.save(os.path.join(ui, "Maps", "Map%d.png" % n))
+    for name, colour in (("StarOn", GOLD[1]), ("StarOff", hex_color("5d6670"))):
+        c = Canvas(48, 48)
+        c.fill(star(24, 25, 22, 10), mix(colour, BLACK, 0.35))
+        c.fill(star(24, 24, 19, 8.5), colour)
+        c.save(os.path.join(ui, name + ".png"))
+    c = Canvas(64, 64)
+    c.fill(rrect_frame(0, 0, 64, 64, 14, 6), WHITE)
+    c.save(os.path.join(ui, "SelectedFrame.png"))
+    with open(os.path.join(ui, "SelectedFrame.meta"), "w") as f:
+        f.write('{ "border": [16, 16, 16, 16] }\n')
+    c = Canvas(64, 64)
+    c.fill(ring(32, 26, 16, 10), hex_color("d7dde4"))
+    c.fill(rrect(12, 28, 40, 30, 6), GOLD[1])
+    c.fill(circle(32, 40, 5), hex_color("5a3a10"))
+    c.fill(rect(30, 40, 4, 10), hex_color("5a3a10"))
+    c.save(os.path.join(ui, "Lock.png"))
+    c = Canvas(64, 64)
+    c.fill(poly((8, 18), (40, 18), (40, 6), (62, 32), (40, 58), (40, 46), (8, 46)), WHITE)
+    c.save(os.path.join(ui, "Arrow.png"))
+
 # ---------------------------------------------------------------------------------------------
 
 
@@ -1586,7 +1692,7 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     data = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "data"))
     for step in (make_weapon_icons, make_shop_badges, make_reward_icons, make_head_sprites, make_flags,
-                 make_leaderboard_art, make_gray_sprite, make_ui):
+                 make_leaderboard_art, make_gray_sprite, make_ui, make_menu_art):
         step(data)
     total = sum(os.path.getsize(p) for p in WRITTEN)
     print("make_icons: wrote %d pictures (%d KB) under %s" % (len(WRITTEN), total // 1024, data))

@@ -11,20 +11,18 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 DATA = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
 
-from uidata import UI_LAYER, button, canvas, image, label, obj, rect, stretch, text  # noqa: E402
+from uidata import UI_LAYER, canvas, image, label, obj, rect, stretch, text  # noqa: E402
 from uidata import write as write_data  # noqa: E402
-from windows import settings  # noqa: E402
+from windows import mapchoose, settings  # noqa: E402
 
 # Each window module, by the screen it makes; add a new one here.
-WINDOWS = [settings]
+WINDOWS = [settings, mapchoose]
 
 
 def write(path, data):
     write_data(DATA, path, data)
 
 
-T_SETTINGS = ("Settings", "设置", "設定", "設定", "Configurações")
-T_QUIT = ("Quit", "退出", "退出", "終了", "Sair")
 T_TITLE = ("LONGSHOT", "远射", "遠射", "ロングショット", "LONGSHOT")
 T_SUB = ("Sniper missions", "狙击任务", "狙擊任務", "狙撃ミッション", "Missões de atirador")
 
@@ -49,14 +47,9 @@ def start_scene():
         obj("AudioSource_Music", [{"type": "AudioSource", "loop": True, "playOnAwake": False}]),
         obj("AudioSource_Sound", [{"type": "AudioSource", "playOnAwake": False}]),
     ])
-    # The menu itself is drawn by the back camera, under every window.
+    # The main menu is drawn by the back camera, under every window.
     menu = canvas("MenuCanvas", 0, [{"type": "UIAdaptation"}], camera="UIRoot/UICameraBack", mode="ScreenSpaceCamera", children=[
-        obj("Background", [stretch(), image("UI/SplashBackground", color=[0.75, 0.75, 0.8, 1], raycastTarget=False)]),
-        label("Text_Title", T_TITLE, 90, pos=(0, 230), box=(1000, 130)),
-        button("Button_Setting", (-180, -220), (300, 96), T_SETTINGS,
-               extra={"type": "UIStackButton", "action": "Push", "window": "Setting"}),
-        button("Button_Quit", (180, -220), (300, 96), T_QUIT, sprite="UI/ButtonGreen",
-               extra={"type": "UIStackButton", "action": "HttpPush", "window": "QuitGame"}),
+        {"template": "UIInterface/MapChoosePlane", "name": "MapChoosePlane"},
     ])
 
     layers = [

@@ -1,5 +1,11 @@
 #include "menus/MenusComponents.h"
 
+#include "menus/coin/AssetCoin.h"
+#include "menus/mapchoose/ArrowColor.h"
+#include "menus/mapchoose/MapChooseBtn.h"
+#include "menus/mapchoose/MapChoosePlane.h"
+#include "menus/mapchoose/MapLevelPlane.h"
+#include "menus/mapchoose/MapLevelToggle.h"
 #include "menus/settings/QuitGame.h"
 #include "menus/settings/SensivitySlider.h"
 #include "menus/settings/Setting.h"
@@ -11,6 +17,13 @@ void RegisterMenusComponents(platform::ComponentRegistry& registry) {
     registry.Register<Setting>("Setting");
     registry.Register<SensivitySlider>("SensivitySlider");
     registry.Register<QuitGame>("QuitGame");
+    // The main menu, its map and level panel and the coin counter.
+    registry.Register<MapChoosePlane>("MapChoosePlane");
+    registry.Register<MapChooseBtn>("MapChooseBtn");
+    registry.Register<ArrowColor>("ArrowColor");
+    registry.Register<MapLevelPlane>("MapLevelPlane");
+    registry.Register<MapLevelToggle>("MapLevelToggle");
+    registry.Register<AssetCoin>("AssetCoin");
 }
 
 } // namespace game

@@ -95,6 +95,8 @@ const std::vector<Kind> kKinds = {
     {"UIInterface/Loading", {"LoadingGame"}},
     {"UIInterface/Setting", {"Setting"}},
     {"UIInterface/QuitGame", {"QuitGame"}},
+    {"UIInterface/MapChoosePlane", {"MapChoosePlane", "MapLevelPlane", "MapChooseBtn", "AssetCoin", "ArrowColor"}},
+    {"Map/Toggle_Map", {"Toggle", "MapLevelToggle"}},
     {"UIInterface/Common/Tips", {"Tips"}},
     {"UIInterface/Common/UIWindowPanel", {"UIWindowPanel"}},
     {"LoadingOnce/", {"LoadingOnces"}},

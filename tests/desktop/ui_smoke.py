@@ -5,12 +5,12 @@ scene), plays window events from a file, takes screenshots and they are checked 
 Each case is one ctest:
   splash    the splash in English and Japanese: a picture, not a blank window; titles drawn
             where the engine laid them out, centred in their boxes
-  start     the start menu reached through the splash in the five languages: a title and button
-            labels, different in each language; the menu differs from the splash
+  start     the main menu reached through the splash in the five languages: a title and the bottom
+            row's labels, different in each language; the menu differs from the splash
   settings  a click on Settings opens the settings window, and its button click is heard
             (SDL's disk audio driver writes the mix to a file)
   back      the back key (Escape) twice quits the game
-  quit      Quit, then Leave, quits the game
+  quit      the back key on the menu asks to quit; Leave quits the game
   widgets   the widget test scene: 9-slices, fills, pictures the right way up, raw images, rich
             text colours, grids, toggles, sliders, a text input typed into with its caret
   resize    the window resized while running: the canvas follows it
@@ -212,6 +212,12 @@ def case_splash(r, c):
                  f"{pic.path}: the lower part is not the splash picture")
 
 
+# The main menu, in canvas units: the title's box and the middle of the bottom row's labels.
+MENU_TITLE = (130, 130, 900, 130)
+MENU_BAR_Y = -315
+SETTINGS_BUTTON = (0.5 + 537 / 1334, 0.5 - 327 / 750)  # the top bar's right end, as window fractions
+
+
 def case_start(r, c):
     background = splash_background(r.a)
     _, _, splash = r.run("start_splash", ["--lang", "English", "--after", "0.2"])
@@ -220,13 +226,13 @@ def case_start(r, c):
         _, _, pic = r.run("start_" + lang, ["--lang", lang, "--after", "2"])
         pics[lang] = pic
         c.not_blank(pic)
-        c.text_in_box(pic, "title", pic.canvas_box(0, 230, 1000, 130), background, 150)
-        for name, x in (("Settings button", -180), ("Quit button", 180)):
-            c.text_in_box(pic, name, pic.canvas_box(x, -220, 240, 60), None, 20)
-    title = pics["English"].canvas_box(0, 230, 1000, 130)
+        c.text_in_box(pic, "title", pic.canvas_box(*MENU_TITLE), background, 150)
+        for name, x in (("Lobby button", -400), ("Play button", 400)):
+            c.text_in_box(pic, name, pic.canvas_box(x, MENU_BAR_Y, 240, 60), None, 20)
+    title = pics["English"].canvas_box(*MENU_TITLE)
     for a, b in (("English", "Japanese"), ("English", "Chinese"), ("Chinese", "ChineseTraditional")):
         c.expect(differing(pics[a], pics[b], title) > 1000, f"the {a} and {b} start menus draw the same title")
-    buttons = pics["English"].canvas_box(0, -220, 700, 60)
+    buttons = pics["English"].canvas_box(0, MENU_BAR_Y, 1000, 60)
     c.expect(differing(pics["English"], pics["Portuguese"], buttons) > 300,
              "the English and Portuguese start menus draw the same button labels")
     c.expect(differing(pics["English"], splash) > splash.width * splash.height // 20,
@@ -238,7 +244,7 @@ def case_settings(r, c):
     mix = r.path("settings.mix")
     if os.path.exists(mix):
         os.remove(mix)
-    x, y = 0.5 - 180 / 1334, 0.5 + 220 / 750  # the Settings button
+    x, y = SETTINGS_BUTTON
     _, _, pic = r.run("settings", ["--lang", "English", "--after", "3"], events=f"1.5 click {x:.4f} {y:.4f}\n",
                       env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": mix})
     c.not_blank(pic)
@@ -260,15 +266,13 @@ def case_back(r, c):
 
 
 def case_quit(r, c):
-    quit_button = (0.5 + 180 / 1334, 0.5 + 220 / 750)
+    # The back key on the menu asks first; Leave quits.
     leave = (0.5 - 160 / 1334, 0.5 + 70 / 750)
-    _, _, pic = r.run("quit_window", ["--lang", "English", "--after", "2.5"],
-                      events=f"1.5 click {quit_button[0]:.4f} {quit_button[1]:.4f}\n")
+    _, _, pic = r.run("quit_window", ["--lang", "English", "--after", "2.5"], events="1.5 key Escape\n")
     c.text_in_box(pic, "question", pic.canvas_box(0, 70, 640, 80), None, 40)
     _, out, _ = r.run("quit", ["--frames", "900"], expect_picture=False,
-                      events=f"1.5 click {quit_button[0]:.4f} {quit_button[1]:.4f}\n"
-                             f"2.5 click {leave[0]:.4f} {leave[1]:.4f}\n")
-    c.expect("the game quit" in out, f"Quit and Leave did not quit the game: {out.strip()}")
+                      events=f"1.5 key Escape\n2.5 click {leave[0]:.4f} {leave[1]:.4f}\n")
+    c.expect("the game quit" in out, f"Back and Leave did not quit the game: {out.strip()}")
 
 
 # The widget scene (tests/desktop/data/Scenes/UiTest.json): points in canvas units and the
@@ -348,9 +352,10 @@ def case_resize(r, c):
     _, _, pic = r.run("resize", ["--lang", "English", "--after", "2"], events="1.0 resize 800 600\n")
     c.expect((pic.width, pic.height) == (800, 600), f"the window is {pic.width} x {pic.height} after the resize")
     c.not_blank(pic)
-    title = pic.canvas_box(0, 230, 1000, 130)
+    title = pic.canvas_box(*MENU_TITLE)
     c.text_in_box(pic, "title", title, None, 80)
-    c.expect(pic.at(*pic.canvas_point(-180, -200))[2] > 150, "the Settings button is not where the canvas puts it")
+    green = pic.at(*pic.canvas_point(-500, 140))
+    c.expect(green[1] > 130 and green[1] > green[0] + 40, "the Daily reward button is not where the canvas puts it")
 
 
 CASES = {

@@ -67,6 +67,7 @@ namespace desktop {
     X(TexImage2D)                                                                                                      \
     X(TexParameteri)                                                                                                   \
     X(TexSubImage2D)                                                                                                   \
+    X(Scissor)                                                                                                         \
     X(Uniform1f)                                                                                                       \
     X(Uniform1i)                                                                                                       \
     X(Uniform3f)                                                                                                       \

@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
@@ -66,6 +67,34 @@ Color CellColor(const Color (&c)[4], Rect cell, Vector2 p) {
     const float u = cell.width > 0 ? std::clamp((p.x - cell.x) / cell.width, 0.0f, 1.0f) : 0;
     const float v = cell.height > 0 ? std::clamp((p.y - cell.y) / cell.height, 0.0f, 1.0f) : 0;
     return Lerp(Lerp(c[3], c[2], u), Lerp(c[0], c[1], u), v);
+}
+
+// The rectangle, in root canvas units, that the enabled masks above a widget (its own included)
+// clip it to; nothing when none does.
+std::optional<Rect> CanvasClipOf(const platform::GameObject& object) {
+    std::optional<Rect> clip;
+    for (const platform::Transform* t = &object.transform(); t; t = t->parent()) {
+        for (const platform::RectMask2D* mask : t->gameObject().GetComponents<platform::RectMask2D>()) {
+            const auto* rt = t->gameObject().GetComponent<platform::RectTransform>();
+            if (!mask->isActiveAndEnabled() || !rt) continue;
+            const auto corners = rt->canvasCorners();
+            float x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
+            for (const Vector2 c : corners) {
+                x0 = std::min(x0, c.x), y0 = std::min(y0, c.y), x1 = std::max(x1, c.x), y1 = std::max(y1, c.y);
+            }
+            if (clip) {
+                x0 = std::max(x0, clip->xMin()), y0 = std::max(y0, clip->yMin());
+                x1 = std::min(x1, clip->xMax()), y1 = std::min(y1, clip->yMax());
+            }
+            clip = Rect::MinMax(x0, y0, std::max(x0, x1), std::max(y0, y1));
+        }
+    }
+    return clip;
+}
+
+bool SameClip(const std::optional<Rect>& a, const std::optional<Rect>& b) {
+    if (!a || !b) return !a && !b;
+    return a->x == b->x && a->y == b->y && a->width == b->width && a->height == b->height;
 }
 
 // How much a widget's units are scaled on their way to the canvas.
@@ -145,6 +174,16 @@ void UiRenderer::DrawGraphic(platform::Graphic& graphic, const Mapping& m) {
     const Color tint = graphic.rendererColor();
     if (tint.a <= 0) return;
     const Affine2 toCanvas = platform::RectTransform::NodeToCanvas(graphic.transform());
+    clip_.reset();
+    if (const auto clip = CanvasClipOf(graphic.gameObject())) {
+        // Target pixels from the bottom-left, whole pixels covering the mask's rectangle.
+        const float sx = static_cast<float>(m.width) / m.canvas.width,
+                    sy = static_cast<float>(m.height) / m.canvas.height;
+        const float x0 = std::floor((clip->xMin() - m.canvas.x) * sx),
+                    y0 = std::floor((clip->yMin() - m.canvas.y) * sy);
+        const float x1 = std::ceil((clip->xMax() - m.canvas.x) * sx), y1 = std::ceil((clip->yMax() - m.canvas.y) * sy);
+        clip_ = Rect::MinMax(x0, y0, std::max(x0, x1), std::max(y0, y1));
+    }
     if (auto* text = dynamic_cast<platform::Text*>(&graphic)) {
         DrawText(*text, toCanvas, m, tint);
         return;
@@ -280,8 +319,9 @@ void UiRenderer::AddQuad(const Corner (&c)[4], const Affine2& toCanvas, const Ma
 
 void UiRenderer::AddTriangles(const std::vector<Corner>& corners, const Affine2& toCanvas, const Mapping& m,
                               GLuint texture, Mode mode) {
-    if (batches_.empty() || batches_.back().texture != texture || batches_.back().mode != mode) {
-        batches_.push_back({texture, mode, vertices_.size(), 0});
+    if (batches_.empty() || batches_.back().texture != texture || batches_.back().mode != mode ||
+        !SameClip(batches_.back().clip, clip_)) {
+        batches_.push_back({texture, mode, vertices_.size(), 0, clip_});
     }
     for (const Corner& c : corners) {
         const Vector2 p = m.ToClip(toCanvas.Apply(c.position));
@@ -306,10 +346,18 @@ void UiRenderer::Flush() {
     vertexArray_.StoreVertices(vertices_.data(), vertices_.size() * sizeof(Vertex), GL_STREAM_DRAW);
     for (const Batch& b : batches_) {
         if (b.count == 0) continue;
+        if (b.clip) {
+            gl_.Enable(GL_SCISSOR_TEST);
+            gl_.Scissor(static_cast<GLint>(b.clip->x), static_cast<GLint>(b.clip->y),
+                        static_cast<GLsizei>(b.clip->width), static_cast<GLsizei>(b.clip->height));
+        } else {
+            gl_.Disable(GL_SCISSOR_TEST);
+        }
         gl_.BindTexture(GL_TEXTURE_2D, b.texture);
         gl_.Uniform1i(shader_.Uniform("uMode"), static_cast<int>(b.mode));
         gl_.DrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     }
+    gl_.Disable(GL_SCISSOR_TEST);
     gl_.BindTexture(GL_TEXTURE_2D, 0);
     gl_.BindVertexArray(0);
     gl_.Disable(GL_BLEND);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/desktop/GlFunctions.h"
@@ -54,6 +55,7 @@ private:
         GLuint texture;
         Mode mode;
         std::size_t first, count;
+        std::optional<platform::Rect> clip; // in target pixels, from the bottom-left
     };
     // From a root canvas's units to the target's clip space.
     struct Mapping {
@@ -105,6 +107,7 @@ private:
     std::map<const platform::Text*, const platform::InputField*> focusedLabels_; // texts of focused inputs
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
+    std::optional<platform::Rect> clip_; // the masks' clip of the widget being drawn
     std::vector<platform::UIVertex> mesh_;
     std::vector<Corner> corners_;
 };

@@ -42,7 +42,7 @@ expect visible Image_MiddleContent "true"
 expect visible Image_DownContent "false"
 tap Button_ContinuePlay
 expect windows "main=[] popup=[] game=[]"
-tap Button_Quit
+key back
 until window QuitGame
 tap @"Keep fighting"
 expect windows "main=[] popup=[] game=[]"

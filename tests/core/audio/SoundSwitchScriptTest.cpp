@@ -84,7 +84,9 @@ TEST_F(SoundSwitchScriptTest, EachMapPlaysItsAmbienceWhileTheSoundIsOn) {
 // very next click.
 TEST_F(SoundSwitchScriptTest, MenuClicksFollowTheSwitchAtOnce) {
     LeaveSwitches(1, 0);
+    // The menu music starts half a second in; what is heard from then on is the clicks.
     const std::string script = R"(until scene Start
+wait 0.6
 print audio
 tap Button_Setting
 expect audio ""
