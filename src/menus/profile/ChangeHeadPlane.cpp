@@ -56,8 +56,8 @@ void ChangeHeadPlane::CreateHeadIconSprite() {
     platform::GridLayoutGroup* grid = _headImageContainer.get();
     if (!prefab || !grid) return;
     while (_headIconItemList.size() < _headSpriteList.size()) {
-        platform::GameObject* copy =
-            CopyCell(engine(), prefab->gameObject(), grid->transform(), "HeadIconItem" + std::to_string(_headIconItemList.size() + 1));
+        platform::GameObject* copy = CopyCell(engine(), prefab->gameObject(), grid->transform(),
+                                              "HeadIconItem" + std::to_string(_headIconItemList.size() + 1));
         if (!copy) return;
         _headIconItemList.emplace_back(copy->GetComponent<HeadIconItem>());
     }

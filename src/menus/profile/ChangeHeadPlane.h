@@ -23,13 +23,13 @@ class ChangeHeadPlane : public platform::Component {
 public:
     static inline platform::Ref<ChangeHeadPlane> instacne; // the game's own spelling
 
-    platform::Ref<platform::Button> _backBtn;                      // "Button_Back"
-    platform::Ref<platform::GridLayoutGroup> _headImageContainer; // "GridLayoutGroup_HeadImageContainer"
-    platform::Ref<HeadIconItem> _headIconItemPrefab;               // cell template
-    std::vector<platform::Ref<HeadIconItem>> _headIconItemList;    // cells made so far, in grid order
+    platform::Ref<platform::Button> _backBtn;                             // "Button_Back"
+    platform::Ref<platform::GridLayoutGroup> _headImageContainer;         // "GridLayoutGroup_HeadImageContainer"
+    platform::Ref<HeadIconItem> _headIconItemPrefab;                      // cell template
+    std::vector<platform::Ref<HeadIconItem>> _headIconItemList;           // cells made so far, in grid order
     std::vector<std::shared_ptr<const platform::Sprite>> _headSpriteList; // read once on creation
-    int _currentHeadIndex = -1; // the head in use when the picker was opened
-    int _targetHeadIndex = -1;  // the head chosen in the picker
+    int _currentHeadIndex = -1;                                           // the head in use when the picker was opened
+    int _targetHeadIndex = -1;                                            // the head chosen in the picker
 
     void Load(platform::Fields& fields) override;
     void Awake() override;

@@ -16,7 +16,8 @@ namespace game {
 void ChangeWeaponPlane::Load(platform::Fields& f) { f.Get("_weaponItemPrefab", _weaponItemPrefab); }
 
 void ChangeWeaponPlane::Awake() {
-    _weaponContent = GameUtility::FindDeepChild<platform::GridLayoutGroup>(transform(), "GridLayoutGroup_WeaponContent");
+    _weaponContent =
+        GameUtility::FindDeepChild<platform::GridLayoutGroup>(transform(), "GridLayoutGroup_WeaponContent");
     _backBtn = GameUtility::FindDeepChild<platform::Button>(transform(), "Button_Back");
     EventTriggerListener::OnClickAddListener(_backBtn.get(), [this] { OnClickBackBtn(); });
 }
@@ -41,8 +42,8 @@ void ChangeWeaponPlane::CreateWeaponItem_Profile() {
     platform::GridLayoutGroup* grid = _weaponContent.get();
     if (!prefab || !grid) return;
     while (_profileWeaponItemList.size() < _weaponList.size()) {
-        platform::GameObject* copy =
-            CopyCell(engine(), prefab->gameObject(), grid->transform(), "WeaponItem_Profile" + std::to_string(_profileWeaponItemList.size() + 1));
+        platform::GameObject* copy = CopyCell(engine(), prefab->gameObject(), grid->transform(),
+                                              "WeaponItem_Profile" + std::to_string(_profileWeaponItemList.size() + 1));
         if (!copy) return;
         _profileWeaponItemList.emplace_back(copy->GetComponent<WeaponItem_Profile>());
     }

@@ -21,10 +21,10 @@ class WeaponItem_Profile;
 // Data: { "type": "ChangeWeaponPlane", "_weaponItemPrefab": path of the cell template }
 class ChangeWeaponPlane : public platform::Component {
 public:
-    platform::Ref<platform::GridLayoutGroup> _weaponContent; // "GridLayoutGroup_WeaponContent"
-    platform::Ref<WeaponItem_Profile> _weaponItemPrefab;     // cell template
-    platform::Ref<platform::Button> _backBtn;                // "Button_Back"
-    std::vector<std::shared_ptr<WeaponItem>> _weaponList;    // the inventory's records
+    platform::Ref<platform::GridLayoutGroup> _weaponContent;               // "GridLayoutGroup_WeaponContent"
+    platform::Ref<WeaponItem_Profile> _weaponItemPrefab;                   // cell template
+    platform::Ref<platform::Button> _backBtn;                              // "Button_Back"
+    std::vector<std::shared_ptr<WeaponItem>> _weaponList;                  // the inventory's records
     std::vector<platform::Ref<WeaponItem_Profile>> _profileWeaponItemList; // cells made so far
 
     void Load(platform::Fields& fields) override;

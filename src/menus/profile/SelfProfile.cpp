@@ -55,7 +55,8 @@ void SelfProfile::Awake() {
     _lengthTipsTxt = Child<platform::Text>(root, "Text_LengthTips");
     _wrongTips = Child<platform::Text>(root, "Text_WrongTips");
     _idTxt = Child<platform::Text>(root, "Text_ID");
-    if (platform::Transform* info = GameUtility::FindDeepChild(root, "SelfInfoPlane")) _selfInfoPlane = &info->gameObject();
+    if (platform::Transform* info = GameUtility::FindDeepChild(root, "SelfInfoPlane"))
+        _selfInfoPlane = &info->gameObject();
     _changeHeadPlane = Child<ChangeHeadPlane>(root, "ChangeHeadPlane");
     _changeWeaponPlane = Child<ChangeWeaponPlane>(root, "ChangeWeaponPlane");
     _showWeaponsBtn = Child<platform::Button>(root, "Button_Weapons");
@@ -68,7 +69,9 @@ void SelfProfile::Awake() {
     }
 }
 
-void SelfProfile::OnEnable() { Events().AddEventListener(EventStringEnum::OnSelfInfoChanged, this, &SelfProfile::UpdateSelfInfo); }
+void SelfProfile::OnEnable() {
+    Events().AddEventListener(EventStringEnum::OnSelfInfoChanged, this, &SelfProfile::UpdateSelfInfo);
+}
 
 void SelfProfile::OnDisable() {
     Events().RemoveEventListener(EventStringEnum::OnSelfInfoChanged, this, &SelfProfile::UpdateSelfInfo);
@@ -150,7 +153,8 @@ void SelfProfile::UpdateSelfInfo() {
     if (platform::Text* coins = _selfCoinNumTxt.get()) {
         coins->text = std::to_string(ArchiveData::GetInstance().GetPlayerMoney());
     }
-    const BackendPlayerInfo* headshotRow = backend && backend->_selfHeadShotRankInfo ? &*backend->_selfHeadShotRankInfo : nullptr;
+    const BackendPlayerInfo* headshotRow =
+        backend && backend->_selfHeadShotRankInfo ? &*backend->_selfHeadShotRankInfo : nullptr;
     const BackendPlayerInfo* killRow = backend && backend->_selfKillRankInfo ? &*backend->_selfKillRankInfo : nullptr;
     SetTxtContent(_globalHeadShotRankTxt.get(), headshotRow ? headshotRow->_rank : 0);
     SetTxtContent(_globalHeadShotTxt.get(), headshotRow ? headshotRow->_maxRankItemCount : 0);
@@ -186,7 +190,8 @@ bool SelfProfile::IsWrongInput() const {
 
 void SelfProfile::SureNameInput() {
     if (IsWrongInput()) return; // dropped: the name in use stays
-    if (BackendManager* backend = BackendManager::GetInstance()) backend->UpdateDisplayName(_nameInputField->text(), false);
+    if (BackendManager* backend = BackendManager::GetInstance())
+        backend->UpdateDisplayName(_nameInputField->text(), false);
 }
 
 void SelfProfile::ShingTipsImg() {

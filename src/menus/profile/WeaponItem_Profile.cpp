@@ -29,7 +29,8 @@ void WeaponItem_Profile::InitInfo(std::shared_ptr<WeaponItem> item) {
     if (!_currentItem) return;
     _isOwnedWeapon = _currentItem->owned;
     if (platform::Image* icon = _weaponIconImg.get()) icon->sprite = _currentItem->WhiteGunSprite(engine().resources());
-    if (platform::Image* bg = _weaponBgImg.get()) bg->color = _isOwnedWeapon ? _ownedColor_WeaponBg : _unOwnedColor_WeaponBg;
+    if (platform::Image* bg = _weaponBgImg.get())
+        bg->color = _isOwnedWeapon ? _ownedColor_WeaponBg : _unOwnedColor_WeaponBg;
     if (platform::Text* name = _weaponNameTxt.get()) {
         const platform::Color color = _isOwnedWeapon ? _ownedColor_WeaponName : _unOwnedColor_WeaponName;
         name->text = _currentItem->TypeName(); // a weapon is named by its kit item everywhere
