@@ -95,6 +95,8 @@ const std::vector<Kind> kKinds = {
     {"UIInterface/Loading", {"LoadingGame"}},
     {"UIInterface/Setting", {"Setting"}},
     {"UIInterface/QuitGame", {"QuitGame"}},
+    {"UIInterface/SelfProfile",
+     {"SelfProfile", "ChangeHeadPlane", "HeadIconItem", "ChangeWeaponPlane", "WeaponItem_Profile", "InputField"}},
     {"UIInterface/Common/Tips", {"Tips"}},
     {"UIInterface/Common/UIWindowPanel", {"UIWindowPanel"}},
     {"LoadingOnce/", {"LoadingOnces"}},

@@ -7,7 +7,7 @@ NAME_LIMIT = 20
 T_TITLE = ("Profile", "个人资料", "個人資料", "プロフィール", "Perfil")
 T_NAME = ("Name", "昵称", "暱稱", "名前", "Nome")
 T_NAME_HINT = ("Enter a name", "输入昵称", "輸入暱稱", "名前を入力", "Digite um nome")
-T_WRONG = (f"3 to {NAME_LIMIT} characters", f"3到{NAME_LIMIT}个字符", f"3到{NAME_LIMIT}個字元", f"3〜{NAME_LIMIT}文字",
+T_WRONG = (f"3 to {NAME_LIMIT} characters", f"3到{NAME_LIMIT}个字符", f"3到{NAME_LIMIT}個字元", f"3から{NAME_LIMIT}文字",
            f"De 3 a {NAME_LIMIT} caracteres")
 T_CHANGE_HEAD = ("Change head", "更换头像", "更換頭像", "アイコン変更", "Trocar avatar")
 T_WEAPONS = ("My weapons", "我的武器", "我的武器", "所持武器", "Minhas armas")
@@ -52,6 +52,7 @@ def name_field():
 
 def info_plane():
     return obj("SelfInfoPlane", [stretch()], [
+        label("Text_Title", T_TITLE, 44, pos=(0, 282), box=(500, 64)),
         obj("Image_HeadFrame", [rect((200, 200), (-380, 120)), image("UI/Panel", color=DARK, imageType="Sliced",
                                                                      raycastTarget=False)], [
             obj("Image_SelfHead", [rect((180, 180)), image(raycastTarget=False)]),
@@ -119,7 +120,6 @@ def weapons_panel():
 def profile_window():
     return obj("SelfProfile", [stretch(), {"type": "SelfProfile"}], [
         panel("Panel", PANEL, children=[
-            label("Text_Title", T_TITLE, 44, pos=(0, 282), box=(500, 64)),
             info_plane(),
             head_picker(),
             weapons_panel(),

@@ -111,9 +111,9 @@ TEST_F(SelfProfileTest, ANameIsHandedOverOnlyWhenItsLengthIsAcceptable) {
         SCOPED_TRACE(c.typed);
         backend->SetSelfName("Sniper");
         OpenProfile();
-        Play(std::string("type InputField_SelfNameInputField \"") + c.typed + "\"\n" + "expect text Text_LengthTips \"" +
-             c.counter + "\"\n" + "expect visible Text_WrongTips \"" + (c.wrong ? "true" : "false") + "\"\n" +
-             "expect text Text_InputTips \"\"\n");
+        Play(std::string("type InputField_SelfNameInputField \"") + c.typed + "\"\n" +
+             "expect text Text_LengthTips \"" + c.counter + "\"\n" + "expect visible Text_WrongTips \"" +
+             (c.wrong ? "true" : "false") + "\"\n" + "expect text Text_InputTips \"\"\n");
         const platform::Color expected = c.wrong ? platform::Color::red() : platform::Color::white();
         EXPECT_EQ(Counter().color, expected);
         EXPECT_EQ(Counter().GetComponent<platform::Shadow>()->effectColor, expected);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdCoordinator.h"
 #include "app/host/GameHost.h"
 #include "core/events/EventDispatcher.h"
 #include "core/events/EventStringEnum.h"
@@ -23,6 +24,19 @@
 using namespace game;
 
 namespace {
+
+// A coordinator whose banner is loaded, recording what the quit window asks of it.
+class BannerAds : public AdCoordinator {
+public:
+    bool IsBannerLoaded() override { return true; }
+    bool ShowBanner() override {
+        ++shown;
+        return true;
+    }
+    void HideBanner() override { ++hidden; }
+    int shown = 0;
+    int hidden = 0;
+};
 
 class SettingInMenusTest : public ::testing::Test {
 protected:
@@ -59,8 +73,8 @@ TEST_F(SettingInMenusTest, TheSliderFiresAtLeastTheFloorShowsPercentAndStoresWha
         const char* stored;
     };
     const Case cases[] = {
-        {0.02f, 0.05f, "2", "0.02"},  {0.999f, 0.999f, "99", "0.999"}, {0.0f, 0.05f, "0", "0"},
-        {0.05f, 0.05f, "5", "0.05"},  {0.53f, 0.53f, "53", "0.53"},    {0.59f, 0.59f, "59", "0.59"},
+        {0.02f, 0.05f, "2", "0.02"}, {0.999f, 0.999f, "99", "0.999"}, {0.0f, 0.05f, "0", "0"},
+        {0.05f, 0.05f, "5", "0.05"}, {0.53f, 0.53f, "53", "0.53"},    {0.59f, 0.59f, "59", "0.59"},
         {1.0f, 1.0f, "100", "1"},
     };
     for (const Case& c : cases) {
@@ -118,6 +132,25 @@ TEST_F(SettingInMenusTest, MoreGamesIsOfferedOnlyWhereItsWindowCanOpen) {
     testing_support::LogCatcher log;
     Play("tap Button_MoreGame\nexpect windows ~ \"popup=\\[MoreGame\\]\"\n");
     EXPECT_EQ(log.ErrorText(), "");
+}
+
+TEST_F(SettingInMenusTest, TheQuitWindowMakesRoomForALoadedBanner) {
+    Play("tap Button_Close\n");
+    for (const bool withBanner : {false, true}) {
+        SCOPED_TRACE(withBanner);
+        BannerAds* ads = nullptr;
+        if (withBanner) ads = host->engine().CreateGameObject("Ads")->AddComponent<BannerAds>();
+        UIMainController::GetInstance()->HttpPush(UIType::QuitGame);
+        host->Step();
+        Play(std::string("expect visible Image_DownContent \"") + (withBanner ? "true" : "false") + "\"\n" +
+             "expect visible Image_MiddleContent \"" + (withBanner ? "false" : "true") + "\"\n" +
+             (withBanner ? "tap Button_DownContinuePlay\n" : "tap Button_ContinuePlay\n") +
+             "expect windows \"main=[] popup=[] game=[]\"\n");
+        if (ads) {
+            EXPECT_EQ(ads->shown, 1);
+            EXPECT_EQ(ads->hidden, 1) << "the banner goes with the window";
+        }
+    }
 }
 
 } // namespace
