@@ -81,17 +81,24 @@ def head_cell():
     ], active=False)
 
 
-def head_picker():
-    return obj("ChangeHeadPlane", [stretch(), image("UI/Panel", color=[0.13, 0.16, 0.2, 1], imageType="Sliced"),
-                                   {"type": "ChangeHeadPlane", "_headIconItemPrefab": "Panel/ChangeHeadPlane/HeadIconItem"}], [
-        label("Text_Title", T_CHOOSE_HEAD, 40, pos=(0, 270), box=(600, 64)),
-        obj("GridLayoutGroup_HeadImageContainer", [
-            rect((6 * 130 + 5 * 24, 2 * 130 + 24), (0, 10)),
-            {"type": "GridLayoutGroup", "cellSize": [130, 130], "spacing": [24, 24], "constraint": "FixedColumnCount",
-             "constraintCount": 6, "childAlignment": "UpperCenter"}]),
+def grid_panel(name, component, title, grid, cell, columns, rows, cell_size, gap):
+    """A panel over the info panel: a title, a grid of `columns` x `rows` cells made from the
+    template `cell` (kept beside the grid, hidden), and its back button."""
+    return obj(name, [stretch(), image("UI/Panel", color=[0.13, 0.16, 0.2, 1], imageType="Sliced"), component], [
+        label("Text_Title", title, 40, pos=(0, 270), box=(600, 64)),
+        obj(grid, [
+            rect((columns * cell_size[0] + (columns - 1) * gap, rows * cell_size[1] + (rows - 1) * gap), (0, 10)),
+            {"type": "GridLayoutGroup", "cellSize": list(cell_size), "spacing": [gap, gap],
+             "constraint": "FixedColumnCount", "constraintCount": columns, "childAlignment": "UpperCenter"}]),
         button("Button_Back", (0, -250), (260, 76), T_BACK, sprite="UI/ButtonGreen"),
-        head_cell(),
+        cell,
     ], active=False)
+
+
+def head_picker():
+    return grid_panel("ChangeHeadPlane",
+                      {"type": "ChangeHeadPlane", "_headIconItemPrefab": "Panel/ChangeHeadPlane/HeadIconItem"},
+                      T_CHOOSE_HEAD, "GridLayoutGroup_HeadImageContainer", head_cell(), 6, 2, (130, 130), 24)
 
 
 def weapon_cell():
@@ -104,17 +111,9 @@ def weapon_cell():
 
 
 def weapons_panel():
-    return obj("ChangeWeaponPlane", [stretch(), image("UI/Panel", color=[0.13, 0.16, 0.2, 1], imageType="Sliced"),
-                                     {"type": "ChangeWeaponPlane",
-                                      "_weaponItemPrefab": "Panel/ChangeWeaponPlane/WeaponItem_Profile"}], [
-        label("Text_Title", T_WEAPON_LIST, 40, pos=(0, 270), box=(600, 64)),
-        obj("GridLayoutGroup_WeaponContent", [
-            rect((5 * 190 + 4 * 16, 3 * 130 + 2 * 16), (0, 10)),
-            {"type": "GridLayoutGroup", "cellSize": [190, 130], "spacing": [16, 16], "constraint": "FixedColumnCount",
-             "constraintCount": 5, "childAlignment": "UpperCenter"}]),
-        button("Button_Back", (0, -250), (260, 76), T_BACK, sprite="UI/ButtonGreen"),
-        weapon_cell(),
-    ], active=False)
+    return grid_panel("ChangeWeaponPlane",
+                      {"type": "ChangeWeaponPlane", "_weaponItemPrefab": "Panel/ChangeWeaponPlane/WeaponItem_Profile"},
+                      T_WEAPON_LIST, "GridLayoutGroup_WeaponContent", weapon_cell(), 5, 3, (190, 130), 16)
 
 
 def profile_window():
