@@ -6,6 +6,11 @@
 #include "menus/mapchoose/MapChoosePlane.h"
 #include "menus/mapchoose/MapLevelPlane.h"
 #include "menus/mapchoose/MapLevelToggle.h"
+#include "menus/profile/ChangeHeadPlane.h"
+#include "menus/profile/ChangeWeaponPlane.h"
+#include "menus/profile/HeadIconItem.h"
+#include "menus/profile/SelfProfile.h"
+#include "menus/profile/WeaponItem_Profile.h"
 #include "menus/settings/QuitGame.h"
 #include "menus/settings/SensivitySlider.h"
 #include "menus/settings/Setting.h"
@@ -24,6 +29,11 @@ void RegisterMenusComponents(platform::ComponentRegistry& registry) {
     registry.Register<MapLevelPlane>("MapLevelPlane");
     registry.Register<MapLevelToggle>("MapLevelToggle");
     registry.Register<AssetCoin>("AssetCoin");
+    registry.Register<SelfProfile>("SelfProfile");
+    registry.Register<ChangeHeadPlane>("ChangeHeadPlane");
+    registry.Register<HeadIconItem>("HeadIconItem");
+    registry.Register<ChangeWeaponPlane>("ChangeWeaponPlane");
+    registry.Register<WeaponItem_Profile>("WeaponItem_Profile");
 }
 
 } // namespace game

@@ -97,6 +97,8 @@ const std::vector<Kind> kKinds = {
     {"UIInterface/QuitGame", {"QuitGame"}},
     {"UIInterface/MapChoosePlane", {"MapChoosePlane", "MapLevelPlane", "MapChooseBtn", "AssetCoin", "ArrowColor"}},
     {"Map/Toggle_Map", {"Toggle", "MapLevelToggle"}},
+    {"UIInterface/SelfProfile",
+     {"SelfProfile", "ChangeHeadPlane", "HeadIconItem", "ChangeWeaponPlane", "WeaponItem_Profile", "InputField"}},
     {"UIInterface/Common/Tips", {"Tips"}},
     {"UIInterface/Common/UIWindowPanel", {"UIWindowPanel"}},
     {"LoadingOnce/", {"LoadingOnces"}},

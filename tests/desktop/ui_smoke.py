@@ -248,8 +248,9 @@ def case_settings(r, c):
     _, _, pic = r.run("settings", ["--lang", "English", "--after", "3"], events=f"1.5 click {x:.4f} {y:.4f}\n",
                       env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": mix})
     c.not_blank(pic)
-    music = pic.canvas_box(-130, 150, 280, 60)
-    c.text_in_box(pic, "Music label", music, start, 30)
+    # The enemy AI row: the rows above it sit over the menu's title, which shows through the panel.
+    ai = pic.canvas_box(-120, -26, 300, 60)
+    c.text_in_box(pic, "enemy AI label", ai, start, 30)
     c.expect(differing(pic, start) > pic.width * pic.height // 10, "the click on Settings changed nothing")
     if c.expect(os.path.exists(mix), "the disk audio driver wrote no mix"):
         samples = array.array("h")
@@ -454,7 +455,7 @@ def case_pause(r, c):
     _, _, plain = r.run("pause_before", mission)
     x, y = 1 - 60 / 1334, 50 / 750  # the HUD's pause button, in the top right corner
     _, _, pause = r.run("pause", mission, events=f"1.5 click {x:.4f} {y:.4f}\n")
-    c.text_in_box(pause, "Music label", pause.canvas_box(-130, 150, 280, 60), plain, 30)
+    c.text_in_box(pause, "Music label", pause.canvas_box(-120, 215, 300, 60), plain, 30)
     # Drawn over the HUD, the window's frame dims the pause button: its sharp edges go.
     button = pause.canvas_box(667 - 60, 375 - 50, 80, 80)
     dimmed, bare = edges(pause, button), edges(plain, button)

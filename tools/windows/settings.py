@@ -4,6 +4,8 @@ from uidata import button, close_button, image, label, obj, rect, stretch, text
 T_SETTINGS = ("Settings", "设置", "設定", "設定", "Configurações")
 T_MUSIC = ("Music", "音乐", "音樂", "音楽", "Música")
 T_SOUND = ("Sound", "音效", "音效", "効果音", "Som")
+T_CROSSHAIR = ("Crosshair", "准星", "準星", "照準", "Mira")
+T_AI = ("Smart enemy AI", "高级敌人AI", "高級敵人AI", "高度な敵AI", "IA inimiga forte")
 T_SENS = ("Look sensitivity", "视角灵敏度", "視角靈敏度", "視点感度", "Sensibilidade")
 T_RELOAD = ("Restart", "重新开始", "重新開始", "やり直す", "Reiniciar")
 T_MENU = ("Main menu", "主菜单", "主選單", "メインメニュー", "Menu principal")
@@ -15,8 +17,8 @@ T_NO = ("Keep fighting", "继续战斗", "繼續戰鬥", "戦い続ける", "Con
 
 
 def switch(name, mark, pos, texts):
-    return obj(name + "Row", [rect((560, 80), pos)], [
-        label("Text_" + name, texts, 32, pos=(-130, 0), box=(280, 60)),
+    return obj(name + "Row", [rect((560, 74), pos)], [
+        label("Text_" + name, texts, 30, pos=(-120, 0), box=(300, 60)),
         obj(name, [rect((140, 64), (170, 0)), image("UI/ButtonGreen", imageType="Sliced"), {"type": "Button"}], [
             obj(mark, [rect((60, 56), (-26, 0)), image("UI/JoystickKnob")]),
         ]),
@@ -24,13 +26,15 @@ def switch(name, mark, pos, texts):
 
 
 def setting_window():
-    return obj("Setting", [rect((760, 620)), image("UI/Panel", color=[0.13, 0.16, 0.2, 0.96], imageType="Sliced"),
+    return obj("Setting", [rect((760, 720)), image("UI/Panel", color=[0.13, 0.16, 0.2, 0.96], imageType="Sliced"),
                            {"type": "Setting", "_onBgSprite": "UI/ButtonGreen", "_offBgSprite": "GraySprite"}], [
-        label("Text_Title", T_SETTINGS, 44, pos=(0, 250), box=(500, 70)),
-        close_button(pos=(330, 260)),
-        switch("Button_Music", "Checkmark_Music", (0, 150), T_MUSIC),
-        switch("Button_Sound", "Checkmark_Sound", (0, 60), T_SOUND),
-        obj("SensivityRow", [rect((600, 90), (0, -40))], [
+        label("Text_Title", T_SETTINGS, 44, pos=(0, 305), box=(500, 70)),
+        close_button(pos=(330, 310)),
+        switch("Button_Music", "Checkmark_Music", (0, 215), T_MUSIC),
+        switch("Button_Sound", "Checkmark_Sound", (0, 135), T_SOUND),
+        switch("Button_CrossHair", "Checkmark_CrossHair", (0, 55), T_CROSSHAIR),
+        switch("Button_AIQuality", "Checkmark_AIQuality", (0, -25), T_AI),
+        obj("SensivityRow", [rect((600, 90), (0, -120))], [
             label("Text_Sensivity", T_SENS, 28, pos=(-170, 0), box=(260, 60)),
             obj("Slider_Sensivity", [rect((300, 32), (110, 0)), image("UI/ProgressBarBg", imageType="Sliced"),
                                      {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 0.2,
@@ -42,11 +46,11 @@ def setting_window():
                 obj("Text_SetValue", [rect((80, 40), (200, 0)), text("20", 28)]),
             ]),
         ]),
-        button("Button_Reload", (-170, -170), (300, 84), T_RELOAD),
-        button("Button_BackMainIn", (170, -170), (300, 84), T_MENU, sprite="UI/ButtonGreen"),
-        button("Button_MoreGame", (-170, -170), (300, 84), T_MORE),
-        button("Button_QuitGame", (170, -170), (300, 84), T_LEAVE, sprite="UI/ButtonGreen"),
-        obj("Text_Version", [rect((300, 40), (0, -270)), text("", 22, "#9AA4B0")]),
+        button("Button_Reload", (-170, -230), (300, 84), T_RELOAD),
+        button("Button_BackMainIn", (170, -230), (300, 84), T_MENU, sprite="UI/ButtonGreen"),
+        button("Button_MoreGame", (-170, -230), (300, 84), T_MORE),
+        button("Button_QuitGame", (170, -230), (300, 84), T_LEAVE, sprite="UI/ButtonGreen"),
+        obj("Text_Version", [rect((300, 40), (0, -320)), text("", 22, "#9AA4B0")]),
     ])
 
 

@@ -17,6 +17,7 @@
 #include "core/ui/UIWindowManager.h"
 #include "core/util/GameUtility.h"
 #include "menus/mapchoose/MapLevelPlane.h"
+#include "menus/profile/SelfProfile.h"
 #include "online/BackendManager.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
@@ -243,8 +244,12 @@ void MapChoosePlane::OnClickSettingBtn() {
 }
 
 void MapChoosePlane::OnClickSelfInfoBtn() {
-    if (UIMainController* menu = UIMainController::GetInstance()) menu->Push(UIType::SelfProfile);
-    // The profile refreshes itself here (its OnPlaneEnable) once its window is in the game.
+    UIMainController* menu = UIMainController::GetInstance();
+    if (!menu) return;
+    menu->Push(UIType::SelfProfile);
+    if (auto* profile = dynamic_cast<SelfProfile*>(UIWindowManager::GetInstance().GetWindow(UIType::SelfProfile))) {
+        profile->OnPlaneEnable();
+    }
 }
 
 void MapChoosePlane::OnClickSignInBtn() {

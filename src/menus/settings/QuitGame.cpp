@@ -1,8 +1,10 @@
 #include "menus/settings/QuitGame.h"
 
+#include "ads/AdCoordinator.h"
 #include "core/ui/EventTriggerListener.h"
 #include "core/ui/UIMainController.h"
 #include "core/util/GameUtility.h"
+#include "online/BackendManager.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Services.h"
@@ -32,9 +34,15 @@ void QuitGame::Awake() {
 
 void QuitGame::QuitPlaneState() {
     // With no ad coordinator there is never a banner: the middle layout.
-    const bool bannerLoaded = false;
+    AdCoordinator* ads = AdCoordinator::GetInstance();
+    const bool bannerLoaded = ads && ads->IsBannerLoaded();
+    if (bannerLoaded) ads->ShowBanner();
     if (_downQuitPlane) _downQuitPlane->SetActive(bannerLoaded);
     if (_middleQuitPlane) _middleQuitPlane->SetActive(!bannerLoaded);
+}
+
+void QuitGame::OnDisable() {
+    if (AdCoordinator* ads = AdCoordinator::GetInstance()) ads->HideBanner();
 }
 
 void QuitGame::OnClikNoQuitBtn() {
@@ -42,7 +50,7 @@ void QuitGame::OnClikNoQuitBtn() {
 }
 
 void QuitGame::OnClickQuitGameBtn() {
-    // The back-end session would be cleared here first.
+    if (BackendManager* backend = BackendManager::GetInstance()) backend->ClearPlayFabData();
     platform::PlayerPrefs::Save();
     Invoke(
         [this] {

@@ -20,6 +20,7 @@ public:
 
     void Awake() override;
     void OnEnable() override { QuitPlaneState(); }
+    void OnDisable() override; // hides the banner
 
     void QuitPlaneState();
     void OnClikNoQuitBtn();

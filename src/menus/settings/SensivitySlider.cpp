@@ -25,7 +25,8 @@ void SensivitySlider::OnEnable() {
 void SensivitySlider::OnSliderValueChanged(float value) {
     EventDispatcher::GetInstance().GetEventManagerInstance().TriggerEvent<float>(
         EventStringEnum::OnSensitivityValueChanged, std::max(value, 0.05f));
-    if (_textSensitivity) _textSensitivity->text = std::to_string(static_cast<int>(std::trunc(value * 100)));
+    // Truncated, after a nudge above the float's rounding error: 0.53 reads 52.99999 times 100.
+    if (_textSensitivity) _textSensitivity->text = std::to_string(static_cast<int>(std::trunc(value * 100 + 1e-4f)));
     ArchiveData::GetInstance().SetSensivityValue(value);
 }
 

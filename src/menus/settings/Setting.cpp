@@ -5,6 +5,8 @@
 #include "core/boot/LoadingScenesManager.h"
 #include "core/events/EventDispatcher.h"
 #include "core/events/EventStringEnum.h"
+#include "core/resources/ResourceManager.h"
+#include "core/save/ArchiveData.h"
 #include "core/ui/EventTriggerListener.h"
 #include "core/ui/UIGameController.h"
 #include "core/ui/UIMainController.h"
@@ -28,6 +30,13 @@ T* Child(platform::Transform& root, const char* name) {
 void Show(platform::Component* c, bool shown) {
     if (c) c->gameObject().SetActive(shown);
 }
+platform::GameObject* ObjectNamed(platform::Transform& root, const char* name) {
+    platform::Transform* t = GameUtility::FindDeepChild(root, name);
+    return t ? &t->gameObject() : nullptr;
+}
+platform::Image* ImageOf(platform::Button* button) {
+    return button ? button->GetComponent<platform::Image>() : nullptr;
+}
 } // namespace
 
 void Setting::Load(platform::Fields& f) {
@@ -43,10 +52,16 @@ void Setting::Awake() {
     _soundToggle = Child<platform::Button>(transform(), "Button_Sound");
     _moreGameBtn = Child<platform::Button>(transform(), "Button_MoreGame");
     _leaveGameBtn = Child<platform::Button>(transform(), "Button_QuitGame");
-    if (auto* t = GameUtility::FindDeepChild(transform(), "Checkmark_Music")) _isOnToggleMark_Music = &t->gameObject();
-    _toggleBottom_Music = _musicToggle ? _musicToggle->GetComponent<platform::Image>() : nullptr;
-    if (auto* t = GameUtility::FindDeepChild(transform(), "Checkmark_Sound")) _isOnToggleMark_Sound = &t->gameObject();
-    _toggleBottom_Sound = _soundToggle ? _soundToggle->GetComponent<platform::Image>() : nullptr;
+    _isOnToggleMark_Music = ObjectNamed(transform(), "Checkmark_Music");
+    _toggleBottom_Music = ImageOf(_musicToggle.get());
+    _isOnToggleMark_Sound = ObjectNamed(transform(), "Checkmark_Sound");
+    _toggleBottom_Sound = ImageOf(_soundToggle.get());
+    _crossHairToggle = Child<platform::Button>(transform(), "Button_CrossHair");
+    _isOnToggleMark_CrossHair = ObjectNamed(transform(), "Checkmark_CrossHair");
+    _toggleBottom_CrossHair = ImageOf(_crossHairToggle.get());
+    _aiQualityToggle = Child<platform::Button>(transform(), "Button_AIQuality");
+    _isOnToggleMark_AIQuality = ObjectNamed(transform(), "Checkmark_AIQuality");
+    _toggleBottom_AIQuality = ImageOf(_aiQualityToggle.get());
     _versionTxt = Child<platform::Text>(transform(), "Text_Version");
 
     EventTriggerListener::OnClickAddListener(_btnClose.get(), [this] { OnClickCloseBtn(); });
@@ -54,6 +69,10 @@ void Setting::Awake() {
     EventTriggerListener::OnClickAddListener(_btnMainInterFace.get(), [this] { OnClickMainInterFaceBtn(); });
     EventTriggerListener::OnClickAddListener(_musicToggle.get(), [this] { OnClickMusicToggleBtn(); });
     EventTriggerListener::OnClickAddListener(_soundToggle.get(), [this] { OnClickSoundToggleBtn(); });
+    EventTriggerListener::OnClickAddListener(_crossHairToggle.get(),
+                                             [this] { OnCrossHairToggleChanged(!_isCrossHairOn); });
+    EventTriggerListener::OnClickAddListener(_aiQualityToggle.get(),
+                                             [this] { OnAIQualityToggleChanged(!_isHighAIQuality); });
     EventTriggerListener::OnClickAddListener(_moreGameBtn.get(), [this] { OnclickMoreGameBtn(); });
     EventTriggerListener::OnClickAddListener(_leaveGameBtn.get(), [this] { OnClickLeaveGame(); });
 }
@@ -62,13 +81,19 @@ void Setting::OnEnable() {
     const bool inGame = UIGameController::GetInstance() != nullptr;
     Show(_btnReloadGame.get(), inGame);
     Show(_btnMainInterFace.get(), inGame);
-    Show(_moreGameBtn.get(), !inGame);
+    // More games only where its window can open (its template comes with the promotions).
+    Show(_moreGameBtn.get(), !inGame && ResourceManager::GetInstance().GetWindowPrefab(UIType::MoreGame));
     Show(_leaveGameBtn.get(), !inGame);
     if (_versionTxt) _versionTxt->text = engine().Get<platform::Application>().version;
     _isMusicOn = platform::PlayerPrefs::GetInt("IsMusicOn", 1) == 1;
     _isSoundOn = platform::PlayerPrefs::GetInt("IsSoundOn", 1) == 1;
     UpdateButtonToggle(_isMusicOn, _isOnToggleMark_Music.get(), _toggleBottom_Music.get());
     UpdateButtonToggle(_isSoundOn, _isOnToggleMark_Sound.get(), _toggleBottom_Sound.get());
+    const ArchiveData& archive = ArchiveData::GetInstance();
+    _isCrossHairOn = archive.GetIsNeedCrossHair();
+    _isHighAIQuality = archive.GetIsUseHighAIQuality();
+    UpdateButtonToggle(_isCrossHairOn, _isOnToggleMark_CrossHair.get(), _toggleBottom_CrossHair.get());
+    UpdateButtonToggle(_isHighAIQuality, _isOnToggleMark_AIQuality.get(), _toggleBottom_AIQuality.get());
 }
 
 void Setting::UpdateButtonToggle(bool isOn, platform::GameObject* targetMark, platform::Image* targetBottomBg) {
@@ -97,6 +122,19 @@ void Setting::OnSoundToggleChanged(bool isOn) {
     if (AudioManager::instance) AudioManager::instance->SetIsSoundVolumeOn(isOn);
     EventDispatcher::GetInstance().GetEventManagerInstance().TriggerEvent(EventStringEnum::OnVolumeChanged);
     UpdateButtonToggle(_isSoundOn, _isOnToggleMark_Sound.get(), _toggleBottom_Sound.get());
+}
+
+void Setting::OnCrossHairToggleChanged(bool isOn) {
+    _isCrossHairOn = isOn;
+    ArchiveData::GetInstance().SetIsNeedCrossHair(isOn ? 1 : 0);
+    if (onCrossHairChanged) onCrossHairChanged();
+    UpdateButtonToggle(_isCrossHairOn, _isOnToggleMark_CrossHair.get(), _toggleBottom_CrossHair.get());
+}
+
+void Setting::OnAIQualityToggleChanged(bool isOn) {
+    _isHighAIQuality = isOn;
+    ArchiveData::GetInstance().SetIsUseHighAIQuality(isOn ? 1 : 0);
+    UpdateButtonToggle(_isHighAIQuality, _isOnToggleMark_AIQuality.get(), _toggleBottom_AIQuality.get());
 }
 
 void Setting::OnclickMoreGameBtn() {

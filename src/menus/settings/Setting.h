@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "core/ui/UIBaseWindow.h"
@@ -13,10 +14,13 @@ class Text;
 
 namespace game {
 
-// The settings window: music and sound switches, and per scene either reload and back to the
-// menu (in a mission) or more games and leave (in the menus).
+// The settings window: music, sound, crosshair and enemy AI quality switches, and per scene
+// either reload and back to the menu (in a mission) or more games and leave (in the menus).
 class Setting : public UIBaseWindow {
 public:
+    // Set by the mission's HUD while it lives: repaints its crosshair after the switch changed.
+    static inline std::function<void()> onCrossHairChanged;
+
     platform::Ref<platform::Button> _btnClose;
     platform::Ref<platform::Button> _btnReloadGame;
     platform::Ref<platform::Button> _btnMainInterFace;
@@ -28,9 +32,17 @@ public:
     platform::Ref<platform::Image> _toggleBottom_Music;
     platform::Ref<platform::GameObject> _isOnToggleMark_Sound;
     platform::Ref<platform::Image> _toggleBottom_Sound;
+    platform::Ref<platform::Button> _crossHairToggle;              // "Button_CrossHair"
+    platform::Ref<platform::GameObject> _isOnToggleMark_CrossHair; // "Checkmark_CrossHair"
+    platform::Ref<platform::Image> _toggleBottom_CrossHair;
+    platform::Ref<platform::Button> _aiQualityToggle;              // "Button_AIQuality"
+    platform::Ref<platform::GameObject> _isOnToggleMark_AIQuality; // "Checkmark_AIQuality"
+    platform::Ref<platform::Image> _toggleBottom_AIQuality;
     platform::Ref<platform::Text> _versionTxt;
     bool _isMusicOn = true;
     bool _isSoundOn = true;
+    bool _isCrossHairOn = false;
+    bool _isHighAIQuality = false;
     std::shared_ptr<const platform::Sprite> _onBgSprite;
     std::shared_ptr<const platform::Sprite> _offBgSprite;
 
@@ -43,6 +55,10 @@ public:
     void OnClickSoundToggleBtn();
     void OnMusicToggleChanged(bool isOn);
     void OnSoundToggleChanged(bool isOn);
+    // The HUD's crosshair and its assisted targeting ("IsNeedCrossHair").
+    void OnCrossHairToggleChanged(bool isOn);
+    // The enemies' AI quality ("HighAIQuality"); soldiers read it when they come.
+    void OnAIQualityToggleChanged(bool isOn);
     void OnclickMoreGameBtn();
     void OnClickCloseBtn();
     void OnClickLeaveGame();

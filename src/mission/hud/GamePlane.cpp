@@ -10,6 +10,7 @@
 #include "core/ui/EventTriggerListener.h"
 #include "core/ui/UIGameController.h"
 #include "core/util/GameUtility.h"
+#include "menus/settings/Setting.h"
 #include "mission/AIPlayer.h"
 #include "mission/GameManager.h"
 #include "mission/hud/KillRewardItem.h"
@@ -97,11 +98,16 @@ void GamePlane::OnEnable() {
     if (platform::GameObject* panel = _revivalPlayPlane.get()) panel->SetActive(false);
     GrenadeNumUpdate();
     UpdateCrossHair();
+    // The pause window's crosshair switch repaints the HUD at once.
+    Setting::onCrossHairChanged = [self = platform::Ref<GamePlane>(this)] {
+        if (GamePlane* plane = self.get()) plane->UpdateCrossHair();
+    };
     Events().AddEventListener(EventStringEnum::OnHeadshotEnemy, this, &GamePlane::OnHeadshot);
     Events().AddEventListener(EventStringEnum::OnGrenadeNumChanged, this, &GamePlane::GrenadeNumUpdate);
 }
 
 void GamePlane::OnDisable() {
+    Setting::onCrossHairChanged = nullptr;
     Events().RemoveEventListener(EventStringEnum::OnHeadshotEnemy, this, &GamePlane::OnHeadshot);
     Events().RemoveEventListener(EventStringEnum::OnGrenadeNumChanged, this, &GamePlane::GrenadeNumUpdate);
 }

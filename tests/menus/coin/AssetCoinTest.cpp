@@ -38,8 +38,10 @@ protected:
         std::vector<std::string> shown{coin->_coinNumTxt->text};
         change();
         for (int frame = 0; frame < 2000; ++frame) {
-            if (coin->_coinNumTxt->text != shown.back()) shown.push_back(coin->_coinNumTxt->text);
-            else if (frame > 0) break;
+            if (coin->_coinNumTxt->text != shown.back())
+                shown.push_back(coin->_coinNumTxt->text);
+            else if (frame > 0)
+                break;
             host->Step();
         }
         shown.erase(shown.begin());

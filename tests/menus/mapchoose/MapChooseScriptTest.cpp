@@ -111,8 +111,9 @@ expect visible Image_LevelBG "false"
 )";
     const auto run = RunDriver(script, Home(), work.root());
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    const auto unknown = RunDriver("set pref SelfCountryCode string XX\nuntil scene Start\nstep 2\nexpect visible Image_Country \"false\"\n",
-                                   Home(), work.root() / "unknown");
+    const auto unknown = RunDriver(
+        "set pref SelfCountryCode string XX\nuntil scene Start\nstep 2\nexpect visible Image_Country \"false\"\n",
+        Home(), work.root() / "unknown");
     EXPECT_EQ(unknown.exitCode, 0) << unknown.err;
 }
 
@@ -125,9 +126,10 @@ TEST_F(MapChooseScriptTest, MapNamesAndButtonsFollowTheDisplayLanguage) {
     for (const Case& c : {Case{"English", "Play", "Harbour"}, Case{"Chinese", "开始游戏", "港口"},
                           Case{"ChineseTraditional", "開始遊戲", "港口"}, Case{"Japanese", "プレイ", "港湾"},
                           Case{"Portuguese", "Jogar", "Porto"}}) {
-        const auto run = RunDriver("until scene Start\nstep 2\ntap Button_Map\nuntil visible ChooseMapBtn1\nwait 0.1\nprint text "
-                                   "Text_Button_Play\nprint text ChooseMapBtn2/MapName/Text_MapName\n",
-                                   Home() + " --lang " + c.lang, work.root() / c.lang);
+        const auto run =
+            RunDriver("until scene Start\nstep 2\ntap Button_Map\nuntil visible ChooseMapBtn1\nwait 0.1\nprint text "
+                      "Text_Button_Play\nprint text ChooseMapBtn2/MapName/Text_MapName\n",
+                      Home() + " --lang " + c.lang, work.root() / c.lang);
         EXPECT_EQ(run.out, std::string(c.play) + "\n" + c.harbour + "\n") << c.lang << run.err;
     }
 }

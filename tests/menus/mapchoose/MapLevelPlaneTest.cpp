@@ -78,7 +78,8 @@ protected:
         return GameUtility::FindDeepChild<MapChooseBtn>(panel->transform(), "ChooseMapBtn" + std::to_string(n));
     }
     void SetLevels(const std::vector<int>& levels) {
-        for (size_t i = 0; i < levels.size(); ++i) host->store().SetInt("ChooseMapBtn" + std::to_string(i + 1), levels[i]);
+        for (size_t i = 0; i < levels.size(); ++i)
+            host->store().SetInt("ChooseMapBtn" + std::to_string(i + 1), levels[i]);
     }
 
     testing_support::TempFolder home;
@@ -144,7 +145,7 @@ TEST_F(MapLevelPlaneTest, MapsFromTheFifthOpenOnTheLevelsReachedBeforeThem) {
         bool locked;
     };
     const std::vector<Case> cases = {
-        {{40, 20, 15, 5}, 0, 5, false}, {{40, 20, 15, 4}, 0, 5, true},  {{1, 1, 1, 1}, 1, 5, false},
+        {{40, 20, 15, 5}, 0, 5, false},      {{40, 20, 15, 4}, 0, 5, true},     {{1, 1, 1, 1}, 1, 5, false},
         {{40, 20, 20, 10, 10}, 0, 6, false}, {{40, 20, 20, 10, 9}, 0, 6, true}, {{1, 1, 1, 1}, 0, 4, false},
     };
     for (const Case& c : cases) {

@@ -32,6 +32,15 @@ tap Button_Music
 expect pref IsMusicOn "0"
 tap Button_Sound
 expect pref IsSoundOn "0"
+expect visible Image_CrossHair "false"
+tap Button_CrossHair
+expect pref IsNeedCrossHair "1"
+expect visible Image_CrossHair "true"
+tap Button_CrossHair
+expect pref IsNeedCrossHair "0"
+expect visible Image_CrossHair "false"
+tap Button_AIQuality
+expect pref HighAIQuality "1"
 tap Slider_Sensivity
 expect text Text_SetValue "50"
 expect pref Sensivity "0.5"
