@@ -13,7 +13,7 @@ T_COIN_PAGE = ("Earn coins in missions, from the daily sign-in and from the luck
                "コインはミッション、毎日のログインボーナス、ラッキードローで手に入ります。",
                "Ganhe moedas nas missões, no login diário e no sorteio da sorte.")
 
-PANEL = [0.13, 0.16, 0.2, 0.96]
+PAGE = [0.1, 0.125, 0.16, 1]  # opaque: the page on top hides the one under it
 DARK = [0.07, 0.09, 0.12, 0.9]
 
 
@@ -40,14 +40,14 @@ def preview():
 
 
 def weapon_page():
-    return obj("WeaponShopContent", [rect((1334, 560), (0, -75)), image("UI/Panel", color=PANEL, imageType="Sliced")], [
+    return obj("WeaponShopContent", [rect((1334, 560), (0, -75)), image("UI/WhiteSquare", color=PAGE)], [
         preview(),
         arrow("Button_Up", (-625, 70), "<"),
         arrow("Button_Next", (125, 70), ">"),
-        value_text("Text_GunName", "", 46, pos=(400, 215), box=(440, 64), color="#FFE7B0"),
-        obj("Image_WeaponType", [rect((84, 84), (595, 215)), image(preserveAspect=True, raycastTarget=False)]),
-        obj("Image_WeaponIcon", [rect((320, 120), (400, 120)), image(preserveAspect=True, raycastTarget=False)]),
-        obj("Text_WeaponDes", [rect((520, 190), (400, -40)),
+        value_text("Text_GunName", "", 46, pos=(420, 215), box=(420, 64), color="#FFE7B0"),
+        obj("Image_WeaponType", [rect((84, 84), (600, 215)), image(preserveAspect=True, raycastTarget=False)]),
+        obj("Image_WeaponIcon", [rect((320, 120), (420, 120)), image(preserveAspect=True, raycastTarget=False)]),
+        obj("Text_WeaponDes", [rect((460, 190), (420, -40)),
                                text("", 24, "#DDE3EA", "UpperLeft", raycastTarget=False, horizontalOverflow="Wrap",
                                     verticalOverflow="Truncate")]),
         # What one purchase costs and brings.
@@ -60,20 +60,20 @@ def weapon_page():
             ]),
             value_text("Text_CostCoinAddNum", "", 36, pos=(240, 0), box=(140, 60), color="#9CF29C"),
         ]),
-        button("Button_Buy", (400, -190), (300, 96), T_BUY, sprite="UI/ButtonGreen", size=36),
+        button("Button_Buy", (420, -190), (300, 96), T_BUY, sprite="UI/ButtonGreen", size=36),
         label("Text_ShopHint", T_OWNED, 22, pos=(0, -255), box=(1200, 40), color="#9AA4B0"),
     ])
 
 
 def coin_page():
-    return obj("CoinShopContent", [rect((1334, 560), (0, -75)), image("UI/Panel", color=PANEL, imageType="Sliced")], [
+    return obj("CoinShopContent", [rect((1334, 560), (0, -75)), image("UI/WhiteSquare", color=PAGE)], [
         obj("Image_Coins", [rect((140, 140), (0, 80)), image("UI/Coin", preserveAspect=True, raycastTarget=False)]),
         label("Text_CoinPage", T_COIN_PAGE, 30, pos=(0, -60), box=(1000, 110)),
     ])
 
 
 def shop_window():
-    return obj("ShopPlane", [stretch(), image(color=[0.05, 0.07, 0.1, 0.97]), {"type": "ShopPlane"}], [
+    return obj("ShopPlane", [stretch(), image(color=[0.05, 0.07, 0.1, 1]), {"type": "ShopPlane"}], [
         # The bar of the game scene (the menu has its own).
         obj("Top", [rect((0, 70), (0, 0), anchor=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1)),
                     image("UI/Panel", color=DARK, imageType="Sliced")], [

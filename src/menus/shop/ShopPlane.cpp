@@ -66,8 +66,9 @@ void ShopPlane::Awake() {
     EventTriggerListener::OnToggleValueChangedListener(_coinToggle.get(), [this](bool on) { ShopToggleOn(on); });
 
     if (const WeaponManager* inventory = WeaponManager::Instance.get()) _weaponItemsList = inventory->weapons;
-    std::stable_sort(_weaponItemsList.begin(), _weaponItemsList.end(),
-                     [](const WeaponRef& a, const WeaponRef& b) { return a->weaponInShopIndex < b->weaponInShopIndex; });
+    std::stable_sort(_weaponItemsList.begin(), _weaponItemsList.end(), [](const WeaponRef& a, const WeaponRef& b) {
+        return a->weaponInShopIndex < b->weaponInShopIndex;
+    });
 }
 
 // --- window hooks
@@ -77,6 +78,8 @@ void ShopPlane::OnWindowEnable() {
     if (_topBannerTrans) _topBannerTrans->SetActive(inGame);
     if (WeaponManager* inventory = WeaponManager::Instance.get()) inventory->CheckIsUnlockAllWeapon();
     ShopToggleOn(true);
+    // Whoever opened the window (the menu, the coin counter, the result screen), it shows a weapon.
+    UpdateItemDisplay();
     ShowParticles(true);
 }
 

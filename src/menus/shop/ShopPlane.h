@@ -29,27 +29,27 @@ public:
     using WeaponRef = std::shared_ptr<WeaponItem>;
 
     // --- state
-    std::int32_t currentIndex = 0;              // position of the shown weapon in the shop list
-    WeaponRef _currentItem;                     // the shown weapon
-    std::vector<WeaponRef> _weaponItemsList;    // the inventory's records in shop order (weaponInShopIndex)
+    std::int32_t currentIndex = 0;           // position of the shown weapon in the shop list
+    WeaponRef _currentItem;                  // the shown weapon
+    std::vector<WeaponRef> _weaponItemsList; // the inventory's records in shop order (weaponInShopIndex)
 
     // --- widgets, found by name on creation
-    platform::Ref<platform::Button> _backBtn;            // "Button_Back"
-    platform::Ref<platform::Button> _buyBtn;             // "Button_Buy"
-    platform::Ref<platform::Button> _nextBtn;            // "Button_Next"
-    platform::Ref<platform::Button> _upBtn;              // "Button_Up"
-    platform::Ref<platform::Image> _gunIcon;             // "Image_WeaponIcon"
-    platform::Ref<platform::Text> _gunName;              // "Text_GunName"
-    platform::Ref<platform::Text> _gunPrice;             // "Text_Price"
-    platform::Ref<platform::Image> _grenadeNumImg;       // "Image_Grenade"; its child text shows the count
-    platform::Ref<platform::Image> _weaponTypeImg;       // "Image_WeaponType"
-    platform::Ref<platform::Toggle> _weaponToggle;       // "ShopToggle1": the weapon page
-    platform::Ref<platform::Toggle> _coinToggle;         // "ShopToggle2"
+    platform::Ref<platform::Button> _backBtn;               // "Button_Back"
+    platform::Ref<platform::Button> _buyBtn;                // "Button_Buy"
+    platform::Ref<platform::Button> _nextBtn;               // "Button_Next"
+    platform::Ref<platform::Button> _upBtn;                 // "Button_Up"
+    platform::Ref<platform::Image> _gunIcon;                // "Image_WeaponIcon"
+    platform::Ref<platform::Text> _gunName;                 // "Text_GunName"
+    platform::Ref<platform::Text> _gunPrice;                // "Text_Price"
+    platform::Ref<platform::Image> _grenadeNumImg;          // "Image_Grenade"; its child text shows the count
+    platform::Ref<platform::Image> _weaponTypeImg;          // "Image_WeaponType"
+    platform::Ref<platform::Toggle> _weaponToggle;          // "ShopToggle1": the weapon page
+    platform::Ref<platform::Toggle> _coinToggle;            // "ShopToggle2"
     platform::Ref<platform::GameObject> _weaponShopContent; // "WeaponShopContent"
-    platform::Ref<platform::Text> _weaponDes;            // "Text_WeaponDes"
-    platform::Ref<platform::Text> _costCoinAddNumTxt;    // "Text_CostCoinAddNum"
-    platform::Ref<platform::GameObject> _topBannerTrans; // "Top": shown in the game scene only
-    platform::Ref<RotateModel> _modelRotateScript;       // on "RotateModel"
+    platform::Ref<platform::Text> _weaponDes;               // "Text_WeaponDes"
+    platform::Ref<platform::Text> _costCoinAddNumTxt;       // "Text_CostCoinAddNum"
+    platform::Ref<platform::GameObject> _topBannerTrans;    // "Top": shown in the game scene only
+    platform::Ref<RotateModel> _modelRotateScript;          // on "RotateModel"
 
     // --- lifecycle
     void Awake() override; // finds the widgets, wires them, copies and orders the shop list

@@ -49,8 +49,8 @@ TEST(ShopPagingTest, PageTurnsSkipPositionTwo) {
         int to;
     };
     const Case cases[] = {
-        {1, true, 6, 3},  {5, true, 6, 0},  {0, false, 6, 5}, {3, false, 6, 1}, {0, true, 6, 1},
-        {3, true, 6, 4},  {1, false, 6, 0}, {5, false, 6, 4}, {1, true, 2, 0},  {0, false, 3, 1},
+        {1, true, 6, 3}, {5, true, 6, 0},  {0, false, 6, 5}, {3, false, 6, 1}, {0, true, 6, 1},
+        {3, true, 6, 4}, {1, false, 6, 0}, {5, false, 6, 4}, {1, true, 2, 0},  {0, false, 3, 1},
     };
     for (const Case& c : cases) {
         const int to = c.next ? ShopPlane::NextIndex(c.from, c.count) : ShopPlane::PrevIndex(c.from, c.count);
@@ -174,8 +174,9 @@ TEST_F(ShopPlaneTest, GrenadesAreBoughtForCoinsUntilTheCoinsRunOut) {
 
 TEST_F(ShopPlaneTest, TheNotEnoughMoneyTipIsInTheDisplayLanguage) {
     const std::pair<const char*, const char*> cases[] = {
-        {"English", "Not enough money!!"}, {"Chinese", "金币不足"},   {"ChineseTraditional", "金幣不足"},
-        {"Japanese", "金貨がない"},        {"Portuguese", "Dinheiro insuficiente!!"}, {"Korean", "Not enough money!!"},
+        {"English", "Not enough money!!"},         {"Chinese", "金币不足"},
+        {"ChineseTraditional", "金幣不足"},        {"Japanese", "金貨がない"},
+        {"Portuguese", "Dinheiro insuficiente!!"}, {"Korean", "Not enough money!!"},
     };
     for (const auto& [language, tip] : cases) {
         SCOPED_TRACE(language);
@@ -315,7 +316,8 @@ TEST_F(ShopPlaneTest, AWeaponBoughtInAMissionIsToppedUpToItsAmmunition) {
         bool mission;
         int reserve, loaded, added;
     };
-    for (const Case c : {Case{false, 0, 0, 0}, Case{true, 50, 30, 100}, Case{true, 150, 29, 1}, Case{true, 150, 30, 0}}) {
+    for (const Case c :
+         {Case{false, 0, 0, 0}, Case{true, 50, 30, 100}, Case{true, 150, 29, 1}, Case{true, 150, 30, 0}}) {
         player = {};
         player.reserve = c.reserve;
         player.loaded = c.loaded;
