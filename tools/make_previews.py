@@ -63,7 +63,7 @@ def rig():
              "cullingMask": 1 << PREVIEW_LAYER, "clearFlags": "SolidColor", "backgroundColor": [0, 0, 0, 0]}]},
         # Weaker than any map's sun, so in a mission the map keeps its own light.
         {"name": "Light_UIWeapon", "rotation": [35, 30, 0], "components": [
-            {"type": "Light", "color": [1, 0.97, 0.92, 1], "intensity": 0.9, "ambientColor": [0.5, 0.52, 0.58, 1]}]},
+            {"type": "Light", "color": [1, 0.97, 0.92, 1], "intensity": 0.7, "ambientColor": [0.55, 0.57, 0.62, 1]}]},
     ]}
 
 

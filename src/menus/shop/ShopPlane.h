@@ -13,7 +13,6 @@ class Button;
 class Image;
 class Text;
 class Toggle;
-class Transform;
 } // namespace platform
 
 namespace game {

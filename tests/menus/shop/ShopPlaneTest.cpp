@@ -251,6 +251,23 @@ TEST_F(ShopPlaneTest, ThePreviewFilmsTheShownWeaponAndReusesItsModel) {
     EXPECT_TRUE(preview._targetTransParent->activeSelf());
 }
 
+TEST_F(ShopPlaneTest, EveryWeaponHasAPreviewModelOnTheRigsLayer) {
+    Boot();
+    ShopPlane& shop = OpenShop();
+    const platform::Camera& camera = *shop._modelRotateScript->_targetCamera;
+    for (const auto& item : shop._weaponItemsList) {
+        SCOPED_TRACE(item->TypeName());
+        auto preview = game::ResourceManager::GetInstance().GetUIWeaponItem(item->TypeName());
+        ASSERT_TRUE(preview);
+        platform::GameObject* model = engine().Instantiate(*preview);
+        ASSERT_NE(model, nullptr);
+        const auto parts = model->GetComponentsInChildren<platform::Component>(true);
+        EXPECT_FALSE(parts.empty());
+        for (const platform::Component* part : parts) EXPECT_TRUE(camera.Draws(part->gameObject()));
+        engine().Destroy(model);
+    }
+}
+
 TEST_F(ShopPlaneTest, TheModelTurnsByItselfAndByDraggingTheWayItWasDragged) {
     Boot();
     ShopPlane& shop = OpenShop();
