@@ -14,6 +14,8 @@
 #include "menus/settings/QuitGame.h"
 #include "menus/settings/SensivitySlider.h"
 #include "menus/settings/Setting.h"
+#include "menus/shop/RotateModel.h"
+#include "menus/shop/ShopPlane.h"
 #include "platform/object/ComponentRegistry.h"
 
 namespace game {
@@ -34,6 +36,8 @@ void RegisterMenusComponents(platform::ComponentRegistry& registry) {
     registry.Register<HeadIconItem>("HeadIconItem");
     registry.Register<ChangeWeaponPlane>("ChangeWeaponPlane");
     registry.Register<WeaponItem_Profile>("WeaponItem_Profile");
+    registry.Register<ShopPlane>("ShopPlane");
+    registry.Register<RotateModel>("RotateModel");
 }
 
 } // namespace game

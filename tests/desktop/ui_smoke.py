@@ -18,6 +18,8 @@ Each case is one ctest:
             the 3D scene under the HUD, its clock and its localized label drawn
   pause     the pause button of a mission opens the settings window over the HUD: the window's
             dimming covers the HUD's buttons
+  shop      the weapon shop opened from the menu in English and Japanese: the weapon's name and
+            the turning preview drawn (the model fills its picture and has turned a moment later)
   hud       a level-40 mission on each map in English and Japanese, the built-in player
             fighting: the HUD's texts drawn and localized, no kill coins over the clock or the
             enemies counter or at the top edge; and the walk stick standing out on the snow map
@@ -464,6 +466,50 @@ def case_pause(r, c):
 
 
 CASES["pause"] = case_pause
+
+
+SHOP_BUTTON = (0.5 + 133 / 1334, 0.5 + 315 / 750)  # the bottom row's third cell, as window fractions
+
+
+def preview_colours(pic, box):
+    """Distinct colours in a box, coarsely quantised: a shaded model has many, a flat panel few."""
+    x0, y0, x1, y1 = box
+    return len({(p[0] // 16, p[1] // 16, p[2] // 16) for y in range(y0, y1) for p in pic.rows[y][x0:x1]})
+
+
+def case_shop(r, c):
+    x, y = SHOP_BUTTON
+    _, _, menu = r.run("shop_menu", ["--lang", "English", "--after", "3"])
+    pics = {}
+    for lang in ("English", "Japanese"):
+        for at in ("3", "4.5"):
+            _, _, pics[lang, at] = r.run(f"shop_{lang}_{at}", ["--lang", lang, "--after", at],
+                                         events=f"2.0 click {x:.4f} {y:.4f}\n")
+    # Three pages on (position 2 stepped over): a rifle, in the longest language.
+    nx, ny = 0.5 + 125 / 1334, 0.5 + 5 / 750
+    pages = "".join(f"{t} click {nx:.4f} {ny:.4f}\n" for t in (2.5, 2.8, 3.1))
+    _, _, pics["Portuguese", "4"] = r.run("shop_Portuguese_rifle", ["--lang", "Portuguese", "--after", "4"],
+                                          events=f"2.0 click {x:.4f} {y:.4f}\n" + pages)
+    preview = menu.canvas_box(-250, -5, 600, 300)  # the preview's picture, in the weapon page
+    for (lang, at), pic in pics.items():
+        c.not_blank(pic)
+        c.expect(differing(pic, menu) > pic.width * pic.height // 5, f"{pic.path}: the shop looks like the menu")
+        c.text_in_box(pic, "weapon name", pic.canvas_box(420, 140, 420, 64), None, 20)
+        if lang != "Portuguese":  # an owned rifle has no Buy button
+            c.text_in_box(pic, "Buy button", pic.canvas_box(420, -265, 300, 96), None, 20)
+        colours = preview_colours(pic, preview)
+        c.expect(colours >= 12, f"{pic.path}: no shaded model in the preview ({colours} colours)")
+    rifle = pics["Portuguese", "4"]
+    c.expect(differing(rifle, pics["English", "3"], preview) > 2000, f"{rifle.path}: the rifle looks like the grenade")
+    for lang in ("English", "Japanese"):
+        turned = differing(pics[lang, "3"], pics[lang, "4.5"], preview)
+        c.expect(turned > 500, f"the {lang} preview did not turn in 1.5 s ({turned} pixels changed)")
+    tab = pics["English", "3"].canvas_box(-120, 250, 210, 60)
+    c.expect(differing(pics["English", "3"], pics["Japanese", "3"], tab) > 100,
+             "the English and Japanese shops draw the same tab label")
+
+
+CASES["shop"] = case_shop
 
 
 def main():

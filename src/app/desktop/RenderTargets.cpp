@@ -8,7 +8,7 @@ RenderTargets::~RenderTargets() {
     for (auto& [key, target] : targets_) Free(target);
 }
 
-bool RenderTargets::Bind(const std::shared_ptr<platform::RenderTexture>& texture) {
+bool RenderTargets::Bind(const std::shared_ptr<const platform::RenderTexture>& texture) {
     auto it = targets_.find(texture.get());
     // A picture freed and another made at the same address is a different picture.
     if (it != targets_.end() && it->second.owner.lock() != texture) {

@@ -20,7 +20,7 @@ public:
 
     // Binds the picture's frame buffer for drawing; false (and nothing bound) when the driver
     // cannot make one.
-    bool Bind(const std::shared_ptr<platform::RenderTexture>& texture);
+    bool Bind(const std::shared_ptr<const platform::RenderTexture>& texture);
     // The GL texture holding a picture (0 before a camera has drawn into it). For the UI
     // renderer, which shows render textures in raw images.
     GLuint TextureOf(const platform::RenderTexture& texture) const;
@@ -29,7 +29,7 @@ public:
 
 private:
     struct Target {
-        std::weak_ptr<platform::RenderTexture> owner;
+        std::weak_ptr<const platform::RenderTexture> owner;
         GLuint framebuffer = 0, color = 0, depth = 0;
         bool complete = false;
     };

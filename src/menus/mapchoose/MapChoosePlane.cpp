@@ -18,6 +18,7 @@
 #include "core/util/GameUtility.h"
 #include "menus/mapchoose/MapLevelPlane.h"
 #include "menus/profile/SelfProfile.h"
+#include "menus/shop/ShopPlane.h"
 #include "online/BackendManager.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
@@ -227,8 +228,12 @@ void MapChoosePlane::OnClickMapBtn() { ShowMapChoosePlane(); }
 
 void MapChoosePlane::OnClickShopBtn() {
     HideMapChoosePlane();
-    if (UIMainController* menu = UIMainController::GetInstance()) menu->Push(UIType::ShopPlane);
-    // The shop shows its current weapon again here once its window is in the game.
+    UIMainController* menu = UIMainController::GetInstance();
+    if (!menu) return;
+    menu->Push(UIType::ShopPlane);
+    if (auto* shop = dynamic_cast<ShopPlane*>(UIWindowManager::GetInstance().GetWindow(UIType::ShopPlane))) {
+        shop->UpdateItemDisplay();
+    }
 }
 
 void MapChoosePlane::OnClickRankBtn() {

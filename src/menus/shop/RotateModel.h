@@ -26,9 +26,10 @@ class RotateModel : public platform::Component,
                     public platform::IDragHandler,
                     public platform::IEndDragHandler {
 public:
-    platform::Ref<platform::Transform> _target;
-    platform::Ref<platform::RawImage> _targetShowRawImg;
-    platform::Ref<platform::Transform> _targetTransParent;
+    // Objects are held by a weak reference (a transform cannot be): the model and the rig.
+    platform::Ref<platform::GameObject> _target;            // the model shown
+    platform::Ref<platform::RawImage> _targetShowRawImg;    // "RawImage_UIWeapon"
+    platform::Ref<platform::GameObject> _targetTransParent; // the preview rig
     platform::Ref<platform::Camera> _targetCamera;
     std::shared_ptr<const platform::RenderTexture> _cameraRenderTexture;
     float _selfRotateSpeed = 10;
@@ -36,7 +37,7 @@ public:
     bool _isCanSelfRotate = true;
     platform::Vector3 _targetScale{1, 1, 1};
     platform::Vector3 _targetEulerAngles{0, 0, 0};
-    std::map<std::string, platform::Ref<platform::Transform>> _targetDictionary;
+    std::map<std::string, platform::Ref<platform::GameObject>> _targetDictionary; // weapon name -> its model
 
     void Load(platform::Fields& fields) override;
     void Awake() override;
@@ -50,6 +51,10 @@ public:
     void OnBeginDrag(platform::PointerEventData& e) override;
     void OnDrag(platform::PointerEventData& e) override;
     void OnEndDrag(platform::PointerEventData& e) override;
+
+private:
+    // The preview rig, made on first use at its place far from the scene.
+    platform::Transform* Rig();
 };
 
 } // namespace game

@@ -34,6 +34,7 @@ constexpr const char* kNoTrialWeapon = "null";
 
 void WeaponHandleControl::Awake() {
     Instance = this;
+    ShopPlayerWeapons::current = this;
     WeaponManager::onWeaponOwnedInMission = [ref = platform::Ref<WeaponHandleControl>(this)](WeaponItem& item) {
         if (WeaponHandleControl* self = ref.get()) self->UpdateWeaponItemState(item);
     };
@@ -43,6 +44,7 @@ void WeaponHandleControl::Start() { InitWeapon(); }
 
 void WeaponHandleControl::OnDestroy() {
     if (platform::WeaponHandler* handler = _weaponHandle.get()) handler->explosionDamage = nullptr;
+    if (ShopPlayerWeapons::current == this) ShopPlayerWeapons::current = nullptr;
     if (Instance.get() != this) return;
     Instance.reset();
     WeaponManager::onWeaponOwnedInMission = nullptr;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "menus/shop/ShopPlayerWeapons.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
 
@@ -29,7 +30,7 @@ class WeaponItem;
 //
 // A weapon is matched to its record by name: the record's kit item name (`type`) is the weapon's
 // display name.
-class WeaponHandleControl : public platform::Component {
+class WeaponHandleControl : public platform::Component, public ShopPlayerWeapons {
 public:
     using WeaponRef = std::shared_ptr<WeaponItem>;
 
@@ -67,8 +68,8 @@ public:
     // --- hand-over and ammunition
     void InitWeapon();
     void DealGrenadeState();
-    void AddWeaponUnits(WeaponItem* item, int count);
-    void UpdateWeaponItemState(WeaponItem& item);
+    void AddWeaponUnits(WeaponItem* item, int count) override;
+    void UpdateWeaponItemState(WeaponItem& item) override;
     // One grenade was thrown: one fewer stored, the save version goes up and attacks are blocked
     // for kGrenadeAttackBlock seconds.
     void ReduceGrenadeNum();
@@ -81,13 +82,13 @@ public:
     // --- HUD queries
     std::string GetCurrentWeaponName();
     std::shared_ptr<const platform::Sprite> GetWeaponItemSprite();
-    int GetWeaponItemAmmoCount();
-    int GetCurrentWeaponItemAmmoClipCount();
+    int GetWeaponItemAmmoCount() override;
+    int GetCurrentWeaponItemAmmoClipCount() override;
 
     // --- lifecycle
-    void Awake() override;     // publishes Instance and answers the inventory's hook
+    void Awake() override;     // publishes Instance and answers the inventory's and the shop's hooks
     void Start() override;     // InitWeapon
-    void OnDestroy() override; // forgets Instance and the inventory's hook
+    void OnDestroy() override; // forgets Instance and both hooks
 
 private:
     // Asks the kit to add the record's weapon item with `amount`.

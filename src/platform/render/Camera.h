@@ -27,7 +27,7 @@ public:
     float orthographicSize = 5; // half the view's height, metres
     ClearFlags clearFlags = ClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
-    std::shared_ptr<RenderTexture> targetTexture; // draws into a picture instead of the screen
+    std::shared_ptr<const RenderTexture> targetTexture; // draws into a picture instead of the screen
 
     // The camera tagged "MainCamera" that is active, or nullptr.
     static Camera* main();
