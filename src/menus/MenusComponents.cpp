@@ -6,6 +6,7 @@
 #include "menus/settings/QuitGame.h"
 #include "menus/settings/SensivitySlider.h"
 #include "menus/settings/Setting.h"
+#include "menus/shop/RotateModel.h"
 #include "menus/signin/SignInItem.h"
 #include "menus/signin/SignInPlane.h"
 #include "platform/object/ComponentRegistry.h"
@@ -22,6 +23,8 @@ void RegisterMenusComponents(platform::ComponentRegistry& registry) {
     registry.Register<LuckDrawPlane>("LuckDrawPlane");
     registry.Register<LuckDraw>("LuckDraw");
     registry.Register<LuckDrawItem>("LuckDrawItem");
+    // The reward panels' 3D preview (the shop's component; registering a type twice is harmless).
+    registry.Register<RotateModel>("RotateModel");
 }
 
 } // namespace game

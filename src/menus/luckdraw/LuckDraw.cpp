@@ -108,7 +108,9 @@ void LuckDraw::SetNormalRotateState() {
     _middleRotateSpeed = _normalRoteSpeed;
 }
 
-void LuckDraw::SetFreeLuckDrawDay() { ArchiveData::GetInstance().SetLastFreeLuckDrawDay(GameUtility::GetNowTime().Day()); }
+void LuckDraw::SetFreeLuckDrawDay() {
+    ArchiveData::GetInstance().SetLastFreeLuckDrawDay(GameUtility::GetNowTime().Day());
+}
 
 int LuckDraw::GetTotalLuckDrawWeight() {
     _totalLuckDrawWeight = 0;

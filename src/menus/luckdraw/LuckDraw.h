@@ -30,33 +30,33 @@ enum class LuckyDrawType : std::int32_t { Common = 0 };
 class LuckDraw : public platform::Component {
 public:
     // --- widgets
-    platform::Ref<platform::GameObject> _itemParent;                  // "ItemParent": the slots
+    platform::Ref<platform::GameObject> _itemParent;                 // "ItemParent": the slots
     platform::Ref<platform::Button> _luckDrawStartBtn;               // "Button_LuckDraw": spins
     platform::Ref<platform::Text> _luckDrawBtnContentTxt;            // "Text_Content": the free-spin caption
     platform::Ref<platform::GameObject> _luckDrawBtnContentWatchImg; // "Image_Watch": the video mark
     LuckyDrawType _luckyDrawType = LuckyDrawType::Common;
-    std::vector<platform::Ref<LuckDrawItem>> _luckDrawItemList;      // the slots by itemIndex
+    std::vector<platform::Ref<LuckDrawItem>> _luckDrawItemList; // the slots by itemIndex
     int _totalLuckDrawWeight = 0;
-    int _chooseLuckDrawItemIndex = -1;                               // the slot drawn last
+    int _chooseLuckDrawItemIndex = -1; // the slot drawn last
 
     // --- speed settings (scene-adjustable)
     float _maxContainMaxSpeedTime = 3.0f; // hold time at top speed, s
     float _maxRotateSpeed = 5.0f;
     float _minRotateSpeed = 1.0f;
-    float _normalRoteSpeed = 1.0f;        // idle speed and the speed a spin starts at
+    float _normalRoteSpeed = 1.0f; // idle speed and the speed a spin starts at
     float _addRotateSpeed = 1.0f;
     float _reduceRotateSpeed = 1.0f;
 
     // --- the run
-    float _middleRotateSpeed = 0;         // current speed
-    float _middleSelectedIndex = 0;       // fraction of a step travelled
-    bool _isReduceRotateSpeed = false;    // slowing phase
-    bool _isAddRotateSpeed = false;       // accelerating phase
-    bool _isNormalRotateSpeed = false;    // idle phase
-    bool _isMaxRotateSpeed = false;       // top speed reached
-    bool _isMinRotateSpeed = false;       // minimum speed reached
-    int _currentSelectedIndex = 0;        // highlighted slot
-    double _middleContainMaxSpeedTime = 0; // end of the hold, game time
+    float _middleRotateSpeed = 0;                     // current speed
+    float _middleSelectedIndex = 0;                   // fraction of a step travelled
+    bool _isReduceRotateSpeed = false;                // slowing phase
+    bool _isAddRotateSpeed = false;                   // accelerating phase
+    bool _isNormalRotateSpeed = false;                // idle phase
+    bool _isMaxRotateSpeed = false;                   // top speed reached
+    bool _isMinRotateSpeed = false;                   // minimum speed reached
+    int _currentSelectedIndex = 0;                    // highlighted slot
+    double _middleContainMaxSpeedTime = 0;            // end of the hold, game time
     platform::Ref<LuckDrawItem> _currentluckDrawItem; // the drawn slot
     platform::Ref<LuckDrawItem> _lastSelecteditem;    // the slot highlighted last
 

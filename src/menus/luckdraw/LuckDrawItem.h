@@ -24,17 +24,17 @@ public:
     static constexpr int kBlingBlingTimes = 6;
     static constexpr float kBlingBlingSeconds = 0.2f;
 
-    platform::Ref<platform::Image> _normalBGImg;                      // the slot's own image
-    platform::Ref<platform::Image> _selectedImg;                      // "Image_SelectedFrame": highlight
-    int itemIndex = 0;                                                // position in the ring, from 0
-    int drawWeight = 5;                                               // weight in the draw
-    platform::Color _selectedColor = platform::Color::white();        // background when highlighted
-    platform::Color _normalColor = platform::Color::white();          // background otherwise
-    SignInGiftType giftType = SignInGiftType::Coin;                   // prize kind
-    int rewardNum = 0;                                                // coins or grenades
-    std::shared_ptr<WeaponItem> _rewardWeaponItem;                    // the weapon of a weapon prize
-    bool _isLuckDrawReslutChoose = false;                             // the slot is the drawn prize
-    int _blingBlingTimes = kBlingBlingTimes;                          // blinks left
+    platform::Ref<platform::Image> _normalBGImg;               // the slot's own image
+    platform::Ref<platform::Image> _selectedImg;               // "Image_SelectedFrame": highlight
+    int itemIndex = 0;                                         // position in the ring, from 0
+    int drawWeight = 5;                                        // weight in the draw
+    platform::Color _selectedColor = platform::Color::white(); // background when highlighted
+    platform::Color _normalColor = platform::Color::white();   // background otherwise
+    SignInGiftType giftType = SignInGiftType::Coin;            // prize kind
+    int rewardNum = 0;                                         // coins or grenades
+    std::shared_ptr<WeaponItem> _rewardWeaponItem;             // the weapon of a weapon prize
+    bool _isLuckDrawReslutChoose = false;                      // the slot is the drawn prize
+    int _blingBlingTimes = kBlingBlingTimes;                   // blinks left
 
     void Load(platform::Fields& fields) override;
     void Awake() override;

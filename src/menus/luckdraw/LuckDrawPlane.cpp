@@ -96,7 +96,7 @@ void LuckDrawPlane::RecieveDayReward(SignInGiftType giftType, int rewardNum, boo
     case SignInGiftType::Coin:
         ShowRecievedPlane(giftType, rewardNum, "");
         EventDispatcher::GetInstance().GetEventManagerInstance().TriggerEvent(EventStringEnum::OnMoneyNumChanged,
-                                                                               _oldMoney);
+                                                                              _oldMoney);
         break;
     case SignInGiftType::Grenade:
         ShowRecievedPlane(giftType, rewardNum, "");

@@ -31,23 +31,23 @@ public:
     static inline platform::Ref<LuckDrawPlane> instance;
 
     // --- widgets
-    platform::Ref<platform::Button> _closeBtn;                     // "Button_Close"
-    platform::Ref<platform::AudioSource> _luckDrawAudioSources;    // the audio source of "Image_BG"
+    platform::Ref<platform::Button> _closeBtn;                  // "Button_Close"
+    platform::Ref<platform::AudioSource> _luckDrawAudioSources; // the audio source of "Image_BG"
     // The reward panel: "RecieveReward" with "DoAnimation", "shanxian1", "Text_RecievedNum",
     // "Image_CoinImg", "Button_CloseGift" (_closeRecievedBtn), "Text_Close" (_closTipsTxt), the
     // preview "RotateModel" (_modelRotateScript) and _isCanClosedRecievePlane.
     RecieveRewardPanel _recieve;
-    platform::Ref<platform::Button> _commonLuckDrawBtn;            // "Button_Common": the wheel's tab
-    platform::Ref<LuckDraw> _commonLuckDrawPlane;                  // "CommonLuckDraw": the wheel
-    platform::Color _selectedBtnColor = platform::Color::white();  // the selected tab
-    platform::Color _selectedTxtColor = platform::Color::white();  // its caption and outline
+    platform::Ref<platform::Button> _commonLuckDrawBtn;              // "Button_Common": the wheel's tab
+    platform::Ref<LuckDraw> _commonLuckDrawPlane;                    // "CommonLuckDraw": the wheel
+    platform::Color _selectedBtnColor = platform::Color::white();    // the selected tab
+    platform::Color _selectedTxtColor = platform::Color::white();    // its caption and outline
     std::shared_ptr<const platform::AudioClip> _luckDrawClip;        // tick
     std::shared_ptr<const platform::AudioClip> _luckDrawSuccessClip; // win
 
     // --- state
-    int _oldMoney = 0;                              // coins before a coin prize
-    bool _isCanChangeOrClosedLuckDrawPlane = true;  // false while a spin runs
-    platform::Ref<LuckDraw> _currentLuckDraw;       // the wheel shown
+    int _oldMoney = 0;                             // coins before a coin prize
+    bool _isCanChangeOrClosedLuckDrawPlane = true; // false while a spin runs
+    platform::Ref<LuckDraw> _currentLuckDraw;      // the wheel shown
 
     // --- lifecycle
     void Load(platform::Fields& fields) override;

@@ -70,7 +70,8 @@ void RecieveRewardPanel::Show(SignInGiftType giftType, int num, const std::strin
 bool RecieveRewardPanel::Close() {
     if (!_isCanClosedRecievePlane) return false;
     SetShown(_recievePlane, false);
-    if (AdCoordinator* ads = AdCoordinator::GetInstance(); ads && ads->IsInterstitialReady()) ads->ShowInterstitial([] {});
+    if (AdCoordinator* ads = AdCoordinator::GetInstance(); ads && ads->IsInterstitialReady())
+        ads->ShowInterstitial([] {});
     return true;
 }
 

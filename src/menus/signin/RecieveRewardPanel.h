@@ -26,7 +26,7 @@ public:
     static constexpr float kSettleSeconds = 0.06f;
 
     platform::Ref<platform::GameObject> _recievePlane;     // "RecieveReward"
-    platform::Ref<platform::GameObject> _doAnimationTrans;  // "DoAnimation": the part that pops
+    platform::Ref<platform::GameObject> _doAnimationTrans; // "DoAnimation": the part that pops
     platform::Ref<platform::GameObject> _recievedParticle; // "shanxian1": the shine shown once open
     platform::Ref<platform::Text> _recieveNumTxt;          // "Text_RecievedNum"
     platform::Ref<platform::Image> _recieveIconImg;        // "Image_CoinImg"

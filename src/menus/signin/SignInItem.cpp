@@ -57,8 +57,10 @@ void SignInItem::Awake() {
     if (isSpecialGunReward) {
         _firstRewardShowImg = GameUtility::FindDeepChild<platform::RectTransform>(transform(), "GunItem");
         if (_firstRewardShowImg) {
-            _gunRewardImg = GameUtility::FindDeepChild<platform::Image>(_firstRewardShowImg->transform(), "Image_RewardImg");
-            _gunRewardNameTxt = GameUtility::FindDeepChild<platform::Text>(_firstRewardShowImg->transform(), "Text_RewardNum");
+            _gunRewardImg =
+                GameUtility::FindDeepChild<platform::Image>(_firstRewardShowImg->transform(), "Image_RewardImg");
+            _gunRewardNameTxt =
+                GameUtility::FindDeepChild<platform::Text>(_firstRewardShowImg->transform(), "Text_RewardNum");
         }
     }
     EventTriggerListener::OnClickAddListener(_rewardBtn.get(), [this] { OnClickRecievedBtn(); });

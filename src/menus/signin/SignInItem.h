@@ -31,15 +31,15 @@ enum class GameLanguage : std::int32_t;
 class SignInItem : public platform::Component {
 public:
     // --- widgets and colours
-    platform::Color _noRecievedColor = platform::Color::white();    // card colour
-    platform::Color _currentDayColor = platform::Color::white();    // colour of the card collectible now
-    platform::Ref<platform::Image> _rewardIconImg;                  // "Image_RewardImg"
-    platform::Ref<platform::GameObject> _alreadyRecievedImg;         // "Image_AlreadyRecieved": collected mark
-    platform::Ref<platform::Image> _todaySelectedFrame;             // "Image_Selected": frame of the card collectible now
-    platform::Ref<platform::Image> _signInBgImg;                    // the card's own image
-    platform::Ref<platform::Text> _rewardNumTxt;                    // "Text_RewardNum": amount
-    platform::Ref<platform::Button> _rewardBtn;                     // the card's own button: collect
-    platform::Ref<platform::Text> _dayNumTxt;                       // "Text_DayNun": day caption
+    platform::Color _noRecievedColor = platform::Color::white(); // card colour
+    platform::Color _currentDayColor = platform::Color::white(); // colour of the card collectible now
+    platform::Ref<platform::Image> _rewardIconImg;               // "Image_RewardImg"
+    platform::Ref<platform::GameObject> _alreadyRecievedImg;     // "Image_AlreadyRecieved": collected mark
+    platform::Ref<platform::Image> _todaySelectedFrame;          // "Image_Selected": frame of the card collectible now
+    platform::Ref<platform::Image> _signInBgImg;                 // the card's own image
+    platform::Ref<platform::Text> _rewardNumTxt;                 // "Text_RewardNum": amount
+    platform::Ref<platform::Button> _rewardBtn;                  // the card's own button: collect
+    platform::Ref<platform::Text> _dayNumTxt;                    // "Text_DayNun": day caption
 
     // --- the reward (scene data)
     int rewardNum = 100;                                  // coins or grenades
@@ -55,11 +55,11 @@ public:
     float _doScaleDuration = 0.1f;      // seconds per pulse step
 
     // --- the weapon card
-    platform::Ref<platform::RectTransform> _firstRewardShowImg;        // "GunItem": weapon display
-    int shownIndex = 0;                                                 // weapon shown next
-    std::vector<std::shared_ptr<WeaponItem>> _rewardWeaponItemList;     // the weapons cycled
-    platform::Ref<platform::Image> _gunRewardImg;                       // "Image_RewardImg" under GunItem
-    platform::Ref<platform::Text> _gunRewardNameTxt;                    // "Text_RewardNum" under GunItem
+    platform::Ref<platform::RectTransform> _firstRewardShowImg;     // "GunItem": weapon display
+    int shownIndex = 0;                                             // weapon shown next
+    std::vector<std::shared_ptr<WeaponItem>> _rewardWeaponItemList; // the weapons cycled
+    platform::Ref<platform::Image> _gunRewardImg;                   // "Image_RewardImg" under GunItem
+    platform::Ref<platform::Text> _gunRewardNameTxt;                // "Text_RewardNum" under GunItem
 
     // --- lifecycle
     void Load(platform::Fields& fields) override;

@@ -16,7 +16,8 @@ namespace game {
 void SignInPlane::Awake() {
     instance = this;
     _closedBtn = GameUtility::FindDeepChild<platform::Button>(transform(), "Button_Close");
-    if (platform::Transform* t = GameUtility::FindDeepChild(transform(), "SignInItemParent")) _signInItemParent = &t->gameObject();
+    if (platform::Transform* t = GameUtility::FindDeepChild(transform(), "SignInItemParent"))
+        _signInItemParent = &t->gameObject();
     _recieve.Find(transform());
     if (_signInItemParent) {
         for (SignInItem* item : _signInItemParent->GetComponentsInChildren<SignInItem>(true))

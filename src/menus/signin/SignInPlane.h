@@ -31,8 +31,8 @@ public:
     static constexpr int kGrenadesForOwnedWeapons = 10;
 
     // --- widgets
-    platform::Ref<platform::Button> _closedBtn;          // "Button_Close"
-    platform::Ref<platform::GameObject> _signInItemParent; // "SignInItemParent"
+    platform::Ref<platform::Button> _closedBtn;              // "Button_Close"
+    platform::Ref<platform::GameObject> _signInItemParent;   // "SignInItemParent"
     std::vector<platform::Ref<SignInItem>> _signInItemsList; // the cards by rewardDay
     // The reward panel: "RecieveReward" with "DoAnimation", "shanxian1", "Text_RecievedNum",
     // "Image_CoinImg", "Button_CloseGift" (_closeRecievedBtn), "Text_Close" (_closTipsTxt), the
@@ -40,8 +40,8 @@ public:
     RecieveRewardPanel _recieve;
 
     // --- lifecycle
-    void Awake() override;     // publishes the instance, finds the widgets and the cards
-    void OnEnable() override;  // hides the reward panel; the day rule shortly after
+    void Awake() override;    // publishes the instance, finds the widgets and the cards
+    void OnEnable() override; // hides the reward panel; the day rule shortly after
     void OnDestroy() override;
 
     // The day rule: resets the row after day 7 on a new day and paints every card.
