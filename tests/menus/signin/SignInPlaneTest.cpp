@@ -105,8 +105,8 @@ TEST_P(SignInDayRuleTest, CardsFollowTheCalendar) {
                   "expect pref SignInTotalDays \"" + std::to_string(c.totalDays) + "\"\nclock " + c.today + "\n");
     }
     menu.Open(game::UIType::SignInPlane);
-    menu.Play(Marks(c.firstUnmarked, c.collectible) + "expect pref SignInTotalDays \"" +
-              std::to_string(c.storedDays) + "\"\n");
+    menu.Play(Marks(c.firstUnmarked, c.collectible) + "expect pref SignInTotalDays \"" + std::to_string(c.storedDays) +
+              "\"\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -127,13 +127,12 @@ TEST_F(SignInPlaneTest, WeaponCardWithEveryWeaponOwnedGivesTenGrenades) {
     MenuWindowHost menu(work.root() / "home", "2024-03-05T10:00:00");
     menu.Play("set pref SignInTotalDays int 7\nset pref CsShootGrenadeNum int 4\n");
     menu.Open(game::UIType::SignInPlane);
-    menu.Play(Marks(7, 7) +
-              "expect text Day7/GunItem/Text_RewardNum ~ \"^(AWM|M249|M4A1|SCAR|Shotgun)$\"\n"
-              "tap Day7\n"
-              "expect pref SignInTotalDays \"8\"\n"
-              "expect pref CsShootGrenadeNum \"14\"\n"
-              "expect text Text_RecievedNum \"X10\"\n"
-              "expect visible Image_CoinImg \"false\"\n");
+    menu.Play(Marks(7, 7) + "expect text Day7/GunItem/Text_RewardNum ~ \"^(AWM|M249|M4A1|SCAR|Shotgun)$\"\n"
+                            "tap Day7\n"
+                            "expect pref SignInTotalDays \"8\"\n"
+                            "expect pref CsShootGrenadeNum \"14\"\n"
+                            "expect text Text_RecievedNum \"X10\"\n"
+                            "expect visible Image_CoinImg \"false\"\n");
 }
 
 // Grenade cards add to the count and preview the grenade, without the coin icon.
@@ -154,8 +153,10 @@ struct CaptionCase {
 // The card captions in each display language.
 TEST(SignInItemTest, DayCaptionsInEachLanguage) {
     const CaptionCase cases[] = {
-        {game::GameLanguage::English, "DAY3", "DAY7"},      {game::GameLanguage::ChineseSimplified, "第三天", "第七天"},
-        {game::GameLanguage::ChineseTraditional, "第叁天", "第柒天"}, {game::GameLanguage::Japanese, "3日目", "7日目"},
+        {game::GameLanguage::English, "DAY3", "DAY7"},
+        {game::GameLanguage::ChineseSimplified, "第三天", "第七天"},
+        {game::GameLanguage::ChineseTraditional, "第叁天", "第柒天"},
+        {game::GameLanguage::Japanese, "3日目", "7日目"},
         {game::GameLanguage::Portuguese, "DIA3", "DIA7"},
     };
     for (const CaptionCase& c : cases) {
