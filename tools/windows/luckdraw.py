@@ -84,7 +84,8 @@ def luck_draw_window():
                                              "_luckDrawClip": "Sounds/LuckDraw_Tick",
                                              "_luckDrawSuccessClip": "Sounds/LuckDraw_Win"}], [
         obj("Image_BG", [rect((1160, 700)), image("UI/Panel", color=[0.13, 0.16, 0.2, 0.97], imageType="Sliced"),
-                         {"type": "AudioSource", "playOnAwake": False}]),
+                         {"type": "AudioSource", "playOnAwake": False},
+                         {"type": "AudioVolumeRunTimeManager"}]),
         label("Text_Title", T_TITLE, 46, pos=(0, 305), box=(700, 70), color="#FFE27A"),
         close_button(pos=(540, 310)),
         tab_button(),

@@ -74,7 +74,8 @@ def card(day, gift, amount):
         size, pos = WEAPON_CARD
         children = [
             obj("GunItem", [rect((440, 150))], [
-                obj("Image_RewardImg", [rect((200, 90), (0, 14)), image(preserveAspect=True, raycastTarget=False)]),
+                obj("Image_RewardImg", [rect((200, 90), (0, 14)),
+                                        image("SignIn/RewardType/Gun", preserveAspect=True, raycastTarget=False)]),
                 value_text("Text_RewardNum", "", 30, pos=(0, -55), box=(420, 44), color="#FFE27A"),
             ]),
             label("Text_WeaponDay", T_WEAPON_DAY, 22, pos=(0, -95), box=(460, 32), color="#C8D0DA"),

@@ -13,11 +13,7 @@ void LuckDrawItem::Load(platform::Fields& f) {
     f.GetAtLeast("drawWeight", drawWeight, 0);
     f.Get("_selectedColor", _selectedColor);
     f.Get("_normalColor", _normalColor);
-    f.GetEnum("giftType", giftType,
-              {{"Coin", SignInGiftType::Coin},
-               {"Grenade", SignInGiftType::Grenade},
-               {"MedicalBag", SignInGiftType::MedicalBag},
-               {"Gun", SignInGiftType::Gun}});
+    f.GetEnum("giftType", giftType, kSignInGiftTypeNames);
     f.GetAtLeast("rewardNum", rewardNum, 0);
     std::shared_ptr<const WeaponItem> weapon;
     f.GetResource("_rewardWeaponItem", weapon);

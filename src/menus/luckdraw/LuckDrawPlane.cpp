@@ -119,7 +119,7 @@ void LuckDrawPlane::ShowRecievedPlane(SignInGiftType giftType, int num, const st
 }
 
 void LuckDrawPlane::PlayLuckDrawAudioSources(bool isSuccess) {
-    if (!_luckDrawAudioSources || !ArchiveData::GetInstance().GetSoundIsOn()) return;
+    if (!_luckDrawAudioSources) return; // its volume follows the sound switch
     const auto& clip = isSuccess ? _luckDrawSuccessClip : _luckDrawClip;
     if (clip) _luckDrawAudioSources->PlayOneShot(clip);
 }

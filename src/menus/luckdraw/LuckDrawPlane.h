@@ -65,7 +65,7 @@ public:
     // when the highlight has stopped; coins then tell the counter to count up from _oldMoney).
     void RecieveDayReward(SignInGiftType giftType, int rewardNum, bool isShowRecievePlane);
     void ShowRecievedPlane(SignInGiftType giftType, int num, const std::string& name);
-    // The win sound with `isSuccess`, the tick otherwise (when the sound switch is on).
+    // The win sound with `isSuccess`, the tick otherwise.
     void PlayLuckDrawAudioSources(bool isSuccess);
     void UpdateItemDisplay(const std::string& name);
 

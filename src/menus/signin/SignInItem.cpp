@@ -34,11 +34,7 @@ void SignInItem::Load(platform::Fields& f) {
     f.Get("_noRecievedColor", _noRecievedColor);
     f.Get("_currentDayColor", _currentDayColor);
     f.Get("rewardNum", rewardNum);
-    f.GetEnum("signInGiftType", signInGiftType,
-              {{"Coin", SignInGiftType::Coin},
-               {"Grenade", SignInGiftType::Grenade},
-               {"MedicalBag", SignInGiftType::MedicalBag},
-               {"Gun", SignInGiftType::Gun}});
+    f.GetEnum("signInGiftType", signInGiftType, kSignInGiftTypeNames);
     f.GetAtLeast("rewardDay", rewardDay, 1);
     f.Get("isSpecialGunReward", isSpecialGunReward);
     f.Get("isNeedDoAnimation", isNeedDoAnimation);

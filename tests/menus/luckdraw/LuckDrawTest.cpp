@@ -140,7 +140,9 @@ TEST_F(LuckDrawTest, AFreeSpinPlayedToThePanel) {
          "print audio\n"
          "tap CommonLuckDraw/Button_LuckDraw\n"
          "expect pref FreeLuckDrawDay \"5\"\n"
-         "expect pref PlayerMoney \"" + std::to_string(50 + prize) + "\"\n"
+         "expect pref PlayerMoney \"" +
+         std::to_string(50 + prize) +
+         "\"\n"
          "expect visible Button_LuckDraw/Image_Watch \"true\"\n"
          "tap Button_LuckDraw\n"
          "wait 5\n"
@@ -150,8 +152,12 @@ TEST_F(LuckDrawTest, AFreeSpinPlayedToThePanel) {
          "wait 5\n"
          "expect visible RecieveReward \"false\"\n"
          "until visible RecieveReward 30\n"
-         "expect pref PlayerMoney \"" + std::to_string(50 + prize) + "\"\n"
-         "expect text Text_RecievedNum \"X" + std::to_string(prize) + "\"\n"
+         "expect pref PlayerMoney \"" +
+         std::to_string(50 + prize) +
+         "\"\n"
+         "expect text Text_RecievedNum \"X" +
+         std::to_string(prize) +
+         "\"\n"
          "expect audio ~ \"LuckDraw_Win\"\n"
          "expect visible LuckDrawItem4/Image_SelectedFrame \"true\"\n");
     EXPECT_TRUE(game::LuckDrawPlane::instance->IsCanChangedOrClosedLuckDrawPlane());
@@ -269,9 +275,12 @@ TEST_F(LuckDrawTest, ARewardedVideoBuysASpin) {
     ASSERT_TRUE(ads.pending);
     std::exchange(ads.pending, nullptr)(true);
     EXPECT_TRUE(wheel_->IsSpinning());
-    Play("expect pref CsShootGrenadeNum \"" + std::to_string(1 + prize) + "\"\n"
+    Play("expect pref CsShootGrenadeNum \"" + std::to_string(1 + prize) +
+         "\"\n"
          "until visible RecieveReward 30\n"
-         "expect text Text_RecievedNum \"X" + std::to_string(prize) + "\"\n"
+         "expect text Text_RecievedNum \"X" +
+         std::to_string(prize) +
+         "\"\n"
          "expect visible Image_CoinImg \"false\"\n"
          "wait 0.4\n"
          "tap Button_CloseGift\n");
@@ -290,7 +299,8 @@ TEST_F(LuckDrawTest, AnUnownedWeaponPrizeIsGrantedAtTheStart) {
     EXPECT_TRUE(weapon->_rewardWeaponItem->owned);
     Play("expect pref weapon ~ \"^1+$\"\n"
          "until visible RecieveReward 30\n"
-         "expect text Text_RecievedNum \"" + weapon->_rewardWeaponItem->TypeName() + "\"\n");
+         "expect text Text_RecievedNum \"" +
+         weapon->_rewardWeaponItem->TypeName() + "\"\n");
 }
 
 } // namespace
