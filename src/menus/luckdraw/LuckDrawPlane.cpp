@@ -41,6 +41,11 @@ void LuckDrawPlane::Awake() {
 
 void LuckDrawPlane::OnEnable() { _recieve.Hide(); }
 
+void LuckDrawPlane::OnDisable() {
+    // The back key may close the window while the reward panel is up (the spin is over by then).
+    if (AudioManager::instance) AudioManager::instance->JustMuteGamingMusic(false);
+}
+
 void LuckDrawPlane::OnDestroy() {
     if (instance.get() == this) instance.reset();
 }

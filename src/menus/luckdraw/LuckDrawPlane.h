@@ -51,8 +51,9 @@ public:
 
     // --- lifecycle
     void Load(platform::Fields& fields) override;
-    void Awake() override;    // publishes the instance, finds the widgets, wires the buttons
-    void OnEnable() override; // hides the reward panel and the shine
+    void Awake() override;     // publishes the instance, finds the widgets, wires the buttons
+    void OnEnable() override;  // hides the reward panel and the shine
+    void OnDisable() override; // gives the music back if the window goes with the panel open
     void OnDestroy() override;
     void OnWindowEnable() override; // shows the wheel idling, its tab painted
 
