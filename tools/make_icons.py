@@ -1680,6 +1680,58 @@ def make_menu_art(data):
     c.save(os.path.join(ui, "Arrow.png"))
 
 # ---------------------------------------------------------------------------------------------
+# Sign-in and prize wheel: collected mark, reward frame, shine, video mark, wheel
+
+
+def make_reward_art(data):
+    ui = os.path.join(data, "UI")
+    c = Canvas(96, 96)
+    c.fill(circle(48, 50, 44), (0, 0, 0, 80))
+    c.fill(circle(48, 47, 42), radial(hex_color("7ee35a"), hex_color("2f9a2a"), 40, 36, 60))
+    c.fill(ring(48, 47, 42, 37), (255, 255, 255, 120))
+    c.fill(stroke([(27, 49), (42, 63), (70, 33)], 10), WHITE)
+    c.save(os.path.join(ui, "CheckMark.png"))
+
+    c = Canvas(128, 128)
+    c.fill(rrect_frame(2, 2, 124, 124, 18, 9), hex_color("ffd23a"))
+    c.fill(rrect_frame(6, 6, 116, 116, 14, 3), (255, 255, 255, 170))
+    c.save(os.path.join(ui, "RewardFrame.png"))
+
+    c = Canvas(256, 256)
+    c.shade(glow(128, 128, 128, (255, 220, 120), 0.8))
+    for i in range(12):
+        a = math.radians(i * 30)
+        tip = (128 + 124 * math.cos(a), 128 + 124 * math.sin(a))
+        side = math.radians(i * 30 + 90)
+        w = 11
+        c.fill(poly((128 + w * math.cos(side), 128 + w * math.sin(side)), tip,
+                    (128 - w * math.cos(side), 128 - w * math.sin(side))), (255, 236, 150, 120))
+    c.fill(star(128, 128, 60, 22, points=4, rotation_deg=-90), (255, 255, 230, 220))
+    c.save(os.path.join(ui, "Shine.png"))
+
+    c = Canvas(96, 96)
+    c.fill(rrect(8, 24, 60, 48, 10), WHITE)
+    c.fill(poly((66, 40), (88, 28), (88, 68), (66, 56)), WHITE)
+    c.fill(poly((28, 36), (28, 60), (48, 48)), hex_color("e0482f"))
+    c.save(os.path.join(ui, "Video.png"))
+
+    c = Canvas(512, 512)
+    colours = [hex_color(x) for x in ("e0482f", "f0a830", "3a9ad8", "5cb85c")]
+    c.fill(circle(256, 262, 250), (0, 0, 0, 90))
+    c.fill(circle(256, 256, 250), GOLD[2])
+    c.fill(circle(256, 256, 238), GOLD[1])
+    for i in range(8):
+        start = -90 - 22.5 + 45 * i
+        c.fill(annulus_sector(256, 256, 226, 70, start, start + 45), colours[i % 4])
+        c.fill(annulus_sector(256, 256, 226, 214, start, start + 45), (255, 255, 255, 60))
+    for i in range(16):
+        a = math.radians(-90 + 22.5 * i)
+        c.fill(circle(256 + 232 * math.cos(a), 256 + 232 * math.sin(a), 6), hex_color("fff4c0"))
+    c.fill(circle(256, 256, 72), GOLD[2])
+    c.save(os.path.join(ui, "Wheel.png"))
+
+
+# ---------------------------------------------------------------------------------------------
 
 
 def make_gray_sprite(data):
@@ -1692,7 +1744,7 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     data = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "data"))
     for step in (make_weapon_icons, make_shop_badges, make_reward_icons, make_head_sprites, make_flags,
-                 make_leaderboard_art, make_gray_sprite, make_ui, make_menu_art):
+                 make_leaderboard_art, make_gray_sprite, make_ui, make_menu_art, make_reward_art):
         step(data)
     total = sum(os.path.getsize(p) for p in WRITTEN)
     print("make_icons: wrote %d pictures (%d KB) under %s" % (len(WRITTEN), total // 1024, data))

@@ -269,6 +269,18 @@ fx "$T/pu_c.wav" "$T/pu_cp.wav" pad 0 0.2
 mix "$T/pu.wav" "$T/pu_t.wav" "$T/pu_cp.wav"
 finish "$T/pu.wav" "$sounds" PickUp -4
 
+# LuckDraw_Tick: the prize wheel's highlight stepping on: a short wooden tick.
+click "$T/ldt.wav" 2200 0.03
+finish "$T/ldt.wav" "$sounds" LuckDraw_Tick -6 pad 0 0.02
+
+# LuckDraw_Win: the wheel stopped on a prize: a quick rising fanfare over a sparkle.
+i=0
+for n in G5 C6 E6; do tone "$T/ldw$i.wav" 0.08 "$n"; i=$((i + 1)); done
+tone "$T/ldwc1.wav" 0.6 C6; tone "$T/ldwc2.wav" 0.6 E6; tone "$T/ldwc3.wav" 0.6 G6
+mix "$T/ldwc.wav" "$T/ldwc1.wav" "$T/ldwc2.wav" "$T/ldwc3.wav"
+join "$T/ldw.wav" "$T/ldw0.wav" "$T/ldw1.wav" "$T/ldw2.wav" "$T/ldwc.wav"
+finish "$T/ldw.wav" "$sounds" LuckDraw_Win -3 pad 0 0.2 reverb 25 50 50
+
 # Ambience (played once every 5-15 s, so they fade in and out rather than loop)
 gen "$T/aw1.wav" synth 4 pinknoise lowpass 900 highpass 120 tremolo 0.35 70
 gen "$T/aw2.wav" synth 4 pinknoise bandpass 1400 3q tremolo 0.6 80 gain -6

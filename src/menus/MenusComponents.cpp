@@ -1,6 +1,9 @@
 #include "menus/MenusComponents.h"
 
 #include "menus/coin/AssetCoin.h"
+#include "menus/luckdraw/LuckDraw.h"
+#include "menus/luckdraw/LuckDrawItem.h"
+#include "menus/luckdraw/LuckDrawPlane.h"
 #include "menus/mapchoose/ArrowColor.h"
 #include "menus/mapchoose/MapChooseBtn.h"
 #include "menus/mapchoose/MapChoosePlane.h"
@@ -16,11 +19,14 @@
 #include "menus/settings/Setting.h"
 #include "menus/shop/RotateModel.h"
 #include "menus/shop/ShopPlane.h"
+#include "menus/signin/SignInItem.h"
+#include "menus/signin/SignInPlane.h"
 #include "platform/object/ComponentRegistry.h"
 
 namespace game {
 
 void RegisterMenusComponents(platform::ComponentRegistry& registry) {
+    // Settings and quit.
     registry.Register<Setting>("Setting");
     registry.Register<SensivitySlider>("SensivitySlider");
     registry.Register<QuitGame>("QuitGame");
@@ -31,13 +37,21 @@ void RegisterMenusComponents(platform::ComponentRegistry& registry) {
     registry.Register<MapLevelPlane>("MapLevelPlane");
     registry.Register<MapLevelToggle>("MapLevelToggle");
     registry.Register<AssetCoin>("AssetCoin");
+    // The profile.
     registry.Register<SelfProfile>("SelfProfile");
     registry.Register<ChangeHeadPlane>("ChangeHeadPlane");
     registry.Register<HeadIconItem>("HeadIconItem");
     registry.Register<ChangeWeaponPlane>("ChangeWeaponPlane");
     registry.Register<WeaponItem_Profile>("WeaponItem_Profile");
+    // The shop and the 3D preview it shares with the reward panels.
     registry.Register<ShopPlane>("ShopPlane");
     registry.Register<RotateModel>("RotateModel");
+    // The daily sign-in and the lucky draw.
+    registry.Register<SignInPlane>("SignInPlane");
+    registry.Register<SignInItem>("SignInItem");
+    registry.Register<LuckDrawPlane>("LuckDrawPlane");
+    registry.Register<LuckDraw>("LuckDraw");
+    registry.Register<LuckDrawItem>("LuckDrawItem");
 }
 
 } // namespace game

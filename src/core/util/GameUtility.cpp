@@ -1,12 +1,15 @@
 #include "core/util/GameUtility.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "core/config/Tips.h"
 #include "core/resources/ResourceManager.h"
+#include "platform/device/WallClock.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Services.h"
 #include "platform/resources/Sprite.h"
 #include "platform/resources/Texture.h"
 
@@ -36,6 +39,23 @@ void GameUtility::CreateDoMoveTips(const std::string& content) {
     platform::GameObject* go = platform::Engine::Current().Instantiate(*tmpl);
     if (!go) return;
     if (auto* tips = go->GetComponent<Tips>()) tips->ShowTips(content, 2);
+}
+
+namespace {
+std::chrono::year_month_day CalendarDate(double localSeconds) {
+    const auto days = std::chrono::floor<std::chrono::days>(std::chrono::duration<double>(localSeconds));
+    return std::chrono::year_month_day{std::chrono::sys_days{days}};
+}
+} // namespace
+
+int DateTime::Day() const { return static_cast<int>(static_cast<unsigned>(CalendarDate(localSeconds).day())); }
+int DateTime::Month() const { return static_cast<int>(static_cast<unsigned>(CalendarDate(localSeconds).month())); }
+
+DateTime GameUtility::GetNowTime() {
+    if (platform::Engine* engine = platform::Engine::TryCurrent()) {
+        if (const platform::WallClock* clock = engine->Get<platform::Services>().clock) return {clock->Now()};
+    }
+    return {platform::WallClock::SystemNow()};
 }
 
 int GameUtility::ConvertDateTimeInt(DateTime time) { return static_cast<int>(std::trunc(time.localSeconds)); }

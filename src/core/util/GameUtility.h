@@ -18,6 +18,10 @@ namespace game {
 // A local date and time, as seconds since 1970-01-01 00:00 of the device's local clock.
 struct DateTime {
     double localSeconds = 0;
+
+    // The calendar date of that moment: day of the month (1..31) and month (1..12).
+    int Day() const;
+    int Month() const;
 };
 
 // Small shared operations. The scene component publishes itself in `ist` for delayed calls.
@@ -46,6 +50,9 @@ public:
     // The short on-screen message for 2 seconds.
     static void CreateDoMoveTips(const std::string& content);
 
+    // The device's local wall clock now (the engine's clock service; the machine's clock when the
+    // engine has none).
+    static DateTime GetNowTime();
     static int ConvertDateTimeInt(DateTime time);
     static DateTime TimeStampToDateTime(long long timeStamp);
     // Minutes and seconds, each with at least two digits: 75 -> "01:15", 3600 -> "60:00".

@@ -16,6 +16,7 @@
 #include "core/ui/UIMainController.h"
 #include "core/ui/UIWindowManager.h"
 #include "core/util/GameUtility.h"
+#include "menus/luckdraw/LuckDrawPlane.h"
 #include "menus/mapchoose/MapLevelPlane.h"
 #include "menus/profile/SelfProfile.h"
 #include "menus/shop/ShopPlane.h"
@@ -125,8 +126,9 @@ void MapChoosePlane::Update() {
 }
 
 bool MapChoosePlane::IsBackKeyHeldByLuckDraw() const {
-    // The lucky draw keeps the back key while a draw spins; it tells through its own window.
-    return false;
+    // The lucky draw keeps the back key while a draw spins.
+    const LuckDrawPlane* draw = LuckDrawPlane::instance.get();
+    return draw && draw->gameObject().activeInHierarchy() && !draw->IsCanChangedOrClosedLuckDrawPlane();
 }
 
 void MapChoosePlane::OnEnable() {
