@@ -107,7 +107,8 @@ void Settlement::OnDestroy() {
 
 void Settlement::SetGameEndValue(bool isSuccess, int gameTime, int killNum, int headShotNum) {
     DealMapLevel(isSuccess);
-    if (AudioManager::instance) AudioManager::instance->PlayEffect(isSuccess ? SoundType::WinSound : SoundType::LoseSound);
+    if (AudioManager::instance)
+        AudioManager::instance->PlayEffect(isSuccess ? SoundType::WinSound : SoundType::LoseSound);
     Show(_replayBtn.get(), !isSuccess);
     Show(_nextBtn.get(), isSuccess);
     const GameLanguage language =
