@@ -158,22 +158,22 @@ TEST_P(SettlementEndTest, PaysOpensTheLevelAndPostsOnce) {
     // A second hand-over pays again but posts nothing more.
     s.SetGameEndValue(c.win, 593, c.kills, c.headshots);
     // Offline, each post is one line saying the back-end is not logged in.
-    const auto posts = std::count_if(log.lines().begin(), log.lines().end(),
-                                     [](const std::string& line) { return line.find("not logged in") != std::string::npos; });
+    const auto posts = std::count_if(log.lines().begin(), log.lines().end(), [](const std::string& line) {
+        return line.find("not logged in") != std::string::npos;
+    });
     EXPECT_EQ(posts, c.posts);
     EXPECT_EQ(ArchiveData::GetInstance().GetKillNum(), c.kills);
     EXPECT_EQ(ArchiveData::GetInstance().GetHeadshotNum(), c.headshots);
     EXPECT_TRUE(log.errors().empty()) << log.ErrorText();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SettlementEndTest,
-    ::testing::Values(EndCase{"SevenKillsThreeHeadshots", true, 1, 1, 7, 3, 1500, 2, 2, 2},
-                      EndCase{"NoKills", true, 3, 3, 0, 0, 0, 4, 4, 1},
-                      EndCase{"LossOnLevel12", false, 12, 12, 4, 1, 750, 12, 12, 2},
-                      EndCase{"WinOnTheLastLevel", true, 40, 40, 2, 2, 600, 40, 40, 2},
-                      EndCase{"WinOnLevel5With9Reached", true, 5, 9, 3, 0, 450, 6, 9, 1}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Cases, SettlementEndTest,
+                         ::testing::Values(EndCase{"SevenKillsThreeHeadshots", true, 1, 1, 7, 3, 1500, 2, 2, 2},
+                                           EndCase{"NoKills", true, 3, 3, 0, 0, 0, 4, 4, 1},
+                                           EndCase{"LossOnLevel12", false, 12, 12, 4, 1, 750, 12, 12, 2},
+                                           EndCase{"WinOnTheLastLevel", true, 40, 40, 2, 2, 600, 40, 40, 2},
+                                           EndCase{"WinOnLevel5With9Reached", true, 5, 9, 3, 0, 450, 6, 9, 1}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST(SettlementRewardTest, HeadshotsPayDoubleAndNeverTakeCoinsAway) {
     struct Case {
