@@ -44,7 +44,7 @@ def hidden(o):
 
 
 def try_weapon_plane():
-    return panel("TryWeaponPlane", (420, 360), (250, 40), [{"type": "TryWeaponPlane"}], color=DARK, children=[
+    return panel("TryWeaponPlane", (420, 360), (250, 30), [{"type": "TryWeaponPlane"}], color=DARK, children=[
         label("Text_TryTitle", T_TRY_TITLE, 28, pos=(0, 145), box=(380, 50), color=GOLD),
         obj("Image_WeaponIcon", [rect((300, 110), (0, 55)), image(preserveAspect=True, raycastTarget=False)]),
         value_text("Text_WeaponName", "", 28, pos=(0, -20), box=(380, 40), color="#E0E6EE"),
@@ -71,6 +71,9 @@ def settlement_window():
         obj("Image_Coin", [rect((48, 48), (-200, -40)), image("UI/Coin", raycastTarget=False, preserveAspect=True)]),
         value_text("Text_Reward", "0", 40, pos=(-95, -40), box=(150, 56), color=GOLD, align="MiddleRight"),
         button("Button_DoubleReward", (-255, -140), (440, 80), T_DOUBLE, sprite="UI/ButtonGreen", size=28),
+        # The right half's picture, under the try-weapon offer when there is one.
+        obj("Image_Emblem", [rect((250, 250), (250, 30)), image("UI/Crosshair", color=[1, 0.84, 0.3, 0.35],
+                                                                raycastTarget=False, preserveAspect=True)]),
         try_weapon_plane(),
         button("Button_Left", (-330, BOTTOM_ROW), BUTTON, T_MENU),
         button("Button_Upgrade", (0, BOTTOM_ROW), BUTTON, T_UPGRADE),

@@ -41,8 +41,8 @@ class SettlementDriverTest : public ::testing::TestWithParam<MapCase> {
 protected:
     std::string Args(int level) const {
         const MapCase& c = GetParam();
-        return "--home '" + (work.root() / "home").string() + "' --scene " + c.scene + " --map " + c.map +
-               " --level " + std::to_string(level);
+        return "--home '" + (work.root() / "home").string() + "' --scene " + c.scene + " --map " + c.map + " --level " +
+               std::to_string(level);
     }
     testing_support::TempFolder work;
 };
