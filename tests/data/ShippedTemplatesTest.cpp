@@ -95,6 +95,7 @@ const std::vector<Kind> kKinds = {
     {"UIInterface/Loading", {"LoadingGame"}},
     {"UIInterface/Setting", {"Setting"}},
     {"UIInterface/QuitGame", {"QuitGame"}},
+    {"UIInterface/Settlement", {"Settlement", "TryWeaponPlane"}},
     {"UIInterface/Common/Tips", {"Tips"}},
     {"UIInterface/Common/UIWindowPanel", {"UIWindowPanel"}},
     {"LoadingOnce/", {"LoadingOnces"}},

@@ -78,7 +78,8 @@ def settlement_window():
         button("Button_Left", (-330, BOTTOM_ROW), BUTTON, T_MENU),
         button("Button_Upgrade", (0, BOTTOM_ROW), BUTTON, T_UPGRADE),
         caption_button("Button_Next", "Text_Continue", (330, BOTTOM_ROW), "UI/ButtonGreen", "Next"),
-        caption_button("Button_Replay", "Text_Restart", (330, BOTTOM_ROW), "UI/ButtonGreen", "Replay"),
+        # In the next button's place: the window shows one of the two once it knows the result.
+        hidden(caption_button("Button_Replay", "Text_Restart", (330, BOTTOM_ROW), "UI/ButtonGreen", "Replay")),
     ])
 
 

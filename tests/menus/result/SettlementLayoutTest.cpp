@@ -20,7 +20,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/TempFolder.h"
-#include "support/TestPaths.h"
+#include "support/TestHost.h"
 
 using namespace game;
 
@@ -34,10 +34,11 @@ public:
 
 // What the player reads or touches, each a box of its own. The loss title and the replay button
 // take the places of the win title and the next button.
-const char* const kWidgets[] = {"Title_Win",        "Label_Text_GameTime",    "Text_GameTime",  "Label_Text_KillNum",
-                                "Text_KillNum",     "Label_Text_HeadshotNum", "Text_HeadshotNum", "Label_Reward",
-                                "Image_Coin",       "Text_Reward",            "Button_DoubleReward", "TryWeaponPlane",
-                                "Button_Left",      "Button_Upgrade",         "Button_Next"};
+const char* const kWidgets[] = {"Title_Win",          "Label_Text_GameTime", "Text_GameTime",
+                                "Label_Text_KillNum", "Text_KillNum",        "Label_Text_HeadshotNum",
+                                "Text_HeadshotNum",   "Label_Reward",        "Image_Coin",
+                                "Text_Reward",        "Button_DoubleReward", "TryWeaponPlane",
+                                "Button_Left",        "Button_Upgrade",      "Button_Next"};
 // Inside the offer; the congratulations come in the watch button's place once it has gone.
 const char* const kOfferParts[] = {"Text_TryTitle", "Image_WeaponIcon", "Text_WeaponName", "Text_GrenadeNum",
                                    "Button_WatchAds"};
@@ -65,14 +66,7 @@ class SettlementLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
         GameConst::ResetInstance();
-        host::HostOptions o;
-        o.data = testing_support::DataFolder();
-        o.home = home.root();
-        o.language = "English";
-        o.operatingSystem = "Linux";
-        o.backend = "offline";
-        o.scene = "Scene1";
-        host = std::make_unique<host::GameHost>(o);
+        host = std::make_unique<host::GameHost>(testing_support::HostOptionsFor(home.root(), "Scene1"));
         ASSERT_TRUE(host->Boot());
         host->engine().CreateGameObject("Ads")->AddComponent<LoadedAds>();
         host->Step();
@@ -136,7 +130,8 @@ TEST_F(SettlementLayoutTest, EveryTextFitsItsBoxInEveryLanguage) {
     }
     EXPECT_GE(localized, 12);
     for (int language = 1; language <= 5; ++language) {
-        fits(*window->_textPlayContinue, std::string(Settlement::NextLevelCaption(static_cast<GameLanguage>(language))));
+        fits(*window->_textPlayContinue,
+             std::string(Settlement::NextLevelCaption(static_cast<GameLanguage>(language))));
         fits(*window->_textRestart, std::string(Settlement::ReplayCaption(static_cast<GameLanguage>(language))));
     }
     fits(*window->_txtReward, "999999");

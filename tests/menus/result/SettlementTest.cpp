@@ -25,7 +25,7 @@
 #include "platform/ui/Text.h"
 #include "support/LogCatcher.h"
 #include "support/TempFolder.h"
-#include "support/TestPaths.h"
+#include "support/TestHost.h"
 
 using namespace game;
 
@@ -59,15 +59,8 @@ class SettlementTest : public ::testing::Test {
 protected:
     void Open(int level, const std::string& map = "ChooseMapBtn1") {
         GameConst::ResetInstance();
-        host::HostOptions o;
-        o.data = testing_support::DataFolder();
-        o.home = home.root();
-        o.language = "English";
-        o.operatingSystem = "Linux";
-        o.backend = "offline";
-        o.scene = "Scene1";
+        host::HostOptions o = testing_support::HostOptionsFor(home.root(), "Scene1", level);
         o.map = map;
-        o.level = level;
         host = std::make_unique<host::GameHost>(o);
         ASSERT_TRUE(host->Boot());
         Steps(3);
