@@ -14,6 +14,8 @@
 #include "menus/profile/HeadIconItem.h"
 #include "menus/profile/SelfProfile.h"
 #include "menus/profile/WeaponItem_Profile.h"
+#include "menus/result/Settlement.h"
+#include "menus/result/TryWeaponPlane.h"
 #include "menus/settings/QuitGame.h"
 #include "menus/settings/SensivitySlider.h"
 #include "menus/settings/Setting.h"
@@ -52,6 +54,9 @@ void RegisterMenusComponents(platform::ComponentRegistry& registry) {
     registry.Register<LuckDrawPlane>("LuckDrawPlane");
     registry.Register<LuckDraw>("LuckDraw");
     registry.Register<LuckDrawItem>("LuckDrawItem");
+    // The mission's result.
+    registry.Register<Settlement>("Settlement");
+    registry.Register<TryWeaponPlane>("TryWeaponPlane");
 }
 
 } // namespace game

@@ -10,8 +10,11 @@
 #include "core/inventory/WeaponManager.h"
 #include "core/resources/ResourceManager.h"
 #include "core/save/ArchiveData.h"
+#include "core/ui/UIBaseWindow.h"
 #include "core/ui/UIGameController.h"
 #include "core/ui/UIType.h"
+#include "core/ui/UIWindowManager.h"
+#include "menus/result/Settlement.h"
 #include "mission/AIPlayer.h"
 #include "mission/MissionTemplates.h"
 #include "mission/PlayerBulletScript.h"
@@ -499,7 +502,15 @@ const platform::ItemDefinition* GameManager::WeaponItemType(int weaponIndex) con
     }
 }
 
-// The result screen (the "Settlement" window) is still to come: its SetGameEndValue goes here.
-void GameManager::SetSettlementGameEndValue(bool /*isWin*/, int /*timeLeft*/) {}
+// The result window was just pushed: it gets the mission's end with this mission's counts. The
+// window list is read, not asked, so a window that could not be made is not reported twice.
+void GameManager::SetSettlementGameEndValue(bool isWin, int timeLeft) {
+    const auto& windows = UIWindowManager::GetInstance().allWindowDic;
+    const auto it = windows.find(UIType::Settlement);
+    UIBaseWindow* window = it != windows.end() ? it->second.get() : nullptr;
+    if (auto* result = window ? window->GetComponent<Settlement>() : nullptr) {
+        result->SetGameEndValue(isWin, timeLeft, KillEnemyNum(), HeadShotEnemyNum());
+    }
+}
 
 } // namespace game

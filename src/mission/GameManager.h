@@ -176,7 +176,7 @@ private:
     const platform::Template& PlayerBulletFor(const platform::Template& projectile);
     // The kit item of the weapon record at `weaponIndex` of the weapon inventory, or nullptr.
     const platform::ItemDefinition* WeaponItemType(int weaponIndex) const;
-    // The result screen of the "Settlement" window; nothing until that screen exists.
+    // Hands the mission's end to the result screen of the "Settlement" window.
     void SetSettlementGameEndValue(bool isWin, int timeLeft);
 
     platform::Ref<platform::GameObject> player_;

@@ -105,6 +105,7 @@ const std::vector<Kind> kKinds = {
     {"UIInterface/SignInPlane", {"SignInPlane", "SignInItem", "RotateModel"}},
     {"UIInterface/LuckDrawPlane",
      {"LuckDrawPlane", "LuckDraw", "LuckDrawItem", "AudioSource", "AudioVolumeRunTimeManager", "RotateModel"}},
+    {"UIInterface/Settlement", {"Settlement", "TryWeaponPlane"}},
     {"UIInterface/Common/Tips", {"Tips"}},
     {"UIInterface/Common/UIWindowPanel", {"UIWindowPanel"}},
     {"LoadingOnce/", {"LoadingOnces"}},

@@ -41,8 +41,10 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
 
 GameHost::~GameHost() {
     engine_.reset();
-    game::LocalNotificationManager::Install(nullptr);
-    platform::PlayerPrefs::Install(nullptr);
+    // A host made after this one has installed its own; leave those in place.
+    if (game::LocalNotificationManager::Installed() == notifications_.get())
+        game::LocalNotificationManager::Install(nullptr);
+    if (platform::PlayerPrefs::Installed() == store_.get()) platform::PlayerPrefs::Install(nullptr);
 }
 
 bool GameHost::Boot() {
