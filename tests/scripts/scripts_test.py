@@ -2,8 +2,9 @@
 """Tests of the scripts a player and CI run (scripts/). Each case is one ctest:
   jobs           scripts/jobs: one compile a core, no more than free memory holds (1 GB each),
                  at least one; LONGSHOT_JOBS overrides and is checked
-  play_headless  scripts/play with no display: the built-in player plays the first mission with
-                 lines of progress, whatever options are given; --bot chooses how it plays;
+  play_headless  scripts/play with no display: the built-in player plays through the menus (or
+                 straight into the mission --level or --map names) with lines of progress; --bot
+                 chooses how it plays;
                  nothing raw from the driver
 
 Standard library only."""
@@ -65,11 +66,31 @@ PROGRESS = re.compile(r"^Longshot: +\d+ s  level \d+  soldiers down \d+ of \d+ \
 END = re.compile(r"^Longshot: mission (won|lost) after \d+ s: \d+ of \d+ soldiers down, \d+ by headshot, health \d+\.$")
 
 
+STEP = re.compile(r"^Longshot: (main menu|daily sign-in|lucky draw|maps|map \d|result|level panel)\b")
+
+
 def test_play_headless(a):
     no_display = ("DISPLAY", "WAYLAND_DISPLAY")
     with tempfile.TemporaryDirectory() as home:
         env = {"LONGSHOT_NO_BUILD": "1", "LONGSHOT_BUILD_DIR": a.build}
-        for args in ([], ["--lang", "Japanese", "--bot", "body"], ["--level", "2", "--seed", "3"]):
+        # Through the menus: a first start signs in, spins, plays level 1 and comes back on level 2.
+        for args, signed in (([], "day 1 collected"), (["--lang", "Japanese", "--bot", "body"], "already collected")):
+            what = "scripts/play " + " ".join(args)
+            r = run([os.path.join(TOP, "scripts", "play"), "--home", home] + args, env, drop=no_display)
+            out = r.stdout.splitlines()
+            expect(f"{what}: exit code", r.returncode == 0, f"{r.returncode}; {r.stderr}")
+            expect(f"{what}: nothing on standard error", r.stderr == "", r.stderr)
+            expect(f"{what}: says it plays through the menus", out[:1] == [
+                "Longshot: no display here: the built-in player plays through the menus headless ..."], repr(out[:1]))
+            steps = [line for line in out if STEP.match(line)]
+            expect(f"{what}: a line for each step", [STEP.match(line).group(1).split()[0] for line in steps] == [
+                "main", "daily", "lucky", "maps", "map", "result", "level"], "\n".join(out))
+            expect(f"{what}: the sign-in", any(signed in line for line in steps), "\n".join(steps))
+            expect(f"{what}: lines of progress", [line for line in out if PROGRESS.match(line)], "\n".join(out))
+            expect(f"{what}: one line with the outcome", len([line for line in out if END.match(line)]) == 1,
+                   "\n".join(out))
+        # Straight into a mission.
+        for args in (["--level", "2", "--seed", "3"], ["--map", "ChooseMapBtn3"]):
             what = "scripts/play " + " ".join(args)
             r = run([os.path.join(TOP, "scripts", "play"), "--home", home] + args, env, drop=no_display)
             out = r.stdout.splitlines()
@@ -87,7 +108,8 @@ def test_play_headless(a):
             expect(f"{what}: nothing raw from the driver", not any(line.startswith("{") for line in out),
                    "\n".join(out))
         for args, message in ((["--bot", "sideways"], '--bot needs head, body or miss, not "sideways"'),
-                              (["--bot"], "--bot needs a value")):
+                              (["--bot"], "--bot needs a value"),
+                              (["--missions", "0"], '--missions needs a whole number from 1 to 9999, not "0"')):
             what = "scripts/play " + " ".join(args)
             r = run([os.path.join(TOP, "scripts", "play"), "--home", home] + args, env, drop=no_display)
             expect(f"{what}: refused", r.returncode == 2, str(r.returncode))
