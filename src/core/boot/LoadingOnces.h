@@ -14,6 +14,9 @@ class LoadingOnces : public platform::Component {
 public:
     static inline platform::Ref<LoadingOnces> Instance;
 
+    // The run's display language; English before the persistent root exists.
+    static GameLanguage DisplayLanguage() { return Instance ? Instance->currentGameLanguage : GameLanguage::English; }
+
     bool isLogEnabled = true;
     bool isToNextLevel = false;
     int currentLevel = 0;

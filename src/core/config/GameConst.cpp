@@ -55,8 +55,7 @@ void GameConst::AddTipsMessage(std::shared_ptr<const TipsMessage> tip) {
 std::string GameConst::GetTipMessage() const {
     if (_listTips.empty()) return "";
     const int index = platform::Engine::Current().random().Range(0, static_cast<int>(_listTips.size()));
-    const GameLanguage language =
-        LoadingOnces::Instance ? LoadingOnces::Instance->currentGameLanguage : GameLanguage::English;
+    const GameLanguage language = LoadingOnces::DisplayLanguage();
     return LanguageText(*_listTips[static_cast<size_t>(index)], language);
 }
 

@@ -4,6 +4,7 @@
 #include "core/events/EventDispatcher.h"
 #include "core/events/EventStringEnum.h"
 #include "core/ui/EventTriggerListener.h"
+#include "core/ui/Widgets.h"
 #include "core/util/GameUtility.h"
 #include "platform/object/Fields.h"
 #include "platform/ui/Button.h"
@@ -12,9 +13,6 @@
 namespace game {
 namespace {
 EventManager& Bus() { return EventDispatcher::GetInstance().GetEventManagerInstance(); }
-void Show(platform::Component* c, bool shown) {
-    if (c) c->gameObject().SetActive(shown);
-}
 } // namespace
 
 const std::string& MapChooseBtn::Mapname() const { return gameObject().name(); }
@@ -46,14 +44,14 @@ void MapChooseBtn::OnClickMapBtn() { Bus().TriggerEvent(EventStringEnum::OnSelec
 
 void MapChooseBtn::OnSelectedMapChanged(const std::string& mapName) {
     _isSelected = mapName == _mapName;
-    Show(_selectedImg.get(), _isSelected);
+    SetShown(_selectedImg.get(), _isSelected);
     CheckIsLocked();
 }
 
 void MapChooseBtn::CheckIsLocked() {
     _isLocked = GameConst::GetInstance().CheckIsLocked(mapIndex);
-    Show(_mapNameImg.get(), !_isLocked);
-    Show(lockedImg.get(), _isLocked);
+    SetShown(_mapNameImg.get(), !_isLocked);
+    SetShown(lockedImg.get(), _isLocked);
     if (_isSelected) Bus().TriggerEvent(EventStringEnum::OnChooseMap, _mapName, mapIndex, _isLocked);
 }
 

@@ -15,6 +15,7 @@
 #include "core/ui/EventTriggerListener.h"
 #include "core/ui/UIMainController.h"
 #include "core/ui/UIWindowManager.h"
+#include "core/ui/Widgets.h"
 #include "core/util/GameUtility.h"
 #include "menus/luckdraw/LuckDrawPlane.h"
 #include "menus/mapchoose/MapLevelPlane.h"
@@ -34,20 +35,11 @@
 namespace game {
 namespace {
 EventManager& Bus() { return EventDispatcher::GetInstance().GetEventManagerInstance(); }
-void Show(platform::Component* c, bool shown) {
-    if (c) c->gameObject().SetActive(shown);
-}
-void Show(platform::GameObject* go, bool shown) {
-    if (go) go->SetActive(shown);
-}
-GameLanguage DisplayLanguage() {
-    return LoadingOnces::Instance ? LoadingOnces::Instance->currentGameLanguage : GameLanguage::English;
-}
 } // namespace
 
 std::string VideoRewardTip(int amount) {
     const std::string n = std::to_string(amount);
-    switch (DisplayLanguage()) {
+    switch (LoadingOnces::DisplayLanguage()) {
     case GameLanguage::ChineseSimplified:
         return "你获得 " + n + "金币";
     case GameLanguage::ChineseTraditional:
@@ -82,14 +74,14 @@ void MapChoosePlane::Awake() {
     Instance = this;
     _blurryImg = GameUtility::FindDeepChild<platform::Image>(transform(), "Image_LevelBG");
     ChangeBlurryImgState(false);
-    Show(_videoRewardBtn.get(), false);
+    SetShown(_videoRewardBtn.get(), false);
     _mapLevelScr = GameUtility::FindDeepChild<MapLevelPlane>(transform(), "MapLevelChoose");
     HideMapChoosePlane();
     _signInBtn = GameUtility::FindDeepChild<platform::Button>(transform(), "Button_SignIn");
     _luckDrawBtn = GameUtility::FindDeepChild<platform::Button>(transform(), "Button_LuckDraw");
     // The leaderboards come with their own screen; until its template exists the button would
     // open nothing.
-    Show(_rankBtn.get(), ResourceManager::GetInstance().GetWindowPrefab(UIType::LeaderBoard) != nullptr);
+    SetShown(_rankBtn.get(), ResourceManager::GetInstance().GetWindowPrefab(UIType::LeaderBoard) != nullptr);
 
     EventTriggerListener::OnClickAddListener(_playBtn.get(), [this] { OnClickPlayBtn(); });
     EventTriggerListener::OnClickAddListener(_mapBtn.get(), [this] { OnClickMapBtn(); });
@@ -132,7 +124,7 @@ bool MapChoosePlane::IsBackKeyHeldByLuckDraw() const {
 }
 
 void MapChoosePlane::OnEnable() {
-    Invoke([this] { Show(_bottomPlane.get(), true); }, 0.01f);
+    Invoke([this] { SetShown(_bottomPlane.get(), true); }, 0.01f);
     Invoke([this] { PlayMenuMusic(); }, 0.5f);
     Bus().AddEventListener(EventStringEnum::OnChooseMap, this, &MapChoosePlane::OnChooseMapEvent);
     Bus().AddEventListener(EventStringEnum::OnSelfInfoChanged, this, &MapChoosePlane::InitSelfInfo);
@@ -171,9 +163,9 @@ void MapChoosePlane::ShowMapChoosePlane() {
     ChangeBlurryImgState(true);
 }
 
-void MapChoosePlane::HideMapChoosePlane() { Show(_mapLevelScr.get(), false); }
+void MapChoosePlane::HideMapChoosePlane() { SetShown(_mapLevelScr.get(), false); }
 
-void MapChoosePlane::ChangeBlurryImgState(bool isShow) { Show(_blurryImg.get(), isShow); }
+void MapChoosePlane::ChangeBlurryImgState(bool isShow) { SetShown(_blurryImg.get(), isShow); }
 
 void MapChoosePlane::OnChooseMapEvent(const std::string& mapName, int mapIndex, bool isLocked) {
     if (!_mapLevelScr) return;
@@ -199,13 +191,13 @@ void MapChoosePlane::InitSelfInfo() {
     const std::string code = ArchiveData::GetInstance().GetSelfCountryCode();
     const auto& codes = ResourceManager::GetInstance().GetCountryCodeList();
     const bool known = std::find(codes.begin(), codes.end(), code) != codes.end();
-    Show(_countryBg.get(), known);
+    SetShown(_countryBg.get(), known);
     if (known && _countryBg) _countryBg->sprite = ResourceManager::GetInstance().GetPlayerCountryImg(code);
 }
 
 void MapChoosePlane::AdsCheck() {
     Invoke([this] { AdsCheck(); }, kAdsCheckPeriod);
-    Show(_videoRewardBtn.get(), IsRewardVideoLoaded());
+    SetShown(_videoRewardBtn.get(), IsRewardVideoLoaded());
 }
 
 void MapChoosePlane::OnClickPlayBtn() {
@@ -217,8 +209,8 @@ void MapChoosePlane::OnClickPlayBtn() {
 }
 
 void MapChoosePlane::StartMission() {
-    Show(_topPlane.get(), false);
-    Show(_bottomPlane.get(), false);
+    SetShown(_topPlane.get(), false);
+    SetShown(_bottomPlane.get(), false);
     UIMainController* menu = UIMainController::GetInstance();
     if (!menu) return;
     menu->Push(UIType::Loading);
@@ -280,7 +272,7 @@ void MapChoosePlane::OnClickVideoRewardBtn() {
     ads->ShowRewardVideo([self](bool success) {
         if (!self) return;
         if (!success) {
-            Show(self->_videoRewardBtn.get(), false);
+            SetShown(self->_videoRewardBtn.get(), false);
             return;
         }
         if (BackendManager* backend = BackendManager::GetInstance())

@@ -14,6 +14,7 @@
 #include "core/save/ArchiveData.h"
 #include "core/ui/EventTriggerListener.h"
 #include "core/ui/UIMainController.h"
+#include "core/ui/Widgets.h"
 #include "core/util/GameUtility.h"
 #include "menus/mapchoose/MapChooseBtn.h"
 #include "menus/mapchoose/MapLevelToggle.h"
@@ -33,10 +34,6 @@
 namespace game {
 namespace {
 EventManager& Bus() { return EventDispatcher::GetInstance().GetEventManagerInstance(); }
-template <class T>
-T* Child(platform::Transform& root, const char* name) {
-    return GameUtility::FindDeepChild<T>(root, name);
-}
 } // namespace
 
 void MapLevelPlane::Load(platform::Fields& f) {
@@ -49,16 +46,16 @@ void MapLevelPlane::Awake() {
     _eachMapLevel = GameConfig::eachMapLevelCount;
     if (platform::Transform* t = GameUtility::FindDeepChild(transform(), "LevelLockedTips")) {
         _lockTipsPlane = &t->gameObject();
-        _silderFillAmount = Child<platform::Image>(*t, "Image_SilderFillAmount");
-        _starTxtFillAmountNum = Child<platform::Text>(*t, "Text_FillAmount");
-        _watchBtn = Child<platform::Button>(*t, "Button_WatchAds");
+        _silderFillAmount = FindChild<platform::Image>(*t, "Image_SilderFillAmount");
+        _starTxtFillAmountNum = FindChild<platform::Text>(*t, "Text_FillAmount");
+        _watchBtn = FindChild<platform::Button>(*t, "Button_WatchAds");
     }
-    _mapLevelGrid = Child<platform::GridLayoutGroup>(transform(), "MapLevelGrid");
+    _mapLevelGrid = FindChild<platform::GridLayoutGroup>(transform(), "MapLevelGrid");
     _levelToggleGroup = _mapLevelGrid ? _mapLevelGrid->GetComponent<platform::ToggleGroup>() : nullptr;
-    _mapButtonGrid = Child<platform::GridLayoutGroup>(transform(), "MapGrid");
-    _mapContent = Child<platform::RectTransform>(transform(), "MapLevelContent");
-    _leftContent = Child<platform::RectTransform>(transform(), "LeftContent");
-    _moreGameBtn = Child<platform::Button>(transform(), "Button_MoreGame");
+    _mapButtonGrid = FindChild<platform::GridLayoutGroup>(transform(), "MapGrid");
+    _mapContent = FindChild<platform::RectTransform>(transform(), "MapLevelContent");
+    _leftContent = FindChild<platform::RectTransform>(transform(), "LeftContent");
+    _moreGameBtn = FindChild<platform::Button>(transform(), "Button_MoreGame");
     _levelTogglePrefab = ResourceManager::GetInstance().GetMapLevelToggle();
 
     EventTriggerListener::OnClickAddListener(_moreGameBtn.get(), [this] { OnclickMoreGameBtn(); });

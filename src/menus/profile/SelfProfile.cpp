@@ -8,6 +8,7 @@
 #include "core/save/ArchiveData.h"
 #include "core/ui/EventTriggerListener.h"
 #include "core/ui/UIMainController.h"
+#include "core/ui/Widgets.h"
 #include "core/util/GameUtility.h"
 #include "menus/profile/ChangeHeadPlane.h"
 #include "menus/profile/ChangeWeaponPlane.h"
@@ -23,16 +24,6 @@
 
 namespace game {
 namespace {
-template <class T>
-T* Child(platform::Transform& root, const char* name) {
-    return GameUtility::FindDeepChild<T>(root, name);
-}
-void Show(platform::GameObject* o, bool shown) {
-    if (o) o->SetActive(shown);
-}
-void Show(platform::Component* c, bool shown) {
-    if (c) c->gameObject().SetActive(shown);
-}
 EventManager& Events() { return EventDispatcher::GetInstance().GetEventManagerInstance(); }
 constexpr float kBlinkSeconds = 0.8f;
 constexpr float kFitDelaySeconds = 0.1f;
@@ -42,24 +33,24 @@ constexpr size_t kShortestName = 3;
 void SelfProfile::Awake() {
     instance = this;
     platform::Transform& root = transform();
-    _selfHeadImg = Child<platform::Image>(root, "Image_SelfHead");
-    _changeHeadImgBtn = Child<platform::Button>(root, "Button_ChangeSelfHead");
-    _nameInputField = Child<platform::InputField>(root, "InputField_SelfNameInputField");
-    _closeBtn = Child<platform::Button>(root, "Button_Close");
-    _selfCoinNumTxt = Child<platform::Text>(root, "Text_SelfCoinNum");
-    _globalHeadShotRankTxt = Child<platform::Text>(root, "Text_GlobalHeadShotRank");
-    _globalKillNumTxt = Child<platform::Text>(root, "Text_GlobalKillNum");
-    _globalHeadShotTxt = Child<platform::Text>(root, "Text_GlobalHeadShotNum");
-    _inputFieldContentTip = Child<platform::Text>(root, "Text_InputTips");
-    _inputFieldContentImgTip = Child<platform::Image>(root, "Image_Tips");
-    _lengthTipsTxt = Child<platform::Text>(root, "Text_LengthTips");
-    _wrongTips = Child<platform::Text>(root, "Text_WrongTips");
-    _idTxt = Child<platform::Text>(root, "Text_ID");
+    _selfHeadImg = FindChild<platform::Image>(root, "Image_SelfHead");
+    _changeHeadImgBtn = FindChild<platform::Button>(root, "Button_ChangeSelfHead");
+    _nameInputField = FindChild<platform::InputField>(root, "InputField_SelfNameInputField");
+    _closeBtn = FindChild<platform::Button>(root, "Button_Close");
+    _selfCoinNumTxt = FindChild<platform::Text>(root, "Text_SelfCoinNum");
+    _globalHeadShotRankTxt = FindChild<platform::Text>(root, "Text_GlobalHeadShotRank");
+    _globalKillNumTxt = FindChild<platform::Text>(root, "Text_GlobalKillNum");
+    _globalHeadShotTxt = FindChild<platform::Text>(root, "Text_GlobalHeadShotNum");
+    _inputFieldContentTip = FindChild<platform::Text>(root, "Text_InputTips");
+    _inputFieldContentImgTip = FindChild<platform::Image>(root, "Image_Tips");
+    _lengthTipsTxt = FindChild<platform::Text>(root, "Text_LengthTips");
+    _wrongTips = FindChild<platform::Text>(root, "Text_WrongTips");
+    _idTxt = FindChild<platform::Text>(root, "Text_ID");
     if (platform::Transform* info = GameUtility::FindDeepChild(root, "SelfInfoPlane"))
         _selfInfoPlane = &info->gameObject();
-    _changeHeadPlane = Child<ChangeHeadPlane>(root, "ChangeHeadPlane");
-    _changeWeaponPlane = Child<ChangeWeaponPlane>(root, "ChangeWeaponPlane");
-    _showWeaponsBtn = Child<platform::Button>(root, "Button_Weapons");
+    _changeHeadPlane = FindChild<ChangeHeadPlane>(root, "ChangeHeadPlane");
+    _changeWeaponPlane = FindChild<ChangeWeaponPlane>(root, "ChangeWeaponPlane");
+    _showWeaponsBtn = FindChild<platform::Button>(root, "Button_Weapons");
 
     EventTriggerListener::OnClickAddListener(_changeHeadImgBtn.get(), [this] { OnClickChangeHeadBtn(); });
     EventTriggerListener::OnClickAddListener(_closeBtn.get(), [this] { OnClickCloseBtn(); });
@@ -89,7 +80,7 @@ void SelfProfile::Update() {
     isForced = true;
     if (blinkInvoke_) CancelInvoke(blinkInvoke_);
     blinkInvoke_ = 0;
-    Show(_inputFieldContentImgTip.get(), false);
+    SetShown(_inputFieldContentImgTip.get(), false);
 }
 
 // The main menu calls OnPlaneEnable right after its push; filling the window here as well keeps
@@ -127,7 +118,7 @@ void SelfProfile::OnPlaneEnable() {
     blinkInvoke_ = 0;
     ShingTipsImg();
     ShowSelfInfoPlane();
-    Show(_changeHeadPlane.get(), false);
+    SetShown(_changeHeadPlane.get(), false);
 }
 
 // A name wider than the field is clipped to the field's width.
@@ -178,7 +169,7 @@ void SelfProfile::OnValueChanged(const std::string& text) {
         counter->color = color;
         if (auto* shadow = counter->GetComponent<platform::Shadow>()) shadow->effectColor = color;
     }
-    Show(_wrongTips.get(), wrong);
+    SetShown(_wrongTips.get(), wrong);
 }
 
 bool SelfProfile::IsWrongInput() const {
@@ -202,7 +193,7 @@ void SelfProfile::ShingTipsImg() {
 }
 
 void SelfProfile::OnClickChangeHeadBtn() {
-    Show(_selfInfoPlane.get(), false);
+    SetShown(_selfInfoPlane.get(), false);
     ChangeHeadPlane* picker = _changeHeadPlane.get();
     if (!picker) return;
     picker->gameObject().SetActive(true);
@@ -210,14 +201,14 @@ void SelfProfile::OnClickChangeHeadBtn() {
 }
 
 void SelfProfile::OnClickShowWeaponsBtn() {
-    Show(_selfInfoPlane.get(), false);
-    Show(_changeWeaponPlane.get(), true);
+    SetShown(_selfInfoPlane.get(), false);
+    SetShown(_changeWeaponPlane.get(), true);
 }
 
 void SelfProfile::OnClickCloseBtn() {
     if (UIMainController* menu = UIMainController::GetInstance()) menu->Pop();
 }
 
-void SelfProfile::ShowSelfInfoPlane() { Show(_selfInfoPlane.get(), true); }
+void SelfProfile::ShowSelfInfoPlane() { SetShown(_selfInfoPlane.get(), true); }
 
 } // namespace game

@@ -18,6 +18,7 @@
 #include "core/save/ArchiveData.h"
 #include "core/ui/EventTriggerListener.h"
 #include "core/ui/UIGameController.h"
+#include "core/ui/Widgets.h"
 #include "core/util/GameUtility.h"
 #include "menus/result/TryWeaponPlane.h"
 #include "online/BackendManager.h"
@@ -31,13 +32,6 @@ constexpr float kChecksFirstAfter = 0.1f;
 constexpr float kChecksEvery = 0.5f;
 constexpr const char* kAdsPlace = "_Settlement";
 
-template <class T>
-T* Child(platform::Transform& root, const char* name) {
-    return GameUtility::FindDeepChild<T>(root, name);
-}
-void Show(platform::Component* c, bool shown) {
-    if (c) c->gameObject().SetActive(shown);
-}
 void SetText(platform::Text* t, std::string_view value) {
     if (t) t->text = std::string(value);
 }
@@ -49,22 +43,22 @@ void ReportUsage(const std::string& name) {
 void Settlement::Awake() {
     instance = this;
     platform::Transform& root = transform();
-    _txtReward = Child<platform::Text>(root, "Text_Reward");
-    _gameTimeTxt = Child<platform::Text>(root, "Text_GameTime");
-    _killNum = Child<platform::Text>(root, "Text_KillNum");
-    _headShotsNum = Child<platform::Text>(root, "Text_HeadshotNum");
-    _textPlayContinue = Child<platform::Text>(root, "Text_Continue");
-    _textRestart = Child<platform::Text>(root, "Text_Restart");
-    _title_Win = Child<platform::Text>(root, "Title_Win");
-    _title_Lose = Child<platform::Text>(root, "Title_Lose");
-    _buyBtn = Child<platform::Button>(root, "Button_Upgrade");
-    _nextBtn = Child<platform::Button>(root, "Button_Next");
-    _replayBtn = Child<platform::Button>(root, "Button_Replay");
-    _leftBtn = Child<platform::Button>(root, "Button_Left");
-    _btnDoubleReward = Child<platform::Button>(root, "Button_DoubleReward");
-    tryWeaponPlane = Child<TryWeaponPlane>(root, "TryWeaponPlane");
-    Show(_title_Win.get(), false);
-    Show(_title_Lose.get(), false);
+    _txtReward = FindChild<platform::Text>(root, "Text_Reward");
+    _gameTimeTxt = FindChild<platform::Text>(root, "Text_GameTime");
+    _killNum = FindChild<platform::Text>(root, "Text_KillNum");
+    _headShotsNum = FindChild<platform::Text>(root, "Text_HeadshotNum");
+    _textPlayContinue = FindChild<platform::Text>(root, "Text_Continue");
+    _textRestart = FindChild<platform::Text>(root, "Text_Restart");
+    _title_Win = FindChild<platform::Text>(root, "Title_Win");
+    _title_Lose = FindChild<platform::Text>(root, "Title_Lose");
+    _buyBtn = FindChild<platform::Button>(root, "Button_Upgrade");
+    _nextBtn = FindChild<platform::Button>(root, "Button_Next");
+    _replayBtn = FindChild<platform::Button>(root, "Button_Replay");
+    _leftBtn = FindChild<platform::Button>(root, "Button_Left");
+    _btnDoubleReward = FindChild<platform::Button>(root, "Button_DoubleReward");
+    tryWeaponPlane = FindChild<TryWeaponPlane>(root, "TryWeaponPlane");
+    SetShown(_title_Win.get(), false);
+    SetShown(_title_Lose.get(), false);
 
     EventTriggerListener::OnClickAddListener(_buyBtn.get(), [this] { OnClickBuyBtn(); });
     EventTriggerListener::OnClickAddListener(_nextBtn.get(), [this] { OnClickNextBtn(); });
@@ -81,7 +75,7 @@ void Settlement::OnEnable() {
     if (LoadingOnces::Instance) LoadingOnces::Instance->isShowAdsFromSettlement = true;
     isUploadNum = false;
     if (tryWeaponPlane) tryWeaponPlane->gameObject().SetActive(false);
-    Show(_btnDoubleReward.get(), false);
+    SetShown(_btnDoubleReward.get(), false);
     CheckIsHasCanTryWeapon();
     CancelInvoke(_rewardVideoCheck);
     CancelInvoke(_tryWeaponVideoCheck);
@@ -109,15 +103,14 @@ void Settlement::SetGameEndValue(bool isSuccess, int gameTime, int killNum, int 
     DealMapLevel(isSuccess);
     if (AudioManager::instance)
         AudioManager::instance->PlayEffect(isSuccess ? SoundType::WinSound : SoundType::LoseSound);
-    Show(_replayBtn.get(), !isSuccess);
-    Show(_nextBtn.get(), isSuccess);
-    const GameLanguage language =
-        LoadingOnces::Instance ? LoadingOnces::Instance->currentGameLanguage : GameLanguage::English;
+    SetShown(_replayBtn.get(), !isSuccess);
+    SetShown(_nextBtn.get(), isSuccess);
+    const GameLanguage language = LoadingOnces::DisplayLanguage();
     if (isSuccess) {
-        Show(_title_Win.get(), true);
+        SetShown(_title_Win.get(), true);
         SetText(_textPlayContinue.get(), NextLevelCaption(language));
     } else {
-        Show(_title_Lose.get(), true);
+        SetShown(_title_Lose.get(), true);
         SetText(_textRestart.get(), ReplayCaption(language));
     }
     SetText(_gameTimeTxt.get(), GameUtility::SecondToMinute(gameTime));
@@ -233,10 +226,10 @@ void Settlement::CheckRewardVideoState() {
     if (_isDoubleReward) {
         CancelInvoke(_rewardVideoCheck);
         _rewardVideoCheck = {};
-        Show(_btnDoubleReward.get(), false);
+        SetShown(_btnDoubleReward.get(), false);
         return;
     }
-    Show(_btnDoubleReward.get(), IsRewardVideoLoaded());
+    SetShown(_btnDoubleReward.get(), IsRewardVideoLoaded());
 }
 
 void Settlement::OnDoubleClicked() {

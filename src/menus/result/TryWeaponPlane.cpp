@@ -7,6 +7,7 @@
 #include "core/inventory/WeaponItem.h"
 #include "core/save/ArchiveData.h"
 #include "core/ui/EventTriggerListener.h"
+#include "core/ui/Widgets.h"
 #include "core/util/GameUtility.h"
 #include "menus/result/Settlement.h"
 #include "platform/engine/Engine.h"
@@ -21,9 +22,6 @@ constexpr const char* kGrenade = "Grenade";
 constexpr float kCongratulationsFrom = 3;
 constexpr float kCongratulationsTime = 0.7f;
 
-void Show(platform::Component* c, bool shown) {
-    if (c) c->gameObject().SetActive(shown);
-}
 } // namespace
 
 void TryWeaponPlane::Awake() {
@@ -43,15 +41,15 @@ void TryWeaponPlane::FindWidgets() {
 void TryWeaponPlane::SetTryWeaponIndex(std::shared_ptr<WeaponItem> weapon, bool isNoUseWeapon) {
     // The result screen may ask before this panel was first shown.
     if (!_watchAdsBtn && !_weaponIcon) FindWidgets();
-    Show(_congratulations.get(), false);
+    SetShown(_congratulations.get(), false);
     _isTryWeapon = false;
     _weaponItem = std::move(weapon);
     if (_weaponItem) {
         if (_weaponIcon) _weaponIcon->sprite = _weaponItem->WhiteGunSprite(engine().resources());
         if (_weaponName) _weaponName->text = _weaponItem->TypeName();
     }
-    Show(_weaponIcon.get(), isNoUseWeapon);
-    Show(_watchAdsBtn.get(), !isNoUseWeapon);
+    SetShown(_weaponIcon.get(), isNoUseWeapon);
+    SetShown(_watchAdsBtn.get(), !isNoUseWeapon);
 }
 
 void TryWeaponPlane::OnClickWatchAds() {
@@ -69,12 +67,12 @@ void TryWeaponPlane::OnTryWeaponVideoEnded(bool success) {
     ArchiveData& archive = ArchiveData::GetInstance();
     archive.SetPlayerTryWeaponName(_weaponItem->TypeName());
     _isTryWeapon = true;
-    Show(_watchAdsBtn.get(), false);
-    Show(_weaponIcon.get(), true);
-    Show(_grenadeNumTxt.get(), _weaponItem->TypeName() == kGrenade);
+    SetShown(_watchAdsBtn.get(), false);
+    SetShown(_weaponIcon.get(), true);
+    SetShown(_grenadeNumTxt.get(), _weaponItem->TypeName() == kGrenade);
     if (_weaponItem->name() == kGrenade) archive.SetGrenadeNum(archive.GetGrenadeNum() + kGrenadeGift);
     if (platform::Text* text = _congratulations.get()) {
-        Show(text, true);
+        SetShown(text, true);
         platform::Transform& t = text->transform();
         t.SetLocalScale({kCongratulationsFrom, kCongratulationsFrom, kCongratulationsFrom});
         platform::DOScale(t, 1.0f, kCongratulationsTime).SetEase(platform::Ease::InOutBack);

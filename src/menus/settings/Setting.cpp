@@ -10,6 +10,7 @@
 #include "core/ui/EventTriggerListener.h"
 #include "core/ui/UIGameController.h"
 #include "core/ui/UIMainController.h"
+#include "core/ui/Widgets.h"
 #include "core/util/GameUtility.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
@@ -23,17 +24,6 @@
 
 namespace game {
 namespace {
-template <class T>
-T* Child(platform::Transform& root, const char* name) {
-    return GameUtility::FindDeepChild<T>(root, name);
-}
-void Show(platform::Component* c, bool shown) {
-    if (c) c->gameObject().SetActive(shown);
-}
-platform::GameObject* ObjectNamed(platform::Transform& root, const char* name) {
-    platform::Transform* t = GameUtility::FindDeepChild(root, name);
-    return t ? &t->gameObject() : nullptr;
-}
 platform::Image* ImageOf(platform::Button* button) {
     return button ? button->GetComponent<platform::Image>() : nullptr;
 }
@@ -45,24 +35,24 @@ void Setting::Load(platform::Fields& f) {
 }
 
 void Setting::Awake() {
-    _btnClose = Child<platform::Button>(transform(), "Button_Close");
-    _btnReloadGame = Child<platform::Button>(transform(), "Button_Reload");
-    _btnMainInterFace = Child<platform::Button>(transform(), "Button_BackMainIn");
-    _musicToggle = Child<platform::Button>(transform(), "Button_Music");
-    _soundToggle = Child<platform::Button>(transform(), "Button_Sound");
-    _moreGameBtn = Child<platform::Button>(transform(), "Button_MoreGame");
-    _leaveGameBtn = Child<platform::Button>(transform(), "Button_QuitGame");
-    _isOnToggleMark_Music = ObjectNamed(transform(), "Checkmark_Music");
+    _btnClose = FindChild<platform::Button>(transform(), "Button_Close");
+    _btnReloadGame = FindChild<platform::Button>(transform(), "Button_Reload");
+    _btnMainInterFace = FindChild<platform::Button>(transform(), "Button_BackMainIn");
+    _musicToggle = FindChild<platform::Button>(transform(), "Button_Music");
+    _soundToggle = FindChild<platform::Button>(transform(), "Button_Sound");
+    _moreGameBtn = FindChild<platform::Button>(transform(), "Button_MoreGame");
+    _leaveGameBtn = FindChild<platform::Button>(transform(), "Button_QuitGame");
+    _isOnToggleMark_Music = FindChildObject(transform(), "Checkmark_Music");
     _toggleBottom_Music = ImageOf(_musicToggle.get());
-    _isOnToggleMark_Sound = ObjectNamed(transform(), "Checkmark_Sound");
+    _isOnToggleMark_Sound = FindChildObject(transform(), "Checkmark_Sound");
     _toggleBottom_Sound = ImageOf(_soundToggle.get());
-    _crossHairToggle = Child<platform::Button>(transform(), "Button_CrossHair");
-    _isOnToggleMark_CrossHair = ObjectNamed(transform(), "Checkmark_CrossHair");
+    _crossHairToggle = FindChild<platform::Button>(transform(), "Button_CrossHair");
+    _isOnToggleMark_CrossHair = FindChildObject(transform(), "Checkmark_CrossHair");
     _toggleBottom_CrossHair = ImageOf(_crossHairToggle.get());
-    _aiQualityToggle = Child<platform::Button>(transform(), "Button_AIQuality");
-    _isOnToggleMark_AIQuality = ObjectNamed(transform(), "Checkmark_AIQuality");
+    _aiQualityToggle = FindChild<platform::Button>(transform(), "Button_AIQuality");
+    _isOnToggleMark_AIQuality = FindChildObject(transform(), "Checkmark_AIQuality");
     _toggleBottom_AIQuality = ImageOf(_aiQualityToggle.get());
-    _versionTxt = Child<platform::Text>(transform(), "Text_Version");
+    _versionTxt = FindChild<platform::Text>(transform(), "Text_Version");
 
     EventTriggerListener::OnClickAddListener(_btnClose.get(), [this] { OnClickCloseBtn(); });
     EventTriggerListener::OnClickAddListener(_btnReloadGame.get(), [this] { OnClickReloadBtn(); });
@@ -79,11 +69,11 @@ void Setting::Awake() {
 
 void Setting::OnEnable() {
     const bool inGame = UIGameController::GetInstance() != nullptr;
-    Show(_btnReloadGame.get(), inGame);
-    Show(_btnMainInterFace.get(), inGame);
+    SetShown(_btnReloadGame.get(), inGame);
+    SetShown(_btnMainInterFace.get(), inGame);
     // More games only where its window can open (its template comes with the promotions).
-    Show(_moreGameBtn.get(), !inGame && ResourceManager::GetInstance().GetWindowPrefab(UIType::MoreGame));
-    Show(_leaveGameBtn.get(), !inGame);
+    SetShown(_moreGameBtn.get(), !inGame && ResourceManager::GetInstance().GetWindowPrefab(UIType::MoreGame));
+    SetShown(_leaveGameBtn.get(), !inGame);
     if (_versionTxt) _versionTxt->text = engine().Get<platform::Application>().version;
     _isMusicOn = platform::PlayerPrefs::GetInt("IsMusicOn", 1) == 1;
     _isSoundOn = platform::PlayerPrefs::GetInt("IsSoundOn", 1) == 1;

@@ -13,6 +13,7 @@
 #include "core/ui/EventTriggerListener.h"
 #include "core/ui/UIGameController.h"
 #include "core/ui/UIMainController.h"
+#include "core/ui/Widgets.h"
 #include "core/util/GameUtility.h"
 #include "menus/shop/RotateModel.h"
 #include "menus/shop/ShopPlayerWeapons.h"
@@ -24,39 +25,25 @@
 #include "platform/ui/Toggle.h"
 
 namespace game {
-namespace {
-template <class T>
-T* Child(platform::Transform& root, const char* name) {
-    return GameUtility::FindDeepChild<T>(root, name);
-}
-void Show(platform::Component* c, bool shown) {
-    if (c) c->gameObject().SetActive(shown);
-}
-GameLanguage DisplayLanguage() {
-    const LoadingOnces* once = LoadingOnces::Instance.get();
-    return once ? once->currentGameLanguage : GameLanguage::English;
-}
-} // namespace
-
 void ShopPlane::Awake() {
     platform::Transform& root = transform();
-    _backBtn = Child<platform::Button>(root, "Button_Back");
-    _buyBtn = Child<platform::Button>(root, "Button_Buy");
-    _nextBtn = Child<platform::Button>(root, "Button_Next");
-    _upBtn = Child<platform::Button>(root, "Button_Up");
-    _gunIcon = Child<platform::Image>(root, "Image_WeaponIcon");
-    _gunName = Child<platform::Text>(root, "Text_GunName");
-    _gunPrice = Child<platform::Text>(root, "Text_Price");
-    _grenadeNumImg = Child<platform::Image>(root, "Image_Grenade");
-    _weaponTypeImg = Child<platform::Image>(root, "Image_WeaponType");
-    _weaponToggle = Child<platform::Toggle>(root, "ShopToggle1");
-    _coinToggle = Child<platform::Toggle>(root, "ShopToggle2");
+    _backBtn = FindChild<platform::Button>(root, "Button_Back");
+    _buyBtn = FindChild<platform::Button>(root, "Button_Buy");
+    _nextBtn = FindChild<platform::Button>(root, "Button_Next");
+    _upBtn = FindChild<platform::Button>(root, "Button_Up");
+    _gunIcon = FindChild<platform::Image>(root, "Image_WeaponIcon");
+    _gunName = FindChild<platform::Text>(root, "Text_GunName");
+    _gunPrice = FindChild<platform::Text>(root, "Text_Price");
+    _grenadeNumImg = FindChild<platform::Image>(root, "Image_Grenade");
+    _weaponTypeImg = FindChild<platform::Image>(root, "Image_WeaponType");
+    _weaponToggle = FindChild<platform::Toggle>(root, "ShopToggle1");
+    _coinToggle = FindChild<platform::Toggle>(root, "ShopToggle2");
     if (platform::Transform* t = GameUtility::FindDeepChild(root, "WeaponShopContent"))
         _weaponShopContent = &t->gameObject();
-    _weaponDes = Child<platform::Text>(root, "Text_WeaponDes");
-    _costCoinAddNumTxt = Child<platform::Text>(root, "Text_CostCoinAddNum");
+    _weaponDes = FindChild<platform::Text>(root, "Text_WeaponDes");
+    _costCoinAddNumTxt = FindChild<platform::Text>(root, "Text_CostCoinAddNum");
     if (platform::Transform* t = GameUtility::FindDeepChild(root, "Top")) _topBannerTrans = &t->gameObject();
-    _modelRotateScript = Child<RotateModel>(root, "RotateModel");
+    _modelRotateScript = FindChild<RotateModel>(root, "RotateModel");
 
     EventTriggerListener::OnClickAddListener(_backBtn.get(), [this] { OnClickBackBtn(); });
     EventTriggerListener::OnClickAddListener(_buyBtn.get(), [this] { OnClickBuyGunBtn(); });
@@ -106,10 +93,10 @@ void ShopPlane::UpdateItemDisplay() {
     if (!item.isGun) return; // price and buy controls keep what they showed
 
     const bool isGrenade = item.isGrenade;
-    Show(_buyBtn.get(), isGrenade || !item.owned);
+    SetShown(_buyBtn.get(), isGrenade || !item.owned);
     if (_gunPrice) _gunPrice->text = std::to_string(item.price);
-    Show(_costCoinAddNumTxt.get(), isGrenade);
-    Show(_grenadeNumImg.get(), isGrenade);
+    SetShown(_costCoinAddNumTxt.get(), isGrenade);
+    SetShown(_grenadeNumImg.get(), isGrenade);
     if (_grenadeNumImg) {
         if (auto* count = _grenadeNumImg->gameObject().GetComponentInChildren<platform::Text>(true))
             count->text = "X" + std::to_string(ArchiveData::GetInstance().GetGrenadeNum());
@@ -123,7 +110,7 @@ void ShopPlane::UpdateWeponDes() {
     if (!_currentItem) return;
     const auto& descriptions = GameConst::GetInstance().WeaponMessageDeci();
     if (auto it = descriptions.find(_currentItem->TypeName()); it != descriptions.end())
-        _weaponDes->text = LanguageText(it->second, DisplayLanguage());
+        _weaponDes->text = LanguageText(it->second, LoadingOnces::DisplayLanguage());
 }
 
 void ShopPlane::ShopToggleOn(bool) {
@@ -178,7 +165,7 @@ void ShopPlane::OnClickBuyGunBtn() {
     if (item.owned && !isGrenade) return;
     ArchiveData& archive = ArchiveData::GetInstance();
     if (archive.GetPlayerMoney() < item.price) {
-        ShowTips(NotEnoughMoneyTip(DisplayLanguage()));
+        ShowTips(NotEnoughMoneyTip(LoadingOnces::DisplayLanguage()));
         return;
     }
     if (isGrenade) archive.SetGrenadeNum(archive.GetGrenadeNum() + item.grenadeBeSoldNum_Money);

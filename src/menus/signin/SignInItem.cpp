@@ -139,10 +139,7 @@ void SignInItem::UpdateSpecialRewardPosition(platform::RectTransform* rt) {
     shownIndex = (shownIndex + 1) % static_cast<int>(_rewardWeaponItemList.size());
 }
 
-std::string SignInItem::GetDayNumDifferent(int num) {
-    const LoadingOnces* root = LoadingOnces::Instance.get();
-    return GetDayNumDifferent(num, root ? root->currentGameLanguage : GameLanguage::English);
-}
+std::string SignInItem::GetDayNumDifferent(int num) { return GetDayNumDifferent(num, LoadingOnces::DisplayLanguage()); }
 
 std::string SignInItem::GetDayNumDifferent(int num, GameLanguage language) {
     static constexpr std::array<const char*, 9> kSimplified = {"一", "二", "三", "四", "五", "六", "七", "八", "九"};

@@ -9,6 +9,7 @@
 #include "core/save/ArchiveData.h"
 #include "core/ui/EventTriggerListener.h"
 #include "core/ui/UIGameController.h"
+#include "core/ui/Widgets.h"
 #include "core/util/GameUtility.h"
 #include "menus/settings/Setting.h"
 #include "mission/AIPlayer.h"
@@ -28,17 +29,6 @@
 
 namespace game {
 namespace {
-template <class T>
-T* Child(platform::Transform& root, const char* name) {
-    return GameUtility::FindDeepChild<T>(root, name);
-}
-platform::GameObject* ChildObject(platform::Transform& root, const char* name) {
-    platform::Transform* t = GameUtility::FindDeepChild(root, name);
-    return t ? &t->gameObject() : nullptr;
-}
-void SetShown(platform::Component* c, bool shown) {
-    if (c) c->gameObject().SetActive(shown);
-}
 void SetDrawn(platform::Component* c, bool drawn) {
     if (c) c->SetEnabled(drawn);
 }
@@ -50,34 +40,34 @@ EventManager& Events() { return EventDispatcher::GetInstance().GetEventManagerIn
 void GamePlane::Awake() {
     instance = this;
     platform::Transform& root = transform();
-    _gameTimeTxt = Child<platform::Text>(root, "Text_Time");
-    _enemyInfoTxt = Child<platform::Text>(root, "Text_EnemyInfo");
-    _bulletInfoTxt = Child<platform::Text>(root, "Text_Bullet");
-    _healtInfoTxt = Child<platform::Text>(root, "Text_Health");
-    _weaponNameTxt = Child<platform::Text>(root, "Text_WeaponName");
-    _hpSliderImg = Child<platform::Image>(root, "Image_HPSlider");
-    _weaponIconImg = Child<platform::Image>(root, "Image_Weapon");
-    _hurtImg = Child<platform::Image>(root, "Image_Hurt");
-    _changeWeaponBtn = Child<platform::Button>(root, "Button_ChangeWeapon");
-    _changeWeapon2Btn = Child<platform::Button>(root, "Button_ChangeWeapon2");
-    _gamePauseBtn = Child<platform::Button>(root, "Button_Pause");
-    _crossHairBtn = Child<platform::Button>(root, "Button_CrossHairBtn");
-    _crossHairImg = Child<platform::Image>(root, "Image_CrossHair");
+    _gameTimeTxt = FindChild<platform::Text>(root, "Text_Time");
+    _enemyInfoTxt = FindChild<platform::Text>(root, "Text_EnemyInfo");
+    _bulletInfoTxt = FindChild<platform::Text>(root, "Text_Bullet");
+    _healtInfoTxt = FindChild<platform::Text>(root, "Text_Health");
+    _weaponNameTxt = FindChild<platform::Text>(root, "Text_WeaponName");
+    _hpSliderImg = FindChild<platform::Image>(root, "Image_HPSlider");
+    _weaponIconImg = FindChild<platform::Image>(root, "Image_Weapon");
+    _hurtImg = FindChild<platform::Image>(root, "Image_Hurt");
+    _changeWeaponBtn = FindChild<platform::Button>(root, "Button_ChangeWeapon");
+    _changeWeapon2Btn = FindChild<platform::Button>(root, "Button_ChangeWeapon2");
+    _gamePauseBtn = FindChild<platform::Button>(root, "Button_Pause");
+    _crossHairBtn = FindChild<platform::Button>(root, "Button_CrossHairBtn");
+    _crossHairImg = FindChild<platform::Image>(root, "Image_CrossHair");
     if (platform::Button* crossHairSwitch = _crossHairBtn.get()) {
-        crossHairOffMark_ = ChildObject(crossHairSwitch->transform(), "Image_CrossHairOff");
+        crossHairOffMark_ = FindChildObject(crossHairSwitch->transform(), "Image_CrossHairOff");
     }
-    _headshotAnimation = Child<platform::TweenAnimation>(root, "Image_Headshot");
-    _revivalPlayPlane = ChildObject(root, "RevivalPlane");
+    _headshotAnimation = FindChild<platform::TweenAnimation>(root, "Image_Headshot");
+    _revivalPlayPlane = FindChildObject(root, "RevivalPlane");
     if (platform::GameObject* panel = _revivalPlayPlane.get()) {
-        _revivalPlayFillImg = Child<platform::Image>(panel->transform(), "Image_RevivalPlaying");
-        _revivalBtn = Child<platform::Button>(panel->transform(), "Button_Revival");
+        _revivalPlayFillImg = FindChild<platform::Image>(panel->transform(), "Image_RevivalPlaying");
+        _revivalBtn = FindChild<platform::Button>(panel->transform(), "Button_Revival");
     }
-    _grenadeBtn = Child<platform::Button>(root, "Button_GrenadeBtn");
+    _grenadeBtn = FindChild<platform::Button>(root, "Button_GrenadeBtn");
     if (platform::Button* grenade = _grenadeBtn.get()) {
-        _grenadeNumTxt = Child<platform::Text>(grenade->transform(), "Text_GrenadeNum");
+        _grenadeNumTxt = FindChild<platform::Text>(grenade->transform(), "Text_GrenadeNum");
     }
-    _weaponChooseInGame = Child<WeaponChooseInGame>(root, "WeaponChooseInGame");
-    _killRewardItem = Child<KillRewardItem>(root, "KillReward");
+    _weaponChooseInGame = FindChild<WeaponChooseInGame>(root, "WeaponChooseInGame");
+    _killRewardItem = FindChild<KillRewardItem>(root, "KillReward");
 
     SetShown(_hurtImg.get(), false);
     SetShown(_headshotAnimation.get(), false);
