@@ -21,6 +21,7 @@
 #include "platform/ui/Text.h"
 #include "support/TempFolder.h"
 #include "support/TestHost.h"
+#include "support/WidgetBounds.h"
 
 using namespace game;
 
@@ -43,24 +44,9 @@ const char* const kWidgets[] = {"Title_Win",          "Label_Text_GameTime", "Te
 const char* const kOfferParts[] = {"Text_TryTitle", "Image_WeaponIcon", "Text_WeaponName", "Text_GrenadeNum",
                                    "Button_WatchAds"};
 
-platform::Rect Bounds(const platform::RectTransform& rt) {
-    const auto c = rt.canvasCorners();
-    float x0 = c[0].x, y0 = c[0].y, x1 = x0, y1 = y0;
-    for (const platform::Vector2 p : c) {
-        x0 = std::min(x0, p.x);
-        y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x);
-        y1 = std::max(y1, p.y);
-    }
-    return platform::Rect::MinMax(x0, y0, x1, y1);
-}
-bool Overlap(const platform::Rect& a, const platform::Rect& b) {
-    return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
-}
-bool Inside(const platform::Rect& inner, const platform::Rect& outer) {
-    return inner.xMin() >= outer.xMin() && inner.xMax() <= outer.xMax() && inner.yMin() >= outer.yMin() &&
-           inner.yMax() <= outer.yMax();
-}
+using testing_support::Bounds;
+using testing_support::Inside;
+using testing_support::Overlap;
 
 class SettlementLayoutTest : public ::testing::Test {
 protected:

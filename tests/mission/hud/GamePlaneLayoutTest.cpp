@@ -21,6 +21,7 @@
 #include "platform/ui/Text.h"
 #include "support/TestEngine.h"
 #include "support/TestPaths.h"
+#include "support/WidgetBounds.h"
 
 using namespace game;
 
@@ -41,27 +42,9 @@ const char* const kWidgets[] = {
 // Inside the weapon box, its pieces apart from one another.
 const char* const kWeaponBoxParts[] = {"Text_Bullet", "Image_Weapon", "Text_WeaponName", "Button_ChangeWeapon"};
 
-platform::Rect Bounds(const platform::RectTransform& rt, float scale = 1) {
-    const auto c = rt.canvasCorners();
-    float x0 = c[0].x, y0 = c[0].y, x1 = x0, y1 = y0;
-    for (const platform::Vector2 p : c) {
-        x0 = std::min(x0, p.x);
-        y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x);
-        y1 = std::max(y1, p.y);
-    }
-    const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, hw = (x1 - x0) / 2 * scale, hh = (y1 - y0) / 2 * scale;
-    return platform::Rect::MinMax(cx - hw, cy - hh, cx + hw, cy + hh);
-}
-
-bool Overlap(const platform::Rect& a, const platform::Rect& b) {
-    return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
-}
-
-bool Inside(const platform::Rect& inner, const platform::Rect& outer) {
-    return inner.xMin() >= outer.xMin() && inner.xMax() <= outer.xMax() && inner.yMin() >= outer.yMin() &&
-           inner.yMax() <= outer.yMax();
-}
+using testing_support::Bounds;
+using testing_support::Inside;
+using testing_support::Overlap;
 
 std::string Describe(const platform::Rect& r) {
     return "[" + std::to_string(static_cast<int>(r.xMin())) + ".." + std::to_string(static_cast<int>(r.xMax())) +
