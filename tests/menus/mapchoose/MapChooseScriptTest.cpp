@@ -92,6 +92,26 @@ expect scene "never reached"
     EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
+// While the wheel spins the back key is the wheel's: no quit window until the prize shows.
+TEST_F(MapChooseScriptTest, TheBackKeyWaitsForALuckyDrawSpin) {
+    const std::string script = R"(until scene Start
+step 2
+tap Button_LuckDraw
+until window LuckDrawPlane
+tap CommonLuckDraw/Button_LuckDraw
+wait 1
+key back
+wait 1
+expect windows "main=[] popup=[LuckDrawPlane] game=[]"
+until visible RecieveReward 40
+wait 1
+key back
+expect windows "main=[] popup=[QuitGame] game=[]"
+)";
+    const auto run = RunDriver(script, Home(), work.root());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
 TEST_F(MapChooseScriptTest, TheLobbyButtonGoesBackToTheBareMenuAndTheCardShowsTheFlag) {
     const std::string script = R"(set pref SelfCountryCode string JP
 until scene Start
