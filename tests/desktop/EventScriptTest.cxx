@@ -30,6 +30,8 @@ TEST(EventScriptTest, ABadLineIsRefusedWithItsFileAndLine) {
         {"1 text", "text needs"},
         {"1 resize 5 5", "resize needs"},
         {"1 wave", "unknown event \"wave\""},
+        {"1 shot", "shot needs a file name"},
+        {"1 shot no-such-folder/a.png", "the folder \"no-such-folder\" of the shot does not exist"},
     };
     testing_support::TempFolder data;
     for (const Case& c : cases) {
@@ -51,7 +53,8 @@ TEST(EventScriptTest, EventsArePushedInTimeOrderWhenDue) {
     ASSERT_NE(window, nullptr) << SDL_GetError();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     testing_support::TempFolder data;
-    data.Write("events", "2 key Escape\n1 click 0.5 0.25\n1 text hi\n");
+    const std::string shot = (data.root() / "menu.png").string();
+    data.Write("events", "2 key Escape\n1 click 0.5 0.25\n1 shot " + shot + "\n1 text hi\n");
     EventScript script = EventScript::Load(data.root() / "events");
     auto drain = [] {
         std::vector<Uint32> types;
@@ -73,9 +76,10 @@ TEST(EventScriptTest, EventsArePushedInTimeOrderWhenDue) {
         }
         return types;
     };
-    script.PushDue(0.5, window);
+    EXPECT_TRUE(script.PushDue(0.5, window).empty());
     EXPECT_TRUE(drain().empty());
-    script.PushDue(1.0, window);
+    // A shot is handed back to be taken of the frame drawn next, not pushed into SDL's queue.
+    EXPECT_EQ(script.PushDue(1.0, window), (std::vector<std::filesystem::path>{shot}));
     EXPECT_EQ(drain(), (std::vector<Uint32>{SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_TEXTINPUT}));
     script.PushDue(5.0, window);
     EXPECT_EQ(drain(), (std::vector<Uint32>{SDL_KEYDOWN, SDL_KEYUP}));

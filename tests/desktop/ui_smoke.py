@@ -23,6 +23,12 @@ Each case is one ctest:
   hud       a level-40 mission on each map in English and Japanese, the built-in player
             fighting: the HUD's texts drawn and localized, no kill coins over the clock or the
             enemies counter or at the top edge; and the walk stick standing out on the snow map
+  windows   every window around the missions in English and Japanese, reached by clicks as a
+            player reaches them: the menu, the daily sign-in and its reward, the lucky draw and
+            the reward of its free spin, the profile with its head picker and weapons panel,
+            settings, the quit question, the shop, the level panel, the loading window with its
+            tip, and the result of a won and of a lost mission; each is a picture, not the bare
+            menu, with its titles drawn and localized (windows_LANGUAGE_WINDOW.png)
 
 The pictures stay in the output folder for a person to look at. Standard library only."""
 
@@ -510,6 +516,173 @@ def case_shop(r, c):
 
 
 CASES["shop"] = case_shop
+
+
+def window_fraction(cx, cy):
+    """A canvas point (units from the centre, y up) as window fractions from the top-left."""
+    return 0.5 + cx / REFERENCE[0], 0.5 - cy / REFERENCE[1]
+
+
+# Where the windows' buttons are, in canvas units, from the templates (data/UIInterface/*.json,
+# made by tools/windows/*.py). The menu's bottom row is a grid of cells a fifth of the screen wide
+# with the ranking button hidden, so its four buttons sit at -400, -133, 133 and 400.
+MENU_SIGN_IN = (-500, 150)     # MapChoosePlane: MenuCentre/Button_SignIn
+MENU_LUCK_DRAW = (-500, 40)    # MenuCentre/Button_LuckDraw
+MENU_PROFILE = (-452, 327)     # TopPlane/Button_SelfInfo
+MENU_SETTINGS = (537, 327)     # TopPlane/Button_Setting
+MENU_MAPS = (-133, -315)       # BottomPlane/BottomGrid/Button_Map
+MENU_SHOP = (133, -315)        # BottomPlane/BottomGrid/Button_Shop
+MENU_PLAY = (400, -315)        # BottomPlane/BottomGrid/Button_Play: with the level panel up, plays its level
+SIGN_IN_DAY1 = (-375, 80)      # SignInPlane: SignInItemParent/Day1
+SIGN_IN_CLOSE = (540, 300)     # SignInPlane: Button_Close
+REWARD_CLOSE = (0, 0)          # either window's RecieveReward/Button_CloseGift, the whole window
+LUCK_DRAW_SPIN = (0, -35)      # LuckDrawPlane: CommonLuckDraw/Button_LuckDraw
+LUCK_DRAW_CLOSE = (540, 310)   # LuckDrawPlane: Button_Close
+PROFILE_HEADS = (-380, -50)    # SelfProfile: Panel/SelfInfoPlane/Button_ChangeSelfHead
+PROFILE_WEAPONS = (-380, -150)  # Panel/SelfInfoPlane/Button_Weapons
+PROFILE_BACK = (0, -250)       # Panel/ChangeHeadPlane/Button_Back and Panel/ChangeWeaponPlane/Button_Back
+PROFILE_CLOSE = (510, 282)     # Panel/Button_Close
+SETTINGS_CLOSE = (330, 310)    # Setting: Button_Close
+QUIT_STAY = (160, -70)         # QuitGame: Image_MiddleContent/Button_ContinuePlay
+SHOP_BACK = (-557, 250)        # ShopPlane: Button_Back
+
+# A spin of the wheel runs 14.6 to 15.6 s before its reward panel opens (by the seeded draw), and
+# the panel takes 0.4 s more to grow.
+SPIN_SECONDS = 16.5
+
+# Boxes of each window's title or labels, in canvas units (centre x, y, width, height), where text
+# must be drawn and must read differently in Japanese.
+WINDOW_TEXTS = {
+    "menu": [("title", MENU_TITLE)],
+    "signin": [("title", (0, 292, 700, 70)), ("Day 2 label", (-125, 166, 210, 50))],
+    "signin_reward": [("You got", (0, 190, 560, 70)), ("closing hint", (0, -300, 700, 50))],
+    "luckdraw": [("title", (0, 305, 700, 70))],
+    "luckdraw_reward": [("You got", (0, 190, 560, 70)), ("closing hint", (0, -300, 700, 50))],
+    "profile": [("title", (0, 282, 500, 64)), ("head button", (-380, -50, 280, 60))],
+    "profile_heads": [("title", (0, 270, 600, 64)), ("back button", PROFILE_BACK + (240, 60))],
+    "profile_weapons": [("title", (0, 270, 600, 64)), ("back button", PROFILE_BACK + (240, 60))],
+    "settings": [("title", (0, 305, 500, 70)), ("Music label", (-120, 215, 300, 60))],
+    "quit": [("question", (0, 70, 640, 80)), ("Leave button", (-160, -70, 260, 60))],
+    "shop": [("tab", (-120, 250, 210, 60)), ("Back button", (-557, 250, 160, 60))],
+    "maps": [("choosing tip", (-557, 142, 200, 160)), ("first map's name", (-278, 101, 270, 44))],
+    "loading": [("tip", (0, -205, 1100, 80))],
+    "win": [("title", (0, 262, 900, 90)), ("Next button", (330, -262, 260, 70))],
+    "loss": [("title", (0, 262, 900, 90)), ("Replay button", (330, -262, 260, 70))],
+}
+# Texts that are the same in every language: the level toggle's "1-1".
+WINDOW_SAME_TEXTS = {"maps": [("first level", (-40, 207, 136, 104))]}
+# A panel opened inside a window must change the window it is opened from.
+WINDOW_PARENTS = {"signin_reward": "signin", "luckdraw_reward": "luckdraw", "profile_heads": "profile",
+                  "profile_weapons": "profile"}
+
+
+class Moves:
+    """Window events on a clock: each move waits `then` seconds before the next."""
+
+    def __init__(self, start):
+        self.t = start
+        self.lines = []
+        self.shots = []
+
+    def click(self, point, then=0.5):
+        x, y = window_fraction(*point)
+        self.lines.append(f"{self.t:.2f} click {x:.4f} {y:.4f}")
+        self.t += then
+        return self
+
+    def key(self, name, then=1.0):
+        self.lines.append(f"{self.t:.2f} key {name}")
+        self.t += then
+        return self
+
+    def shot(self, name, then=0.5):
+        self.lines.append(f"{self.t:.2f} shot {{shot:{name}}}")
+        self.shots.append(name)
+        self.t += then
+        return self
+
+
+def play_shots(r, run, lang, moves, extra=()):
+    """Plays the moves in one run of the game; returns its screenshots by name, kept in the output
+    folder as windows_LANGUAGE_NAME.png."""
+    paths = {name: os.path.abspath(r.path(f"windows_{lang}_{name}.png")) for name in moves.shots}
+    events = "\n".join(moves.lines)
+    for name, path in paths.items():
+        events = events.replace(f"{{shot:{name}}}", path)
+        if os.path.exists(path):
+            os.remove(path)
+    frames = int(math.ceil(moves.t * 60))
+    r.run(run, ["--lang", lang, "--frames", str(frames)] + list(extra), events=events + "\n", expect_picture=False)
+    missing = [path for path in paths.values() if not os.path.exists(path)]
+    if missing:
+        raise SystemExit(f"FAIL: {run} wrote no {', '.join(missing)}")
+    return {name: Picture(path) for name, path in paths.items()}
+
+
+def reward_moves():
+    """The daily sign-in (day 1 collected) and the lucky draw (the free spin), from the menu."""
+    m = Moves(2.5)
+    m.click(MENU_SIGN_IN, 1.0).shot("signin").click(SIGN_IN_DAY1, 1.2).shot("signin_reward")
+    m.click(REWARD_CLOSE).click(SIGN_IN_CLOSE)
+    m.click(MENU_LUCK_DRAW, 1.0).shot("luckdraw").click(LUCK_DRAW_SPIN, SPIN_SECONDS).shot("luckdraw_reward")
+    return m
+
+
+def menu_moves():
+    """The menu itself, the profile and its two panels, settings, quit, the shop, the level panel and
+    the loading window of the level it plays."""
+    m = Moves(2.5).shot("menu")
+    m.click(MENU_PROFILE, 1.0).shot("profile")
+    m.click(PROFILE_HEADS, 1.0).shot("profile_heads").click(PROFILE_BACK)
+    m.click(PROFILE_WEAPONS, 1.0).shot("profile_weapons").click(PROFILE_BACK).click(PROFILE_CLOSE)
+    m.click(MENU_SETTINGS, 1.0).shot("settings").click(SETTINGS_CLOSE)
+    m.key("Escape").shot("quit").click(QUIT_STAY)
+    m.click(MENU_SHOP, 1.0).shot("shop").click(SHOP_BACK)
+    m.click(MENU_MAPS, 1.0).shot("maps")
+    # The scene loads in a few frames, then the window waits 0.1 s: the shot falls in between.
+    m.click(MENU_PLAY, 0.05).shot("loading", 0.1)
+    return m
+
+
+def case_windows(r, c):
+    # The quickest honest results: the built-in player wins level 1 of the desert in about 12 s and
+    # loses level 40 of the forest, shooting wide, in about 23 s; the window opens 2 s after.
+    runs = []
+    for lang in HUD_LANGUAGES:
+        runs += [(f"windows_rewards_{lang}", lang, reward_moves(), ()),
+                 (f"windows_menus_{lang}", lang, menu_moves(), ()),
+                 (f"windows_loss_{lang}", lang, Moves(25.5).shot("loss"),
+                  ("--scene", "Scene4", "--map", "ChooseMapBtn4", "--level", "40", "--bot", "miss")),
+                 (f"windows_win_{lang}", lang, Moves(14.5).shot("win"),
+                  ("--scene", "Scene1", "--map", "ChooseMapBtn1", "--level", "1", "--bot", "head"))]
+    # The longest runs first, three at a time: each mostly waits on its own software renderer.
+    runs.sort(key=lambda run: -run[2].t)
+    with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
+        done = list(pool.map(lambda run: (run[1], play_shots(r, *run)), runs))
+    pics = collections.defaultdict(dict)
+    for lang, shots in done:
+        pics[lang].update(shots)
+    for lang in HUD_LANGUAGES:
+        menu = pics[lang]["menu"]
+        for name, pic in pics[lang].items():
+            c.not_blank(pic)
+            if name != "menu":
+                c.expect(differing(pic, menu) > pic.width * pic.height // 10, f"{pic.path}: looks like the bare menu")
+            for what, box in WINDOW_TEXTS[name] + WINDOW_SAME_TEXTS.get(name, []):
+                c.text_in_box(pic, what, pic.canvas_box(*box), None, 30)
+            if name in WINDOW_PARENTS:
+                parent = pics[lang][WINDOW_PARENTS[name]]
+                c.expect(differing(pic, parent) > pic.width * pic.height // 20,
+                         f"{pic.path}: looks like the window it was opened from ({parent.path})")
+    for name, english in pics["English"].items():
+        japanese = pics["Japanese"][name]
+        for what, box in WINDOW_TEXTS[name]:
+            b = english.canvas_box(*box)
+            c.expect(differing(english, japanese, b) > 100,
+                     f"{name}: the {what} reads the same in English and Japanese ({english.path}, {japanese.path})")
+
+
+CASES["windows"] = case_windows
 
 
 def main():

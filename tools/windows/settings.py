@@ -1,5 +1,5 @@
 """The settings window, the quit confirmation and the loading window."""
-from uidata import button, close_button, image, label, obj, rect, stretch, text
+from uidata import button, close_button, image, label, obj, rect, shadow, stretch, text
 
 T_SETTINGS = ("Settings", "设置", "設定", "設定", "Configurações")
 T_MUSIC = ("Music", "音乐", "音樂", "音楽", "Música")
@@ -76,7 +76,10 @@ def loading_window():
             obj("Image_SliderContent", [stretch(), image("UI/ProgressBarFill", imageType="Filled", fillMethod="Horizontal",
                                                          fillOrigin=0, fillAmount=0)]),
         ]),
-        obj("Text_Tips", [rect((1100, 80), (0, -220)), text("", 30, "#FFFFFF")]),
+        # The tip sits over the picture's snow and fence: a dark band keeps it readable.
+        obj("Image_TipsBg", [rect((1160, 96), (0, -205)), image("UI/Panel", color=[0, 0, 0, 0.6], imageType="Sliced",
+                                                                   raycastTarget=False)]),
+        obj("Text_Tips", [rect((1100, 80), (0, -205)), text("", 30, "#FFFFFF"), shadow()]),
     ])
 
 

@@ -57,7 +57,9 @@ def card_parts(day_caption_box):
     """What every card has: the caption, the collected mark and the frame of today's card."""
     return [
         value_text("Text_DayNun", "DAY1", 32, pos=(0, 86), box=day_caption_box, color="#FFFFFF"),
-        obj("Image_AlreadyRecieved", [stretch(), image(color=[0, 0, 0, 0.55], raycastTarget=False)], [
+        # Shaped like the card, so that its rounded corners stay rounded once collected.
+        obj("Image_AlreadyRecieved", [stretch(), image("UI/Panel", color=[0, 0, 0, 0.55], imageType="Sliced",
+                                                       raycastTarget=False)], [
             obj("Image_Check", [rect((96, 96)), image("UI/CheckMark", raycastTarget=False)]),
         ], active=False),
         obj("Image_Selected", [rect((16, 16), anchor=(0, 0), anchor_max=(1, 1)),

@@ -74,6 +74,18 @@ DesktopApp::~DesktopApp() {
     renderer_.RemoveLayer(ui_);
 }
 
+bool DesktopApp::SaveWindow(const std::filesystem::path& file) {
+    int width = 0, height = 0;
+    window_.DrawableSize(width, height);
+    try {
+        SaveScreenshot(window_.gl(), width, height, file);
+        return true;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "longshot: %s\n", e.what());
+        return false;
+    }
+}
+
 void DesktopApp::PumpEvents() {
     DesktopInput::Geometry g;
     window_.WindowSize(g.windowWidth, g.windowHeight);
@@ -158,7 +170,8 @@ int DesktopApp::Run() {
     Uint64 last = began;
     while (!closed_ && !host_.quitRequested()) {
         const Uint64 start = SDL_GetPerformanceCounter();
-        events_.PushDue(steps * static_cast<double>(kFrame), window_.handle());
+        const std::vector<std::filesystem::path> shots =
+            events_.PushDue(steps * static_cast<double>(kFrame), window_.handle());
         PumpEvents();
         FollowWindowSize();
         int stepped = 1;
@@ -174,15 +187,11 @@ int DesktopApp::Run() {
             continue;
         }
         ++frame;
+        for (const std::filesystem::path& shot : shots) {
+            if (!SaveWindow(shot)) exitCode = 1;
+        }
         if (screenshot && frame >= screenshotFrame) {
-            int width = 0, height = 0;
-            window_.DrawableSize(width, height);
-            try {
-                SaveScreenshot(window_.gl(), width, height, options_.screenshot);
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "longshot: %s\n", e.what());
-                exitCode = 1;
-            }
+            if (!SaveWindow(options_.screenshot)) exitCode = 1;
             break;
         }
         window_.Swap();

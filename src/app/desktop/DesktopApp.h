@@ -42,6 +42,7 @@ private:
     static std::filesystem::path FontFor(const DesktopOptions& options);
     void PumpEvents();
     void FollowWindowSize();
+    bool SaveWindow(const std::filesystem::path& file); // false, with a message, when it cannot
     bool WriteReport() const;
 
     DesktopOptions options_;

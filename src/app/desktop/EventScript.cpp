@@ -55,8 +55,18 @@ EventScript EventScript::Load(const std::filesystem::path& file) {
                 e.height > 16384) {
                 throw fail("resize needs a width and a height in points from 16 to 16384");
             }
+        } else if (kind == "shot") {
+            e.kind = Kind::Shot;
+            std::string name;
+            std::getline(words >> std::ws, name);
+            e.shot = name;
+            if (name.empty()) throw fail("shot needs a file name");
+            const std::filesystem::path folder = e.shot.has_parent_path() ? e.shot.parent_path() : ".";
+            if (!std::filesystem::is_directory(folder)) {
+                throw fail("the folder \"" + folder.string() + "\" of the shot does not exist");
+            }
         } else {
-            throw fail("unknown event \"" + kind + "\" (click, touch, key, text or resize)");
+            throw fail("unknown event \"" + kind + "\" (click, touch, key, text, resize or shot)");
         }
         script.events_.push_back(e);
     }
@@ -65,8 +75,16 @@ EventScript EventScript::Load(const std::filesystem::path& file) {
     return script;
 }
 
-void EventScript::PushDue(double seconds, SDL_Window* window) {
-    while (next_ < events_.size() && events_[next_].at <= seconds + 1e-9) Push(events_[next_++], window);
+std::vector<std::filesystem::path> EventScript::PushDue(double seconds, SDL_Window* window) {
+    std::vector<std::filesystem::path> shots;
+    for (; next_ < events_.size() && events_[next_].at <= seconds + 1e-9; ++next_) {
+        if (events_[next_].kind == Kind::Shot) {
+            shots.push_back(events_[next_].shot);
+        } else {
+            Push(events_[next_], window);
+        }
+    }
+    return shots;
 }
 
 void EventScript::Push(const Event& e, SDL_Window* window) const {
@@ -129,6 +147,8 @@ void EventScript::Push(const Event& e, SDL_Window* window) const {
         ev.text.windowID = windowId;
         std::memcpy(ev.text.text, e.text.data(), e.text.size());
         SDL_PushEvent(&ev);
+        break;
+    case Kind::Shot: // taken by the caller
         break;
     }
 }

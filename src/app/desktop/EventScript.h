@@ -16,6 +16,8 @@ namespace desktop {
 //   SECONDS key NAME       a key pressed and let go, by SDL's key name (Escape, W, Left, Space)
 //   SECONDS text WORDS     text typed
 //   SECONDS resize W H     the window resized to W × H points
+//   SECONDS shot FILE      a PNG of the frame drawn at that time written to FILE (its folder
+//                          must exist); the run goes on, so one run can show several screens
 // Blank lines and lines starting with '#' are skipped.
 class EventScript {
 public:
@@ -24,11 +26,12 @@ public:
     static EventScript Load(const std::filesystem::path& file);
 
     bool empty() const { return events_.empty(); }
-    // Pushes the events due by `seconds` of game time.
-    void PushDue(double seconds, SDL_Window* window);
+    // Pushes the events due by `seconds` of game time; returns the screenshots due, for the
+    // caller to take of the frame it draws next.
+    std::vector<std::filesystem::path> PushDue(double seconds, SDL_Window* window);
 
 private:
-    enum class Kind { Click, Touch, Key, Text, Resize };
+    enum class Kind { Click, Touch, Key, Text, Resize, Shot };
     struct Event {
         double at = 0;
         Kind kind = Kind::Click;
@@ -36,6 +39,7 @@ private:
         int key = 0; // SDL_Keycode
         int width = 0, height = 0;
         std::string text;
+        std::filesystem::path shot;
     };
     void Push(const Event& e, SDL_Window* window) const;
 

@@ -24,9 +24,13 @@ void SaveScreenshot(const GlFunctions& gl, int width, int height, const std::fil
     }
     // The window has no meaningful alpha: write it opaque.
     for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
-    if (!stbi_write_png(file.string().c_str(), width, height, 4, flipped.data(), static_cast<int>(row))) {
-        throw std::runtime_error("cannot write the screenshot " + file.string());
-    }
+    // Rows unfiltered: a little larger, but the smoke tests read them back quickly with Python's
+    // standard library alone.
+    const int filter = stbi_write_force_png_filter;
+    stbi_write_force_png_filter = 0;
+    const int written = stbi_write_png(file.string().c_str(), width, height, 4, flipped.data(), static_cast<int>(row));
+    stbi_write_force_png_filter = filter;
+    if (!written) throw std::runtime_error("cannot write the screenshot " + file.string());
 }
 
 } // namespace desktop
