@@ -31,6 +31,17 @@ FIT_LENGTH = 2.3          # a weapon's length (its turning diameter) in metres
 FIT_HEIGHT = 1.1          # and at most this tall
 
 
+# A kit item's model is boxes; a weapon seen up close in the shop may use other shapes.
+GRENADE = [
+    {"position": [0, 0, 0], "size": [0.07, 0.085, 0.07], "color": "#55633C", "mesh": "Sphere"},
+    {"position": [0, 0.046, 0], "size": [0.024, 0.022, 0.024], "color": "#4A4E55", "mesh": "Cylinder"},
+    {"position": [0, 0.048, 0.016], "size": [0.012, 0.012, 0.05], "rotation": [-25, 0, 0], "color": "#8A9096"},
+    {"position": [0, 0.05, -0.03], "size": [0.028, 0.004, 0.028], "rotation": [0, 0, 90], "color": "#B8BEC4",
+     "mesh": "Cylinder"},
+]
+PREVIEW_SHAPES = {"Grenade": GRENADE}
+
+
 def bounds(boxes):
     lo = [min(b["position"][i] - b["size"][i] / 2 for b in boxes) for i in range(3)]
     hi = [max(b["position"][i] + b["size"][i] / 2 for b in boxes) for i in range(3)]
@@ -47,7 +58,7 @@ def preview_model(name, boxes):
         part = {"name": f"Part{i + 1}", "layer": PREVIEW_LAYER,
                 "position": [round((b["position"][k] - centre[k]) * scale, 4) for k in range(3)],
                 "scale": [round(b["size"][k] * scale, 4) for k in range(3)],
-                "components": [{"type": "MeshRenderer", "mesh": "Box", "color": b["color"]}]}
+                "components": [{"type": "MeshRenderer", "mesh": b.get("mesh", "Box"), "color": b["color"]}]}
         if b.get("rotation"):
             part["rotation"] = b["rotation"]
         parts.append(part)
@@ -74,6 +85,7 @@ def main():
             name = json.load(f)["type"]
         with open(os.path.join(DATA, "Kit", "Items", name + ".json"), encoding="utf-8") as f:
             boxes = json.load(f).get("model")
+        boxes = PREVIEW_SHAPES.get(name, boxes)
         if not isinstance(boxes, list) or not boxes:
             raise SystemExit(f"Kit/Items/{name}.json: no model boxes to make the preview of {name} from")
         write(DATA, f"UIWeapon/{name}.json", preview_model(name, boxes))
