@@ -76,4 +76,37 @@ void BackendManager::TriggerCustomEvent(const std::string& /*analystics*/) {}
 
 void BackendManager::ClearPlayFabData() {}
 
+void BackendManager::ClientGetUserData(const std::string& /*playFabId*/,
+                                       std::function<void(bool, const BackendUserData*)> callBack) {
+    if (callBack) callBack(false, nullptr);
+}
+
+void BackendManager::GetSelfData() {}
+
+void BackendManager::UpdateUserData_Client(const std::string& /*key*/, const std::string& /*value*/) {}
+
+void BackendManager::DownloadGlobalLeaderBoard() {}
+void BackendManager::DownloadSelfCountryLeaderBoard() {}
+
+std::vector<BackendPlayerInfo> BackendManager::GetHeadShotLeadboardInfoList() const {
+    return _globalHeadShotLeaderBoardInfos;
+}
+
+std::vector<BackendPlayerInfo> BackendManager::GetSelfCountryLeaderBoardInfoList() const {
+    return _globalKillLeaderBoardInfos;
+}
+
+const BackendPlayerInfo* BackendManager::GetSelfHeadShotRankInfo() const {
+    return _selfHeadShotRankInfo ? &*_selfHeadShotRankInfo : nullptr;
+}
+
+const BackendPlayerInfo* BackendManager::GetSelfKillRankInfo() const {
+    return _selfKillRankInfo ? &*_selfKillRankInfo : nullptr;
+}
+
+void BackendManager::ClearLeaderBoardInfo(LeaderBoardType lbt) {
+    if (lbt == LeaderBoardType::HeadShot) _globalHeadShotLeaderBoardInfos.clear();
+    if (lbt == LeaderBoardType::Kill) _globalKillLeaderBoardInfos.clear();
+}
+
 } // namespace game

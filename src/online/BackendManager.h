@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "online/BackendPlayerInfo.h"
 #include "platform/object/Component.h"
@@ -13,7 +15,12 @@ namespace game {
 struct Analytics {
     static constexpr const char* watchRewardVideoAds = "Event_WatchRewardVideoAds";
     static constexpr const char* watchVideoAdsSuccess = "Event_WatchVideoAdsSuccess";
+    static constexpr const char* playMapLevel = "Event_PlayMapLevel";
+    static constexpr const char* playMapLevelSuccess = "Event_PlayMapLevelSuccess";
     static constexpr const char* unlockMapLevelPlane = "Event_Unlock_MapLevelPlane";
+    static constexpr const char* startPlayMapEvent = "Event_Start_Play_Map_";
+    static constexpr const char* endPlayMapEvent = "Event_GameEnd_Play_Map_";
+    static constexpr const char* revivalSuccess = "Event_Game_WatchAds_Revival_Success";
 };
 
 // The player's back-end session: display name, head icon and the two leaderboard totals. It
@@ -26,6 +33,16 @@ public:
     static BackendManager* GetInstance() { return instance.get(); }
 
     bool IsLoginedPlayFab = false;
+    int maxDownloadNum = 100;
+    std::string csPlayerData = "CSPlayerData";
+    int playfabDataSavedVersion = 0;
+    bool isFirstDownDownData = false;
+    bool isDownLoadingGlobalHeadShotLeaderBoard = false;
+    bool isDownLoadingGlobalKillLeaderBoard = false;
+    bool isNeedDownLoadGlobaHeadShotLeaderboard = true;
+    bool isNeedDownLoadGlobaKillLeaderboard = true;
+    std::string _globardHeadShotLeaderBoardName = "GlobalHeadShotLeaderboard_MaxNum";
+    std::string _globardKillLeaderBoardName = "GlobalKillLeaderboard_MaxNum";
     std::string selfDisPlayName;
     std::optional<BackendPlayerInfo> _selfHeadShotRankInfo;
     std::optional<BackendPlayerInfo> _selfKillRankInfo;
@@ -54,8 +71,28 @@ public:
     // Forgets the stored credentials before the application quits.
     void ClearPlayFabData();
 
+    // --- user data: the callback gets (true, data) or (false, nothing)
+    void ClientGetUserData(const std::string& playFabId, std::function<void(bool, const BackendUserData*)> callBack);
+    void GetSelfData();
+    // Writes one entry; does nothing when not logged in.
+    void UpdateUserData_Client(const std::string& key, const std::string& value);
+
+    // --- leaderboards: the rows downloaded so far, in rank order
+    void DownloadGlobalLeaderBoard();
+    void DownloadSelfCountryLeaderBoard();
+    std::vector<BackendPlayerInfo> GetHeadShotLeadboardInfoList() const;
+    std::vector<BackendPlayerInfo> GetSelfCountryLeaderBoardInfoList() const;
+    const BackendPlayerInfo* GetSelfHeadShotRankInfo() const;
+    const BackendPlayerInfo* GetSelfKillRankInfo() const;
+    void ClearLeaderBoardInfo(LeaderBoardType lbt);
+    void UpdateHeadShotLeaderBoard() { isNeedDownLoadGlobaHeadShotLeaderboard = true; }
+    void UpdatKillLeaderBoard() { isNeedDownLoadGlobaKillLeaderboard = true; }
+
 private:
     int _headIconIndex = -1;
+    // Rows by player, in the order they were added (the back-end's rank order).
+    std::vector<BackendPlayerInfo> _globalHeadShotLeaderBoardInfos;
+    std::vector<BackendPlayerInfo> _globalKillLeaderBoardInfos;
 };
 
 // The name as the back-end keeps it: "Guest" for an empty one, three blanks added to one of
