@@ -23,10 +23,10 @@ using platform::PlayerPrefs;
 namespace game {
 namespace {
 
-constexpr const char* WeaponKey = "weapon";            // the inventory's owned-weapons string
-constexpr const char* MapNamePrefix = "ChooseMapBtn";  // + the 1-based map number
-constexpr int AlwaysUnlockedMaps = 4;                  // maps written as unlocked whatever is stored
-constexpr const char* WeaponStringStart = "111";       // every written owned-weapons string starts so
+constexpr const char* WeaponKey = "weapon";           // the inventory's owned-weapons string
+constexpr const char* MapNamePrefix = "ChooseMapBtn"; // + the 1-based map number
+constexpr int AlwaysUnlockedMaps = 4;                 // maps written as unlocked whatever is stored
+constexpr const char* WeaponStringStart = "111";      // every written owned-weapons string starts so
 constexpr std::size_t MaxWeaponStringLength = 1024;
 constexpr int IntMax = std::numeric_limits<int>::max();
 
@@ -59,9 +59,7 @@ std::string Shown(const Json& value) {
 
 bool InRange(std::int64_t value, std::int64_t low, std::int64_t high) { return value >= low && value <= high; }
 
-std::string RangeText(std::int64_t low, std::int64_t high) {
-    return std::to_string(low) + ".." + std::to_string(high);
-}
+std::string RangeText(std::int64_t low, std::int64_t high) { return std::to_string(low) + ".." + std::to_string(high); }
 
 bool ReadInt(const Json& record, const std::string& name, int low, int high, int& out, std::string& error) {
     const auto it = record.find(name);

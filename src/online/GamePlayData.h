@@ -13,13 +13,13 @@ namespace game {
 // A cloud record that passed every check, ready to be copied into the local store.
 struct CloudSaveRecord {
     int savedDataVersion = 1;
-    std::string weapon;              // the owned-weapons string
+    std::string weapon; // the owned-weapons string
     int money = 0;
-    std::vector<int> mapLevels;      // map 1 first; at most GameConfig::totalMapNum
-    std::vector<int> mapUnlocks;     // same layout
+    std::vector<int> mapLevels;  // map 1 first; at most GameConfig::totalMapNum
+    std::vector<int> mapUnlocks; // same layout
     int headshotNum = 0;
     int killNum = 0;
-    int headIndex = -1;              // -1: none chosen yet, as the local store's default
+    int headIndex = -1; // -1: none chosen yet, as the local store's default
     int isNeedDownLoadLeaderboard = 0;
     int grenadeNum = 0;
 };
