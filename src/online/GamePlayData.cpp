@@ -61,40 +61,39 @@ bool InRange(std::int64_t value, std::int64_t low, std::int64_t high) { return v
 
 std::string RangeText(std::int64_t low, std::int64_t high) { return std::to_string(low) + ".." + std::to_string(high); }
 
-bool ReadInt(const Json& record, const std::string& name, int low, int high, int& out, std::string& error) {
+// The member `name` when the record has it and `is` holds for it; else nothing, with the reason.
+const Json* Member(const Json& record, const std::string& name, bool (Json::*is)() const noexcept, const char* kind,
+                   std::string& error) {
     const auto it = record.find(name);
     if (it == record.end()) {
         error = "missing member \"" + name + "\"";
-        return false;
+        return nullptr;
     }
-    if (!it->is_number_integer()) {
-        error = "\"" + name + "\" is " + Shown(*it) + ", not a whole number";
-        return false;
+    if (!((*it).*is)()) {
+        error = "\"" + name + "\" is " + Shown(*it) + ", not " + kind;
+        return nullptr;
     }
+    return &*it;
+}
+
+bool ReadInt(const Json& record, const std::string& name, int low, int high, int& out, std::string& error) {
+    const Json* member = Member(record, name, &Json::is_number_integer, "a whole number", error);
+    if (member == nullptr) return false;
     // An unsigned value above the signed range is out of any range this record allows.
-    const bool fits = !it->is_number_unsigned() ||
-                      it->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-    const std::int64_t value = fits ? it->get<std::int64_t>() : std::numeric_limits<std::int64_t>::max();
-    if (!fits || !InRange(value, low, high)) {
-        error = "\"" + name + "\" is " + Shown(*it) + ", outside " + RangeText(low, high);
+    const bool fits =
+        !member->is_number_unsigned() || member->get<std::uint64_t>() <= static_cast<std::uint64_t>(IntMax);
+    if (!fits || !InRange(member->get<std::int64_t>(), low, high)) {
+        error = "\"" + name + "\" is " + Shown(*member) + ", outside " + RangeText(low, high);
         return false;
     }
-    out = static_cast<int>(value);
+    out = member->get<int>();
     return true;
 }
 
 bool ReadString(const Json& record, const std::string& name, std::string& out, std::string& error) {
-    const auto it = record.find(name);
-    if (it == record.end()) {
-        error = "missing member \"" + name + "\"";
-        return false;
-    }
-    if (!it->is_string()) {
-        error = "\"" + name + "\" is " + Shown(*it) + ", not a string";
-        return false;
-    }
-    out = it->get<std::string>();
-    return true;
+    const Json* member = Member(record, name, &Json::is_string, "a string", error);
+    if (member != nullptr) out = member->get<std::string>();
+    return member != nullptr;
 }
 
 // The owned-weapons string as the inventory writes it: "111", then one '0' or '1' per record.

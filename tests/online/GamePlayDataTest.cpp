@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,22 +36,16 @@ namespace {
 game::EventManager& Bus() { return game::EventDispatcher::GetInstance().GetEventManagerInstance(); }
 
 // Every local key the merge may write, so a test can tell whether anything changed.
-const std::vector<std::string> kMergedKeys = {"SavedDataVersion",
-                                              "weapon",
-                                              "PlayerMoney",
-                                              "ChooseMapBtn1",
-                                              "ChooseMapBtn2",
-                                              "ChooseMapBtn3",
-                                              "ChooseMapBtn4",
-                                              "IsCostMapss_ChooseMapBtn1",
-                                              "IsCostMapss_ChooseMapBtn2",
-                                              "IsCostMapss_ChooseMapBtn3",
-                                              "IsCostMapss_ChooseMapBtn4",
-                                              "HeadshotNum",
-                                              "KillNum",
-                                              "SelfHeadIndex",
-                                              "IsNeedDownLoadLeaderboard",
-                                              "CsShootGrenadeNum"};
+std::vector<std::string> MergedKeys() {
+    std::vector<std::string> keys = {
+        "SavedDataVersion",          "weapon",           "PlayerMoney", "HeadshotNum", "KillNum", "SelfHeadIndex",
+        "IsNeedDownLoadLeaderboard", "CsShootGrenadeNum"};
+    for (int map = 1; map <= 4; ++map) {
+        keys.push_back("ChooseMapBtn" + std::to_string(map));
+        keys.push_back("IsCostMapss_ChooseMapBtn" + std::to_string(map));
+    }
+    return keys;
+}
 
 // A record that passes every check, with values unlike the local ones the fixture stores.
 json CloudRecord(int version) {
@@ -60,16 +55,23 @@ json CloudRecord(int version) {
         {"IsNeedDownLoadLeaderboard", 1}, {"Grenade", 42}};
 }
 
+// The game in process with no service to answer: the tests fake the session's state themselves.
+std::unique_ptr<host::GameHost> BootedOffline(const std::filesystem::path& home) {
+    host::HostOptions options = testing_support::HostOptionsFor(home);
+    options.backend = "offline";
+    auto host = std::make_unique<host::GameHost>(options);
+    if (!host->Boot()) return nullptr;
+    host->Step();
+    return host;
+}
+
 BackendUserData UserDataWith(const std::string& record) { return {{"CSPlayerData", {record, "public"}}}; }
 
 class GamePlayDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        host::HostOptions options = testing_support::HostOptionsFor(home.root());
-        options.backend = "offline"; // the session is faked below; no service answers
-        host = std::make_unique<host::GameHost>(options);
-        ASSERT_TRUE(host->Boot());
-        host->Step();
+        host = BootedOffline(home.root());
+        ASSERT_NE(host, nullptr);
         backend = BackendManager::GetInstance();
         ASSERT_NE(backend, nullptr);
         // What a successful read of the player's data leaves behind.
@@ -109,7 +111,7 @@ protected:
     }
     std::map<std::string, std::string> Snapshot() const {
         std::map<std::string, std::string> out;
-        for (const std::string& key : kMergedKeys) out[key] = host->store().Describe(key);
+        for (const std::string& key : MergedKeys()) out[key] = host->store().Describe(key);
         return out;
     }
     std::string Stored(const std::string& key) const { return host->store().Describe(key); }
@@ -383,11 +385,8 @@ TEST(GamePlayDataTwoDevicesTest, ASecondDeviceGetsTheFirstOnesProgressBackThroug
     std::string record;
     {
         testing_support::TempFolder home;
-        host::HostOptions options = testing_support::HostOptionsFor(home.root());
-        options.backend = "offline";
-        host::GameHost first(options);
-        ASSERT_TRUE(first.Boot());
-        first.Step();
+        const auto first = BootedOffline(home.root());
+        ASSERT_NE(first, nullptr);
         ArchiveData& a = ArchiveData::GetInstance();
         a.SetPlayerMoney(900);
         a.SetMapLevel("ChooseMapBtn2", 31);
@@ -397,18 +396,15 @@ TEST(GamePlayDataTwoDevicesTest, ASecondDeviceGetsTheFirstOnesProgressBackThroug
         record = GamePlayData::BuildCloudRecord(9);
     }
     testing_support::TempFolder home;
-    host::HostOptions options = testing_support::HostOptionsFor(home.root());
-    options.backend = "offline";
-    host::GameHost second(options);
-    ASSERT_TRUE(second.Boot());
-    second.Step();
+    const auto second = BootedOffline(home.root());
+    ASSERT_NE(second, nullptr);
     BackendManager::GetInstance()->isFirstDownDownData = true;
     GamePlayData::DealPlayFabSavedData(UserDataWith(record));
-    EXPECT_EQ(second.store().Describe("PlayerMoney"), "900");
-    EXPECT_EQ(second.store().Describe("ChooseMapBtn2"), "31");
-    EXPECT_EQ(second.store().Describe("KillNum"), "64");
-    EXPECT_EQ(second.store().Describe("CsShootGrenadeNum"), "13");
-    EXPECT_EQ(second.store().Describe("SavedDataVersion"), "9");
+    EXPECT_EQ(second->store().Describe("PlayerMoney"), "900");
+    EXPECT_EQ(second->store().Describe("ChooseMapBtn2"), "31");
+    EXPECT_EQ(second->store().Describe("KillNum"), "64");
+    EXPECT_EQ(second->store().Describe("CsShootGrenadeNum"), "13");
+    EXPECT_EQ(second->store().Describe("SavedDataVersion"), "9");
 }
 
 } // namespace
