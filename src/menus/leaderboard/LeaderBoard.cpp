@@ -130,7 +130,8 @@ void LeaderBoard::StyleTabs() {
     // The first child of a tab dims it while it is not the one shown.
     const auto dim = [](platform::Button* tab, bool selected) {
         if (!tab || tab->transform().childCount() == 0) return;
-        if (auto* image = tab->transform().GetChild(0)->gameObject().GetComponent<platform::Image>()) image->SetEnabled(!selected);
+        if (auto* image = tab->transform().GetChild(0)->gameObject().GetComponent<platform::Image>())
+            image->SetEnabled(!selected);
     };
     dim(_headShotBtn.get(), headShot);
     dim(_killBtn.get(), !headShot);

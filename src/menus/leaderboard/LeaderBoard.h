@@ -25,31 +25,31 @@ public:
     static inline platform::Ref<LeaderBoard> Instance;
 
     // --- widgets
-    platform::Ref<platform::Image> _titleImg;             // "Image_TitleImage"
-    platform::Ref<platform::Text> _titleTxt;              // "Text_Title"
-    platform::Ref<platform::Button> _headShotBtn;         // "Button_HeadShot"
-    platform::Ref<platform::Button> _killBtn;             // "Button_Kill"
-    platform::Ref<platform::Button> _selfUpdateBtn;       // "Button_Refresh"
-    platform::Ref<platform::Button> _closeBtn;            // "Button_Close"
-    platform::Ref<platform::Text> _rankNumTxt;            // "Text_SelfRank"
-    platform::Ref<platform::Text> _playerNameTxt;         // "Text_SelfName"
-    platform::Ref<platform::Text> _rankItemCountTxt;      // "Text_SelfKillNum"
-    platform::Ref<platform::Image> _selfCountryImg;       // "Image_SelfCountry"
-    platform::Ref<platform::Image> _selfHeadImg;          // "Image_SelfHead"
-    platform::Ref<platform::Image> _selfRankImg;          // "Image_SelfRank": the medal of ranks 1 to 3
+    platform::Ref<platform::Image> _titleImg;                     // "Image_TitleImage"
+    platform::Ref<platform::Text> _titleTxt;                      // "Text_Title"
+    platform::Ref<platform::Button> _headShotBtn;                 // "Button_HeadShot"
+    platform::Ref<platform::Button> _killBtn;                     // "Button_Kill"
+    platform::Ref<platform::Button> _selfUpdateBtn;               // "Button_Refresh"
+    platform::Ref<platform::Button> _closeBtn;                    // "Button_Close"
+    platform::Ref<platform::Text> _rankNumTxt;                    // "Text_SelfRank"
+    platform::Ref<platform::Text> _playerNameTxt;                 // "Text_SelfName"
+    platform::Ref<platform::Text> _rankItemCountTxt;              // "Text_SelfKillNum"
+    platform::Ref<platform::Image> _selfCountryImg;               // "Image_SelfCountry"
+    platform::Ref<platform::Image> _selfHeadImg;                  // "Image_SelfHead"
+    platform::Ref<platform::Image> _selfRankImg;                  // "Image_SelfRank": the medal of ranks 1 to 3
     platform::Ref<platform::GameObject> _downLoadLeaderBoardTips; // "DownLoadLeaderBoardTips"
-    platform::Ref<platform::Image> _downloadLeadboardImg; // the spinner: the notice's first image
-    platform::Ref<platform::GameObject> _selfRankItem;    // "SelfRow": the player's own row
+    platform::Ref<platform::Image> _downloadLeadboardImg;         // the spinner: the notice's first image
+    platform::Ref<platform::GameObject> _selfRankItem;            // "SelfRow": the player's own row
     platform::Ref<platform::GameObject> _nullLeaderboardTips;     // "NullLeaderboardTips"
     platform::Ref<platform::GameObject> _leaderBoardItemParent;   // "LeaderBoardItemContent"
-    platform::Ref<LeaderBoardItem> _leaderBoardItem;      // the row template (data)
+    platform::Ref<LeaderBoardItem> _leaderBoardItem;              // the row template (data)
 
     // --- state
     bool _isShowLoadingAnimation = false;
     std::vector<platform::Ref<LeaderBoardItem>> _allLeaderBoardItemList; // rows "Row1".., reused
     LeaderBoardType _currentLeaderBoardType = LeaderBoardType::Null;
     std::vector<BackendPlayerInfo> _leaderBoardInfoList; // the rows shown
-    bool isUpdatingHeadshot = false; // a refresh of the headshot board is pending
+    bool isUpdatingHeadshot = false;                     // a refresh of the headshot board is pending
     bool isUpdatingKill = false;
 
     // --- timing
@@ -58,10 +58,10 @@ public:
 
     void Load(platform::Fields& fields) override;
     void Awake() override;
-    void OnEnable() override;  // clears the pending refreshes, hides the own row, listens
+    void OnEnable() override; // clears the pending refreshes, hides the own row, listens
     void OnDisable() override;
     void OnDestroy() override;
-    void Update() override;    // turns the spinner
+    void Update() override; // turns the spinner
     // Opening the window always shows the headshot board.
     void OnWindowEnable() override { OnEnableChooseHeadShot(); }
 

@@ -31,13 +31,13 @@ public:
     platform::Ref<platform::Image> _itemBgImg;       // the row's own image
 
     // --- state
-    int _itemRank = 1;                                    // the row's 1-based position in the list
-    std::optional<BackendPlayerInfo> _playFabPlayerInfo;  // the row's entry; none until Init
+    int _itemRank = 1;                                                     // the row's 1-based position in the list
+    std::optional<BackendPlayerInfo> _playFabPlayerInfo;                   // the row's entry; none until Init
     platform::Color _firstColor, _secondColor, _thirdColor, _defaultColor; // backgrounds of ranks 1, 2, 3, others
 
     void Load(platform::Fields& fields) override;
     void Awake() override;
-    void OnEnable() override;  // listens for avatar pictures
+    void OnEnable() override; // listens for avatar pictures
     void OnDisable() override;
 
     // Shows `pfpi` at rank `_rank`.
