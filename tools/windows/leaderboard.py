@@ -74,7 +74,7 @@ def tab(name, pos, texts):
 
 
 def header():
-    y = 238
+    y = 234
     player_left = COL_HEAD - 32  # the player's column holds the head, the flag and the name
     return obj("Header", [rect((ROW[0], 40), (LIST_X, y))], [
         label("Text_HeaderRank", T_RANK, 22, pos=(COL_RANK + 30, 0), box=(150, 40)),

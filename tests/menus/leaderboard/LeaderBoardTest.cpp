@@ -44,7 +44,8 @@ BackendPlayerInfo Entry(int rank, const std::string& id, const std::string& name
 // `count` rows ranked 1.., ids "P1".., values falling from 1000.
 std::vector<BackendPlayerInfo> Rows(int count, const std::string& prefix = "P") {
     std::vector<BackendPlayerInfo> rows;
-    for (int i = 1; i <= count; ++i) rows.push_back(Entry(i, prefix + std::to_string(i), prefix + "layer" + std::to_string(i), 1000 - i));
+    for (int i = 1; i <= count; ++i)
+        rows.push_back(Entry(i, prefix + std::to_string(i), prefix + "layer" + std::to_string(i), 1000 - i));
     return rows;
 }
 
@@ -74,7 +75,8 @@ protected:
     }
     // What the player does: the menu's rank button.
     void Open() {
-        Play("expect visible Button_Rank/Image_Face \"true\"\ntap Button_Rank\nstep 2\nexpect windows \"main=[LeaderBoard] popup=[] game=[]\"\n");
+        Play("expect visible Button_Rank/Image_Face \"true\"\ntap Button_Rank\nstep 2\nexpect windows "
+             "\"main=[LeaderBoard] popup=[] game=[]\"\n");
         window = LeaderBoard::Instance.get();
         ASSERT_NE(window, nullptr);
     }
@@ -316,7 +318,8 @@ TEST_F(LeaderBoardTest, RefreshAsksForADownloadOnceUntilTheBoardArrives) {
     EXPECT_TRUE(backend->isNeedDownLoadGlobaHeadShotLeaderboard);
     EXPECT_TRUE(backend->GetHeadShotLeadboardInfoList().empty());
     EXPECT_TRUE(window->isUpdatingHeadshot);
-    Play("expect visible DownLoadLeaderBoardTips \"true\"\nexpect visible Row1 \"false\"\nexpect visible SelfRow \"false\"\n");
+    Play("expect visible DownLoadLeaderBoardTips \"true\"\nexpect visible Row1 \"false\"\nexpect visible SelfRow "
+         "\"false\"\n");
 
     // The rows land, but before their event a second press changes nothing.
     backend->SetLeaderBoardRows(LeaderBoardType::HeadShot, Rows(2, "N"));
@@ -327,7 +330,8 @@ TEST_F(LeaderBoardTest, RefreshAsksForADownloadOnceUntilTheBoardArrives) {
 
     Events().TriggerEvent(EventStringEnum::OnPlayFabLeaderBoardChanged);
     EXPECT_FALSE(window->isUpdatingHeadshot);
-    Play("expect visible DownLoadLeaderBoardTips \"false\"\nexpect text Row2/Text_Name \"Nlayer2\"\nexpect visible Row3 \"false\"\n");
+    Play("expect visible DownLoadLeaderBoardTips \"false\"\nexpect text Row2/Text_Name \"Nlayer2\"\nexpect visible "
+         "Row3 \"false\"\n");
 
     // The kill tab has its own pending refresh; the headshot one is free again.
     Play("tap Button_Kill\ntap Button_Refresh\n");
