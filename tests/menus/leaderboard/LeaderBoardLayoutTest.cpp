@@ -32,8 +32,8 @@ namespace {
 
 const char* const kLanguages[] = {"English", "ChineseSimplified", "ChineseTraditional", "Japanese", "Portuguese"};
 // The window's parts, each a box of its own.
-const char* const kParts[] = {"Image_TitleImage", "Button_Close", "Button_HeadShot", "Button_Kill", "Button_Refresh",
-                              "Header",           "SelfRow",      "ListScroll"};
+const char* const kParts[] = {"Image_TitleImage", "Button_Close", "Button_HeadShot", "Button_Kill",
+                              "Button_Refresh",   "Header",       "SelfRow",         "ListScroll"};
 // A row's columns (the own row's have the same places).
 const char* const kColumns[] = {"Text_Rank", "Image_Rank", "Image_Head", "Image_Country", "Text_Name", "Text_KillNum"};
 
@@ -104,8 +104,8 @@ TEST_P(LeaderBoardLayoutTest, PartsAndColumnsStayOnTheWindowAndApart) {
     ExpectApartInside(root, kParts, panel);
     platform::Transform& row = window->_allLeaderBoardItemList.at(0)->transform();
     ExpectApartInside(row, kColumns, Bounds(*row.gameObject().GetComponent<platform::RectTransform>()));
-    const char* const selfColumns[] = {"Text_SelfRank", "Image_SelfRank", "Image_SelfHead", "Image_SelfCountry",
-                                       "Text_SelfName", "Text_SelfKillNum"};
+    const char* const selfColumns[] = {"Text_SelfRank",     "Image_SelfRank", "Image_SelfHead",
+                                       "Image_SelfCountry", "Text_SelfName",  "Text_SelfKillNum"};
     ExpectApartInside(window->_selfRankItem->transform(), selfColumns,
                       Bounds(*window->_selfRankItem->GetComponent<platform::RectTransform>()));
     // The notices sit over the list.
@@ -126,7 +126,8 @@ TEST_P(LeaderBoardLayoutTest, EveryTextFitsItsBox) {
     EXPECT_GE(localized, 9);
     for (int language = 1; language <= 5; ++language) {
         for (LeaderBoardType type : {LeaderBoardType::HeadShot, LeaderBoardType::Kill})
-            ExpectFits(*window->_titleTxt, std::string(LeaderBoard::BoardTitle(type, static_cast<GameLanguage>(language))));
+            ExpectFits(*window->_titleTxt,
+                       std::string(LeaderBoard::BoardTitle(type, static_cast<GameLanguage>(language))));
     }
     // What the rows write: the longest name wraps onto two lines at most, the largest total and rank fit.
     LeaderBoardItem& row = *window->_allLeaderBoardItemList.at(0);
