@@ -1216,6 +1216,12 @@ def make_leaderboard_art(data):
         c = Canvas(512, 96)
         banner(c, color, emblem)
         c.save(os.path.join(data, "LeaderBoard", "LeaderBoardTitleImg", name + ".png"))
+    # The downloading spinner: twelve dots fading round a circle; the screen turns it in steps.
+    c = Canvas(96, 96)
+    for i in range(12):
+        a = math.radians(i * 30 - 90)
+        c.fill(circle(48 + 34 * math.cos(a), 48 + 34 * math.sin(a), 4.5 + i * 0.35), (255, 255, 255, 50 + i * 17))
+    c.save(os.path.join(data, "LeaderBoard", "Loading.png"))
 
 
 # ---------------------------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 #include "menus/MenusComponents.h"
 
 #include "menus/coin/AssetCoin.h"
+#include "menus/leaderboard/LeaderBoard.h"
+#include "menus/leaderboard/LeaderBoardItem.h"
 #include "menus/luckdraw/LuckDraw.h"
 #include "menus/luckdraw/LuckDrawItem.h"
 #include "menus/luckdraw/LuckDrawPlane.h"
@@ -57,6 +59,9 @@ void RegisterMenusComponents(platform::ComponentRegistry& registry) {
     // The mission's result.
     registry.Register<Settlement>("Settlement");
     registry.Register<TryWeaponPlane>("TryWeaponPlane");
+    // The leaderboards.
+    registry.Register<LeaderBoard>("LeaderBoard");
+    registry.Register<LeaderBoardItem>("LeaderBoardItem");
 }
 
 } // namespace game

@@ -1,5 +1,8 @@
 #include "online/BackendManager.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "core/events/EventDispatcher.h"
 #include "core/events/EventStringEnum.h"
 #include "core/resources/ResourceManager.h"
@@ -107,6 +110,19 @@ const BackendPlayerInfo* BackendManager::GetSelfKillRankInfo() const {
 void BackendManager::ClearLeaderBoardInfo(LeaderBoardType lbt) {
     if (lbt == LeaderBoardType::HeadShot) _globalHeadShotLeaderBoardInfos.clear();
     if (lbt == LeaderBoardType::Kill) _globalKillLeaderBoardInfos.clear();
+}
+
+void BackendManager::SetLeaderBoardRows(LeaderBoardType lbt, std::vector<BackendPlayerInfo> rows) {
+    std::vector<BackendPlayerInfo>* board = lbt == LeaderBoardType::HeadShot ? &_globalHeadShotLeaderBoardInfos
+                                            : lbt == LeaderBoardType::Kill   ? &_globalKillLeaderBoardInfos
+                                                                             : nullptr;
+    if (!board) return;
+    board->clear();
+    for (BackendPlayerInfo& row : rows) {
+        const bool listed = std::any_of(board->begin(), board->end(),
+                                        [&](const BackendPlayerInfo& r) { return r.playFabId == row.playFabId; });
+        if (row._rank <= kMaxListedRank && !listed) board->push_back(std::move(row));
+    }
 }
 
 } // namespace game

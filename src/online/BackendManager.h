@@ -85,6 +85,11 @@ public:
     const BackendPlayerInfo* GetSelfHeadShotRankInfo() const;
     const BackendPlayerInfo* GetSelfKillRankInfo() const;
     void ClearLeaderBoardInfo(LeaderBoardType lbt);
+    // Replaces the stored rows of a board with `rows`, given in rank order, keeping ranks up to
+    // kMaxListedRank and each player's first row (`Null`: nothing happens). A download's answer
+    // lands here; tests fill a board with it.
+    static constexpr int kMaxListedRank = 100;
+    void SetLeaderBoardRows(LeaderBoardType lbt, std::vector<BackendPlayerInfo> rows);
     void UpdateHeadShotLeaderBoard() { isNeedDownLoadGlobaHeadShotLeaderboard = true; }
     void UpdatKillLeaderBoard() { isNeedDownLoadGlobaKillLeaderboard = true; }
 

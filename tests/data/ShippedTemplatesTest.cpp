@@ -106,6 +106,8 @@ const std::vector<Kind> kKinds = {
     {"UIInterface/LuckDrawPlane",
      {"LuckDrawPlane", "LuckDraw", "LuckDrawItem", "AudioSource", "AudioVolumeRunTimeManager", "RotateModel"}},
     {"UIInterface/Settlement", {"Settlement", "TryWeaponPlane"}},
+    {"UIInterface/LeaderBoard",
+     {"LeaderBoard", "LeaderBoardItem", "ScrollRect", "GridLayoutGroup", "ContentSizeFitter"}},
     {"UIInterface/Common/Tips", {"Tips"}},
     {"UIInterface/Common/UIWindowPanel", {"UIWindowPanel"}},
     {"LoadingOnce/", {"LoadingOnces"}},

@@ -26,9 +26,9 @@ Each case is one ctest:
   windows   every window around the missions in English and Japanese, reached by clicks as a
             player reaches them: the menu, the daily sign-in and its reward, the lucky draw and
             the reward of its free spin, the profile with its head picker and weapons panel,
-            settings, the quit question, the shop, the level panel, the loading window with its
-            tip, and the result of a won and of a lost mission; each is a picture, not the bare
-            menu, with its titles drawn and localized (windows_LANGUAGE_WINDOW.png)
+            settings, the quit question, the shop, both leaderboards, the level panel, the loading
+            window with its tip, and the result of a won and of a lost mission; each is a picture,
+            not the bare menu, with its titles drawn and localized (windows_LANGUAGE_WINDOW.png)
 
 The pictures stay in the output folder for a person to look at. Standard library only."""
 
@@ -235,7 +235,7 @@ def case_start(r, c):
         pics[lang] = pic
         c.not_blank(pic)
         c.text_in_box(pic, "title", pic.canvas_box(*MENU_TITLE), background, 150)
-        for name, x in (("Lobby button", -400), ("Play button", 400)):
+        for name, x in (("Lobby button", -534), ("Play button", 534)):
             c.text_in_box(pic, name, pic.canvas_box(x, MENU_BAR_Y, 240, 60), None, 20)
     title = pics["English"].canvas_box(*MENU_TITLE)
     for a, b in (("English", "Japanese"), ("English", "Chinese"), ("Chinese", "ChineseTraditional")):
@@ -474,7 +474,7 @@ def case_pause(r, c):
 CASES["pause"] = case_pause
 
 
-SHOP_BUTTON = (0.5 + 133 / 1334, 0.5 + 315 / 750)  # the bottom row's third cell, as window fractions
+SHOP_BUTTON = (0.5, 0.5 + 315 / 750)  # the bottom row's third cell, as window fractions
 
 
 def preview_colours(pic, box):
@@ -525,14 +525,15 @@ def window_fraction(cx, cy):
 
 # Where the windows' buttons are, in canvas units, from the templates (data/UIInterface/*.json,
 # made by tools/windows/*.py). The menu's bottom row is a grid of cells a fifth of the screen wide
-# with the ranking button hidden, so its four buttons sit at -400, -133, 133 and 400.
+# (lobby, maps, shop, ranking, play), so its five buttons sit at -534, -267, 0, 267 and 534.
 MENU_SIGN_IN = (-500, 150)     # MapChoosePlane: MenuCentre/Button_SignIn
 MENU_LUCK_DRAW = (-500, 40)    # MenuCentre/Button_LuckDraw
 MENU_PROFILE = (-452, 327)     # TopPlane/Button_SelfInfo
 MENU_SETTINGS = (537, 327)     # TopPlane/Button_Setting
-MENU_MAPS = (-133, -315)       # BottomPlane/BottomGrid/Button_Map
-MENU_SHOP = (133, -315)        # BottomPlane/BottomGrid/Button_Shop
-MENU_PLAY = (400, -315)        # BottomPlane/BottomGrid/Button_Play: with the level panel up, plays its level
+MENU_MAPS = (-267, -315)       # BottomPlane/BottomGrid/Button_Map
+MENU_SHOP = (0, -315)          # BottomPlane/BottomGrid/Button_Shop
+MENU_RANK = (267, -315)        # BottomPlane/BottomGrid/Button_Rank
+MENU_PLAY = (534, -315)        # BottomPlane/BottomGrid/Button_Play: with the level panel up, plays its level
 SIGN_IN_DAY1 = (-375, 80)      # SignInPlane: SignInItemParent/Day1
 SIGN_IN_CLOSE = (540, 300)     # SignInPlane: Button_Close
 REWARD_CLOSE = (0, 0)          # either window's RecieveReward/Button_CloseGift, the whole window
@@ -545,6 +546,8 @@ PROFILE_CLOSE = (510, 282)     # Panel/Button_Close
 SETTINGS_CLOSE = (330, 310)    # Setting: Button_Close
 QUIT_STAY = (160, -70)         # QuitGame: Image_MiddleContent/Button_ContinuePlay
 SHOP_BACK = (-557, 250)        # ShopPlane: Button_Back
+BOARD_KILLS = (-465, 90)       # LeaderBoard: Panel/Button_Kill
+BOARD_CLOSE = (568, 310)       # LeaderBoard: Panel/Button_Close
 
 # A spin of the wheel runs 14.6 to 15.6 s before its reward panel opens (by the seeded draw), and
 # the panel takes 0.4 s more to grow.
@@ -564,6 +567,9 @@ WINDOW_TEXTS = {
     "settings": [("title", (0, 305, 500, 70)), ("Music label", (-120, 215, 300, 60))],
     "quit": [("question", (0, 70, 640, 80)), ("Leave button", (-160, -70, 260, 60))],
     "shop": [("tab", (-120, 250, 210, 60)), ("Back button", (-557, 250, 160, 60))],
+    "leaderboard": [("title", (135, 302, 300, 56)), ("Kills tab", (-465, 90, 220, 56)),
+                    ("column names", (135, 234, 880, 36)), ("downloading notice", (135, -154, 740, 60))],
+    "leaderboard_kills": [("title", (135, 302, 300, 56))],
     "maps": [("choosing tip", (-557, 142, 200, 160)), ("first map's name", (-278, 101, 270, 44))],
     "loading": [("tip", (0, -205, 1100, 80))],
     "win": [("title", (0, 262, 900, 90)), ("Next button", (330, -262, 260, 70))],
@@ -573,7 +579,7 @@ WINDOW_TEXTS = {
 WINDOW_SAME_TEXTS = {"maps": [("first level", (-40, 207, 136, 104))]}
 # A panel opened inside a window must change the window it is opened from.
 WINDOW_PARENTS = {"signin_reward": "signin", "luckdraw_reward": "luckdraw", "profile_heads": "profile",
-                  "profile_weapons": "profile"}
+                  "profile_weapons": "profile", "leaderboard_kills": "leaderboard"}
 
 
 class Moves:
@@ -629,8 +635,8 @@ def reward_moves():
 
 
 def menu_moves():
-    """The menu itself, the profile and its two panels, settings, quit, the shop, the level panel and
-    the loading window of the level it plays."""
+    """The menu itself, the profile and its two panels, settings, quit, the shop, both leaderboards,
+    the level panel and the loading window of the level it plays."""
     m = Moves(2.5).shot("menu")
     m.click(MENU_PROFILE, 1.0).shot("profile")
     m.click(PROFILE_HEADS, 1.0).shot("profile_heads").click(PROFILE_BACK)
@@ -638,6 +644,7 @@ def menu_moves():
     m.click(MENU_SETTINGS, 1.0).shot("settings").click(SETTINGS_CLOSE)
     m.key("Escape").shot("quit").click(QUIT_STAY)
     m.click(MENU_SHOP, 1.0).shot("shop").click(SHOP_BACK)
+    m.click(MENU_RANK, 1.0).shot("leaderboard").click(BOARD_KILLS, 0.5).shot("leaderboard_kills").click(BOARD_CLOSE)
     m.click(MENU_MAPS, 1.0).shot("maps")
     # The scene loads in a few frames, then the window waits 0.1 s: the shot falls in between.
     m.click(MENU_PLAY, 0.05).shot("loading", 0.1)
