@@ -48,6 +48,15 @@ int ClampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, I
 
 void Fire(const char* event) { EventDispatcher::GetInstance().GetEventManagerInstance().TriggerEvent(event); }
 
+// The country code of each of a profile's locations (none for a location without one).
+std::vector<std::optional<std::string>> CountryCodes(const json& profile) {
+    std::vector<std::optional<std::string>> codes;
+    if (const json* locations = Member(profile, "locations"); locations && locations->is_array()) {
+        for (const json& location : *locations) codes.push_back(StringAt(location, "countryCode"));
+    }
+    return codes;
+}
+
 std::optional<BackendPlayerProfile> ReadProfile(const json& p) {
     BackendPlayerProfile profile;
     const auto id = StringAt(p, "playerId");
@@ -56,9 +65,7 @@ std::optional<BackendPlayerProfile> ReadProfile(const json& p) {
     profile.displayName = StringAt(p, "displayName");
     profile.created = StringAt(p, "created").value_or("");
     profile.avatarUrl = StringAt(p, "avatarUrl").value_or("");
-    if (const json* locations = Member(p, "locations"); locations && locations->is_array()) {
-        for (const json& location : *locations) profile.locationCountryCodes.push_back(StringAt(location, "countryCode"));
-    }
+    profile.locationCountryCodes = CountryCodes(p);
     return profile;
 }
 
@@ -439,19 +446,19 @@ void BackendManager::GetPlayerLeaderBoardResult(const std::string& statisticName
     }
     std::vector<BackendPlayerInfo>& board = headShot ? _globalHeadShotLeaderBoardInfos : _globalKillLeaderBoardInfos;
     const std::string selfId = GetSelfPlayFabId();
+    const json noProfile = json::object();
     bool selfChanged = false;
     for (const json& row : *rows) {
         const auto playerId = StringAt(row, "playerId");
         const auto position = IntegerAt(row, "position");
         if (!playerId || !position || *position < 0) continue; // a row the service garbled
         const json* profileJson = Member(row, "profile");
-        const auto profile = profileJson ? ReadProfile(*profileJson) : std::nullopt;
+        const json& profile = profileJson ? *profileJson : noProfile;
         BackendPlayerInfo info;
         info.playFabId = *playerId;
-        const std::optional<std::string> name = profileJson ? StringAt(*profileJson, "displayName") : std::nullopt;
+        const std::optional<std::string> name = StringAt(profile, "displayName");
         info.displayName = name && !name->empty() ? *name : *playerId;
-        const std::vector<std::optional<std::string>> noCodes;
-        const auto& codes = profile ? profile->locationCountryCodes : noCodes;
+        const auto codes = CountryCodes(profile);
         info.countryCode = codes.empty() ? "UnKnown" : codes.front().value_or("");
         info._rank = ClampToInt(*position + 1);
         info._maxRankItemCount = ClampToInt(IntegerAt(row, "value").value_or(0));
@@ -463,7 +470,7 @@ void BackendManager::GetPlayerLeaderBoardResult(const std::string& statisticName
                 selfChanged = true;
             }
         }
-        const std::string avatarUrl = profileJson ? StringAt(*profileJson, "avatarUrl").value_or("") : "";
+        const std::string avatarUrl = StringAt(profile, "avatarUrl").value_or("");
         if (avatarUrl.size() > 5) LoadImgFromInternet(*playerId, avatarUrl);
     }
     Fire(EventStringEnum::OnPlayFabLeaderBoardChanged);
