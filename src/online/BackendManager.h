@@ -1,11 +1,16 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "online/BackendPlayerInfo.h"
+#include "platform/net/JsonApiClient.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
 
@@ -23,20 +28,40 @@ struct Analytics {
     static constexpr const char* revivalSuccess = "Event_Game_WatchAds_Revival_Success";
 };
 
-// The player's back-end session: display name, head icon and the two leaderboard totals. It
-// lives on the persistent root for the whole run. This build plays offline: no login happens,
-// so the totals and the profile are kept in the local store only, and the next session that
-// logs in posts the full totals.
+// The back-end's answer to a login. The ticket is a secret: it goes into requests, never a log.
+struct BackendLoginResult {
+    std::string playerId;
+    std::string sessionTicket;
+    bool newlyCreated = false;
+};
+
+// A player's profile as the back-end reports it.
+struct BackendPlayerProfile {
+    std::string playerId;
+    std::optional<std::string> displayName; // none when never set
+    std::string created;
+    std::string avatarUrl;
+    std::vector<std::optional<std::string>> locationCountryCodes; // one per location; none: no code
+};
+
+// The player's back-end session: login by the device's identifier on the first frame, then the
+// profile (display name, country, head icon), the own rows and the two leaderboards, the
+// statistic totals, the cloud-save record and the title data. Every operation is asynchronous:
+// its answer arrives on the main thread in a later frame, and a failure is only logged (the
+// game plays on offline). Totals, name and head icon are kept in the local store first, so
+// nothing is lost while the service cannot be reached; the next post carries the full totals.
+// It lives on the persistent root for the whole run.
 class BackendManager : public platform::Component {
 public:
     static inline platform::Ref<BackendManager> instance;
     static BackendManager* GetInstance() { return instance.get(); }
 
-    bool IsLoginedPlayFab = false;
-    int maxDownloadNum = 100;
+    // --- state
+    bool IsLoginedPlayFab = false; // set once the login succeeded; never cleared
+    int maxDownloadNum = 100;      // rows asked for when a whole leaderboard is downloaded
     std::string csPlayerData = "CSPlayerData";
-    int playfabDataSavedVersion = 0;
-    bool isFirstDownDownData = false;
+    int playfabDataSavedVersion = 0;  // the save version last confirmed in the cloud
+    bool isFirstDownDownData = false; // the user data was read after login (uploads wait for it)
     bool isDownLoadingGlobalHeadShotLeaderBoard = false;
     bool isDownLoadingGlobalKillLeaderBoard = false;
     bool isNeedDownLoadGlobaHeadShotLeaderboard = true;
@@ -46,16 +71,37 @@ public:
     std::string selfDisPlayName;
     std::optional<BackendPlayerInfo> _selfHeadShotRankInfo;
     std::optional<BackendPlayerInfo> _selfKillRankInfo;
+    // The title data read after login (the promotion lists by key); none until it arrives.
+    std::optional<std::map<std::string, std::string>> titleData;
 
     void Awake() override;
+    // The component's first frame: the login.
+    void Start() override;
     void OnDestroy() override;
 
+    // --- session
+    // Signs in with the device's identifier, creating the account when there is none; on
+    // success the five follow-up reads go out together.
+    void LoginPlayFab_Local();
     // The player's back-end identifier; "null" until a login succeeded.
     std::string GetSelfPlayFabId() const;
+    // Logs the failure's code and message (a warning when the game plays offline by choice).
+    void PlayFabFailedCalllBack(const platform::HttpError& error);
+    // Forgets the session ticket before the application quits.
+    void ClearPlayFabData();
+
+    // --- profile
+    // Reads a profile; `callBack` (may be empty) gets (true, profile) or (false, nothing). A
+    // profile that arrives is also handed to GetPlayerProfileResult.
+    void GetPlayerProfileInfo(const std::string& playFabId,
+                              std::function<void(bool, const BackendPlayerProfile*)> callBack);
+    // Takes the own profile's country and name; a player with no usable name gets
+    // "Player" + a number from 1000 to 99999 and a head icon.
+    void GetPlayerProfileResult(const BackendPlayerProfile& result);
     // The name in use: the session's, else the one kept in the local store.
     std::string GetSelfDisPlayName();
-    // Normalises the name ("Guest" for none, three blanks added under 3 characters, cut at 20)
-    // and stores it; a name equal to the one in use is ignored unless `isMust`.
+    // Normalises the name ("Guest" for none, three blanks added under 3 characters, cut at 20),
+    // stores it at once and sends it; a name equal to the one in use is ignored unless `isMust`.
     void UpdateDisplayName(const std::string& name, bool isMust);
     // Keeps the name in the session and the local store and fires "On_OnSelfInfoChanged".
     void SetSelfName(const std::string& name);
@@ -64,22 +110,30 @@ public:
     int GetHeadIconIndex(bool isUpdateNum);
     // Stores the head icon number and fires "On_OnSelfInfoChanged".
     void ChangeHeadIconIndex(int index);
-    // Adds a mission's count to the stored headshot or kill total; posting it needs a login.
+
+    // --- statistics
+    // Adds a mission's count to the stored headshot or kill total and posts the new total.
     void UpdateCurrentGameLeaderboard(int num, bool isHeadShoot);
+    // Posts one statistic's value (always a running total); needs a login.
+    void UpdatePlayerStatistics(int updateValue, const std::string& targetLeaderboardName);
     // Receives a usage event's name; no usage service is contacted.
     void TriggerCustomEvent(const std::string& analystics);
-    // Forgets the stored credentials before the application quits.
-    void ClearPlayFabData();
 
     // --- user data: the callback gets (true, data) or (false, nothing)
     void ClientGetUserData(const std::string& playFabId, std::function<void(bool, const BackendUserData*)> callBack);
+    // Reads the own user data and hands it to the cloud save's merge.
     void GetSelfData();
-    // Writes one entry; does nothing when not logged in.
+    // Writes one public entry; does nothing when not logged in. On success the cloud holds the
+    // save version that was local when the entry was sent.
     void UpdateUserData_Client(const std::string& key, const std::string& value);
 
     // --- leaderboards: the rows downloaded so far, in rank order
+    // The player's own row of a statistic (the leaderboard around the player, one row).
+    void GetLeaderboardForUserCharacters(const std::string& statisticName);
     void DownloadGlobalLeaderBoard();
     void DownloadSelfCountryLeaderBoard();
+    // Downloads up to maxDownloadNum rows from the top; rows ranked above 100 are not kept.
+    void GetLeaderboard(const std::string& statisticName);
     std::vector<BackendPlayerInfo> GetHeadShotLeadboardInfoList() const;
     std::vector<BackendPlayerInfo> GetSelfCountryLeaderBoardInfoList() const;
     const BackendPlayerInfo* GetSelfHeadShotRankInfo() const;
@@ -92,8 +146,26 @@ public:
     void SetLeaderBoardRows(LeaderBoardType lbt, std::vector<BackendPlayerInfo> rows);
     void UpdateHeadShotLeaderBoard() { isNeedDownLoadGlobaHeadShotLeaderboard = true; }
     void UpdatKillLeaderBoard() { isNeedDownLoadGlobaKillLeaderboard = true; }
+    // Downloads a row's avatar picture; it goes to the player's row (the headshot board's
+    // first) and fires "On_OnLeaderboardPlayerInfoChanged" with that row.
+    void LoadImgFromInternet(const std::string& playFabId, const std::string& avatUrl);
 
 private:
+    using OnJson = platform::JsonApiClient::OnJson;
+    // The service, made on first use from the engine's address for it.
+    platform::JsonApiClient& Api();
+    // A call that needs the session: fails as not logged in (or offline) without one.
+    void SessionCall(const std::string& method, const std::string& path, const nlohmann::json* body, OnJson onSuccess,
+                     std::function<void(const platform::HttpError&)> onFailure);
+    std::string SelfPath() const;
+    void OnLoginSuccess(const nlohmann::json& answer);
+    void GetTitleData();
+    void GetPlayerLeaderBoardResult(const std::string& statisticName, const nlohmann::json& answer);
+    std::optional<BackendPlayerInfo>* SelfRowOf(const std::string& statisticName);
+    void FireSelfInfoChanged();
+
+    std::unique_ptr<platform::JsonApiClient> _api;
+    std::optional<BackendLoginResult> _loginResult;
     int _headIconIndex = -1;
     // Rows by player, in the order they were added (the back-end's rank order).
     std::vector<BackendPlayerInfo> _globalHeadShotLeaderBoardInfos;

@@ -8,19 +8,23 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "core/save/ArchiveData.h"
 #include "core/ui/UIGameController.h"
 #include "core/ui/UIMainController.h"
 #include "core/ui/UIType.h"
 #include "mission/GameManager.h"
+#include "online/BackendManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/device/Device.h"
 #include "platform/device/WallClock.h"
 #include "platform/input/Input.h"
 #include "platform/kits/fps/PlayerEventHub.h"
 #include "platform/log/Log.h"
+#include "platform/net/HttpClient.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
@@ -162,6 +166,11 @@ Driver::Outcome Driver::Fail(const Context& ctx, const std::string& message) {
 
 void Driver::StepFrame() {
     bot_.BeforeFrame();
+    const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(host::GameHost::kFrame));
+    if (const auto* http = host_.engine().Find<platform::HttpClient>(); http && http->inFlight() > 0)
+        std::this_thread::sleep_until(lastFrame_ + frame);
+    lastFrame_ = std::chrono::steady_clock::now();
     host_.Step();
 }
 
@@ -237,6 +246,12 @@ std::span<const Driver::Printer> Driver::Printers() {
         {{"notifications", "", "the pending reminders as a JSON array"}, 0, 0, &Driver::PrintNotifications},
         {{"opened", "", "the URLs opened since the last print opened, as a JSON array"}, 0, 0, &Driver::PrintOpened},
         {{"time", "", "the game time in seconds, three decimals"}, 0, 0, &Driver::PrintTime},
+        {{"backend", "",
+          "the back-end session as one JSON object: logged, playerId, displayName, country, headIndex, "
+          "savedVersion, cloudVersion, headshotRank, killRank (null when unknown)"},
+         0,
+         0,
+         &Driver::PrintBackend},
     };
     return kPrinters;
 }
@@ -257,6 +272,11 @@ std::span<const Driver::Condition> Driver::Conditions() {
          2,
          &Driver::UntilText,
          [](Words a) { return a[1].quoted; }},
+        {{"backend", "logged", "the login to the back-end has succeeded"},
+         1,
+         1,
+         &Driver::UntilBackend,
+         [](Words a) { return a[0].text == "logged"; }},
     };
     return kConditions;
 }
@@ -719,7 +739,39 @@ std::optional<std::string> Driver::PrintNotifications(Words, std::string&) {
     return list.dump();
 }
 
+std::optional<std::string> Driver::PrintBackend(Words, std::string&) {
+    const game::BackendManager* backend = game::BackendManager::GetInstance();
+    const game::ArchiveData& store = game::ArchiveData::GetInstance();
+    auto textOrNull = [](const std::string& text) {
+        return text.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(text);
+    };
+    auto rankOf = [](const game::BackendPlayerInfo* row) {
+        return row ? nlohmann::ordered_json(row->_rank) : nlohmann::ordered_json();
+    };
+    const bool logged = backend && backend->IsLoginedPlayFab;
+    const int head = store.GetSelfHeadSpriteIndex();
+    const nlohmann::ordered_json out = {
+        {"logged", logged},
+        {"playerId", logged ? nlohmann::ordered_json(backend->GetSelfPlayFabId()) : nlohmann::ordered_json()},
+        {"displayName", textOrNull(backend ? backend->selfDisPlayName : "")},
+        {"country", textOrNull(store.GetSelfCountryCode())},
+        {"headIndex", head > 0 ? nlohmann::ordered_json(head) : nlohmann::ordered_json()},
+        {"savedVersion", store.GetLocalSavedVersion()},
+        {"cloudVersion", backend && backend->isFirstDownDownData
+                             ? nlohmann::ordered_json(backend->playfabDataSavedVersion)
+                             : nlohmann::ordered_json()},
+        {"headshotRank", rankOf(backend ? backend->GetSelfHeadShotRankInfo() : nullptr)},
+        {"killRank", rankOf(backend ? backend->GetSelfKillRankInfo() : nullptr)},
+    };
+    return out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 // --- what until waits for
+
+std::optional<bool> Driver::UntilBackend(Words, std::string&) {
+    const game::BackendManager* backend = game::BackendManager::GetInstance();
+    return backend && backend->IsLoginedPlayFab;
+}
 
 std::optional<bool> Driver::UntilWindow(Words a, std::string&) {
     const std::string& name = a[0].text;

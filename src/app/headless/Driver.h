@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <iosfwd>
 #include <map>
 #include <optional>
@@ -101,6 +102,7 @@ private:
     std::optional<std::string> PrintNotifications(Words args, std::string& error);
     std::optional<std::string> PrintOpened(Words args, std::string& error);
     std::optional<std::string> PrintTime(Words args, std::string& error);
+    std::optional<std::string> PrintBackend(Words args, std::string& error);
 
     std::optional<bool> UntilScene(Words args, std::string& error);
     std::optional<bool> UntilWindow(Words args, std::string& error);
@@ -108,6 +110,7 @@ private:
     std::optional<bool> UntilHidden(Words args, std::string& error);
     std::optional<bool> UntilState(Words args, std::string& error);
     std::optional<bool> UntilText(Words args, std::string& error);
+    std::optional<bool> UntilBackend(Words args, std::string& error);
 
     // The value `print` shows for the words after "print" (or "expect").
     std::optional<std::string> Evaluate(Words what, std::string& error);
@@ -127,6 +130,9 @@ private:
     std::ostream& err_;
     std::string scriptName_;
     host::Bot bot_; // the built-in player of `bot on`
+    // When the last frame began: while network requests are in flight, frames keep to real
+    // time, so that game time and the requests' time-outs pass alike.
+    std::chrono::steady_clock::time_point lastFrame_;
 };
 
 } // namespace headless

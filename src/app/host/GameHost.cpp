@@ -22,8 +22,10 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
         home, options_.language.empty() ? platform::Device::LanguageFromEnvironment() : options_.language,
         options_.operatingSystem.empty() ? platform::Device::DescribeThisMachine() : options_.operatingSystem);
     device_->SetScreenSize(options_.screenWidth, options_.screenHeight);
+    if (!options_.deviceId.empty()) device_->SetUniqueIdentifier(options_.deviceId);
     notifications_ = std::make_unique<platform::LocalNotificationService>(home);
     clock_ = std::make_unique<platform::WallClock>(options_.clock.value_or(platform::WallClock::SystemNow()));
+    backend_ = std::make_unique<BackendEndpoint>(options_.backend, home);
 
     engine_ = std::make_unique<platform::Engine>(platform::Engine::Options{options_.data, options_.seed});
     auto& services = engine_->Get<platform::Services>();
@@ -31,6 +33,7 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
     services.notifications = notifications_.get();
     services.store = store_.get();
     services.clock = clock_.get();
+    services.serviceUrl = backend_->url();
     // Input and the pointer dispatch from the start (each runs in its own phase of the frame).
     engine_->Get<platform::Input>();
     engine_->Get<platform::EventSystem>();

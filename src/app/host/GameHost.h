@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/host/BackendEndpoint.h"
 #include "platform/device/Device.h"
 #include "platform/device/LocalNotificationService.h"
 #include "platform/device/WallClock.h"
@@ -25,6 +26,7 @@ struct HostOptions {
     std::uint64_t seed = 1;
     std::optional<double> clock;      // local wall-clock seconds at start; empty: now
     std::string backend = "embedded"; // "embedded", "offline" or a URL
+    std::string deviceId;             // empty: the one kept in the player's folder
     std::string scene;                // empty: boot from the splash
     std::string map = "ChooseMapBtn1";
     int level = 1;
@@ -56,6 +58,8 @@ public:
     platform::PreferenceStore& store() { return *store_; }
     platform::LocalNotificationService& notifications() { return *notifications_; }
     platform::WallClock& clock() { return *clock_; }
+    // The back-end service's address for this run; empty: offline.
+    const std::string& backendUrl() const { return backend_->url(); }
     const HostOptions& options() const { return options_; }
 
 private:
@@ -64,6 +68,7 @@ private:
     std::unique_ptr<platform::Device> device_;
     std::unique_ptr<platform::LocalNotificationService> notifications_;
     std::unique_ptr<platform::WallClock> clock_;
+    std::unique_ptr<BackendEndpoint> backend_;
     std::unique_ptr<platform::Engine> engine_;
 };
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <climits>
 
+#include "app/host/BackendEndpoint.h"
 #include "core/boot/GameLanguage.h"
 #include "core/config/GameConfig.h"
 #include "platform/device/WallClock.h"
@@ -20,7 +21,12 @@ constexpr HelpEntry kGameOptions[] = {
     {"--seed", "N", "the seed of every random draw (default 1)"},
     {"--clock", "YYYY-MM-DDTHH:MM:SS",
      "the local wall-clock time at start; it then runs with game time (default: now)"},
-    {"--backend", "URL|embedded|offline", "the back-end service (default embedded; for now the game plays offline)"},
+    {"--backend", "URL|embedded|offline",
+     "the back-end service: a server's http(s) address, embedded (started inside the game; the default) or "
+     "offline (no service)"},
+    {"--device-id", "TEXT",
+     "the device's unique identifier for this run: a reinstall or a second device signs in as the same player "
+     "(default: the one kept in the player's folder)"},
     {"--scene", "NAME", "start in this scene (data/Scenes/NAME.json) instead of the splash (development)"},
     {"--map", "NAME",
      "with --scene: the map held for the mission, ChooseMapBtn1 to ChooseMapBtn4 (default ChooseMapBtn1)"},
@@ -32,6 +38,16 @@ bool IsMapName(const std::string& name) {
     for (int i = 1; i <= game::GameConfig::totalMapNum; ++i)
         if (name == "ChooseMapBtn" + std::to_string(i)) return true;
     return false;
+}
+
+// What a custom identifier may be: printable, no blanks, not too long to be a key.
+bool IsDeviceId(const std::string& text) {
+    if (text.empty() || text.size() > 128) return false;
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b <= ' ' || b == 0x7f) return false;
+    }
+    return true;
 }
 
 template <typename Number>
@@ -55,7 +71,16 @@ bool GameOptions::Read(const HelpEntry& option, const std::string& value, std::s
     } else if (name == "--os") {
         host.operatingSystem = value;
     } else if (name == "--backend") {
+        if (!BackendEndpoint::IsChoice(value, error)) return false;
         host.backend = value;
+    } else if (name == "--device-id") {
+        if (!IsDeviceId(value)) {
+            error = "--device-id needs 1 to 128 characters with no blanks or control characters, not "
+                    " + value + "
+                    "";
+            return false;
+        }
+        host.deviceId = value;
     } else if (name == "--scene") {
         host.scene = value;
     } else if (name == "--map") {

@@ -13,6 +13,7 @@
 #include <random>
 #include <sys/utsname.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -181,6 +182,26 @@ std::string Device::LanguageFromEnvironment() {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
         if (const char* value = Env(name)) return LanguageFromLocale(value);
     return LanguageFromLocale("");
+}
+
+std::string Device::LanguageTag(std::string_view language) {
+    static constexpr std::pair<std::string_view, std::string_view> kTags[] = {
+        {"English", "en-US"},
+        {"Chinese", "zh-CN"},
+        {"ChineseSimplified", "zh-CN"},
+        {"ChineseTraditional", "zh-TW"},
+        {"Japanese", "ja-JP"},
+        {"Portuguese", "pt-BR"},
+        {"Korean", "ko-KR"},
+        {"French", "fr-FR"},
+        {"German", "de-DE"},
+        {"Spanish", "es-ES"},
+        {"Italian", "it-IT"},
+        {"Russian", "ru-RU"},
+    };
+    for (const auto& [name, tag] : kTags)
+        if (name == language) return std::string(tag);
+    return "en-US";
 }
 
 std::string Device::LanguageFromLocale(std::string_view locale) {

@@ -22,6 +22,8 @@ public:
     // The language as a device names it: "English", "Japanese", "ChineseSimplified", ...
     const std::string& systemLanguage() const { return systemLanguage_; }
     const std::string& operatingSystem() const { return operatingSystem_; }
+    // The system language as a language tag with a region ("ja-JP"), as network requests name it.
+    std::string languageTag() const { return LanguageTag(systemLanguage_); }
 
     // --- Screen (in pixels; the front end keeps them current) ---------------------------------
     int screenWidth() const { return screenWidth_; }
@@ -36,6 +38,8 @@ public:
     // 32 hex digits (made in lower case), made once and kept in `<data folder>/device-id`; later
     // runs read it back. A file that does not hold one is moved aside (logged) and replaced.
     const std::string& deviceUniqueIdentifier();
+    // Sets the identifier for this run only (a second device, a reinstall); the kept one stays.
+    void SetUniqueIdentifier(std::string identifier) { deviceUniqueIdentifier_ = std::move(identifier); }
 
     // --- Leaving the game ---------------------------------------------------------------------
     // Records the URL (see TakeOpenedUrls) and passes it to the handler, when one is installed.
@@ -58,6 +62,9 @@ public:
     // The language of one locale name ("ja_JP.UTF-8" -> "Japanese"); "C", "POSIX", empty and
     // English locales give "English", a language this table does not know gives "Unknown".
     static std::string LanguageFromLocale(std::string_view locale);
+    // The tag of a language name: "Japanese" -> "ja-JP", "ChineseTraditional" -> "zh-TW"; a
+    // name this table does not know gives "en-US".
+    static std::string LanguageTag(std::string_view language);
     // "Linux 6.1.0 (Debian GNU/Linux 12)" from uname and /etc/os-release.
     static std::string DescribeThisMachine();
     // The same from given parts: the kernel's name and release, and the text of an os-release file.

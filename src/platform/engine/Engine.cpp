@@ -21,6 +21,7 @@ namespace {
 constexpr FramePhase kFrameOrder[] = {
     FramePhase::SceneLoads,         // background scene loads advance (SceneManager)
     FramePhase::InputEvents,        // the input queued since the last frame takes effect (Input)
+    FramePhase::NetAnswers,         // callbacks of the network answers that came since the last frame (HttpClient)
     FramePhase::UiEvents,           // canvases laid out, then the frame's pointer events dispatched (EventSystem)
     FramePhase::Update,             // Start of components new to the frame, then Update of every active one
     FramePhase::Tweens,             // the running tweens advance (Tweens)
@@ -127,6 +128,8 @@ std::string_view FramePhaseName(FramePhase phase) {
         return "SceneLoads";
     case FramePhase::InputEvents:
         return "InputEvents";
+    case FramePhase::NetAnswers:
+        return "NetAnswers";
     case FramePhase::UiEvents:
         return "UiEvents";
     case FramePhase::Update:

@@ -33,11 +33,12 @@ namespace platform {
 // (the game's plain singletons reach the engine that way).
 //
 // One Step(dt) runs the phases of the frame (FramePhase, in the order of Engine.cpp's
-// kFrameOrder): background scene loads; input events; UI events; Update of every active
-// component (Start first for new ones); tweens; routines and invocations waiting on time, the
-// next frame or a condition; LateUpdate; the UI layout; physics and trigger events; drawing
-// (front-end callback); routines waiting for the end of the frame; objects destroyed during the
-// frame go; a scene whose activation was allowed replaces the current one.
+// kFrameOrder): background scene loads; input events; the callbacks of network answers; UI
+// events; Update of every active component (Start first for new ones); tweens; routines and
+// invocations waiting on time, the next frame or a condition; LateUpdate; the UI layout; physics
+// and trigger events; drawing (front-end callback); routines waiting for the end of the frame;
+// objects destroyed during the frame go; a scene whose activation was allowed replaces the
+// current one.
 //
 // Loops over components survive changes made while they run. A component made during the
 // Updates, or later in the frame, first starts and updates in the next frame (its Awake and

@@ -16,6 +16,7 @@ class Scene;
 enum class FramePhase {
     SceneLoads,
     InputEvents,
+    NetAnswers,
     UiEvents,
     Update,
     Tweens,

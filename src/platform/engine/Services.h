@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/engine/EngineSystem.h"
 
 namespace platform {
@@ -19,6 +21,8 @@ public:
     LocalNotificationService* notifications = nullptr;
     PreferenceStore* store = nullptr;
     WallClock* clock = nullptr;
+    // The game's back-end service, as "http://host:port"; empty: none (the game plays offline).
+    std::string serviceUrl;
 };
 
 } // namespace platform

@@ -10,6 +10,7 @@
 #include "app/headless/Driver.h"
 #include "app/headless/Script.h"
 #include "app/host/GameHost.h"
+#include "support/FakeBackendService.h"
 #include "support/RunDriver.h"
 #include "support/TestEngine.h"
 #include "support/TestHost.h"
@@ -194,6 +195,10 @@ TEST_F(DriverTest, BadCommandLinesSayWhatIsWrong) {
         {"--scene MissionTest --map Nope", "--map needs ChooseMapBtn1 to ChooseMapBtn4, not \"Nope\""},
         {"--scene MissionTest --map ChooseMapBtn5", "--map needs ChooseMapBtn1 to ChooseMapBtn4"},
         {"--any-level", "--any-level goes with --level"},
+        {"--backend ftp://x", "--backend needs an http:// or https:// address, embedded or offline, not \"ftp://x\""},
+        {"--backend", "the option --backend needs a value"},
+        {"--device-id \"two words\"", "--device-id needs 1 to 128 characters with no blanks"},
+        {"--device-id ''", "--device-id needs 1 to 128 characters"},
     };
     for (const Case& c : cases) {
         const auto run = testing_support::RunHeadless(Args(c.arguments), work.root() / "run");
@@ -279,14 +284,16 @@ TEST_F(DriverTest, HelpListsEveryOptionAndScriptCommand) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     auto entries = HelpEntries(run.out);
     using Names = std::set<std::string>;
-    EXPECT_EQ(entries["Options:"], (Names{"--script", "--help", "--data", "--home", "--lang", "--os", "--seed",
-                                          "--clock", "--backend", "--scene", "--map", "--level", "--any-level"}));
+    EXPECT_EQ(entries["Options:"],
+              (Names{"--script", "--help", "--data", "--home", "--lang", "--os", "--seed", "--clock", "--backend",
+                     "--device-id", "--scene", "--map", "--level", "--any-level"}));
     EXPECT_EQ(entries["Script commands:"],
               (Names{"step", "wait", "until", "tap", "drag", "hold", "release", "slide", "type", "key", "pause",
                      "resume", "clock", "set", "bot", "print", "expect", "log", "quit"}));
-    EXPECT_EQ(entries["WHAT (print, expect):"], (Names{"scene", "text", "visible", "interactable", "pref", "windows",
-                                                       "mission", "audio", "notifications", "opened", "time"}));
-    EXPECT_EQ(entries["COND (until):"], (Names{"scene", "window", "visible", "hidden", "state", "text"}));
+    EXPECT_EQ(entries["WHAT (print, expect):"],
+              (Names{"scene", "text", "visible", "interactable", "pref", "windows", "mission", "audio", "notifications",
+                     "opened", "time", "backend"}));
+    EXPECT_EQ(entries["COND (until):"], (Names{"scene", "window", "visible", "hidden", "state", "text", "backend"}));
 }
 
 // docs/driver.md is the driver's written contract: whatever --help lists, it describes, and the
@@ -305,6 +312,36 @@ TEST_F(DriverTest, TheWrittenContractCoversWhatHelpLists) {
     std::ifstream readme(root / "README.md");
     const std::string readmeText((std::istreambuf_iterator<char>(readme)), {});
     EXPECT_NE(readmeText.find("docs/driver.md"), std::string::npos);
+}
+
+// The back-end as a script sees it: unknown before the login, the session once it is there, and
+// the device id of --device-id the one the service is asked about.
+TEST_F(DriverTest, TheBackendSessionPrintsAsOneObject) {
+    const auto offline =
+        RunDriver("step 10\nprint backend\nuntil backend logged 1\n", Args("--backend offline"), work.root());
+    EXPECT_EQ(offline.exitCode, 1) << offline.err;
+    EXPECT_EQ(offline.out,
+              "{\"logged\":false,\"playerId\":null,\"displayName\":null,\"country\":null,\"headIndex\":null,"
+              "\"savedVersion\":0,\"cloudVersion\":null,\"headshotRank\":null,\"killRank\":null}\n");
+    EXPECT_NE(offline.err.find("until backend logged 1: timed out after 1 s"), std::string::npos) << offline.err;
+
+    testing_support::FakeService service;
+    const auto run = RunDriver("until backend logged 10\nwait 1\nprint backend\n",
+                               Args("--backend " + service.http.url() + " --device-id phone-B"), work.root());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto printed = nlohmann::json::parse(run.out);
+    EXPECT_EQ(printed["logged"], true);
+    EXPECT_EQ(printed["playerId"], testing_support::kPlayer);
+    EXPECT_EQ(printed["country"], "JP");
+    EXPECT_EQ(printed["headshotRank"], 5);
+    EXPECT_EQ(printed["killRank"], 10);
+    EXPECT_EQ(printed["cloudVersion"], 0);
+    EXPECT_TRUE(printed["displayName"].get<std::string>().starts_with("Player")) << run.out;
+    EXPECT_GT(printed["headIndex"].get<int>(), 0);
+    const auto logins = service.CallsTo("/v1/login");
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(logins[0].body)["customId"], "phone-B");
+    EXPECT_EQ(run.err.find(testing_support::kTicket), std::string::npos);
 }
 
 } // namespace

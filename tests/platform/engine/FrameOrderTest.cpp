@@ -9,6 +9,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/net/HttpClient.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -154,11 +155,13 @@ TEST_F(FrameOrderTest, AFrameRunsItsPhasesInTheWrittenOrder) {
     watcher->StartCoroutine(AfterNextFrame());
     watcher->StartCoroutine(AtEndOfFrame());
     watcher->Invoke([] { Note("invocation"); }, 0);
+    engine.Get<HttpClient>().Fail({"Offline", "none"}, nullptr, [](const HttpError&) { Note("network answer"); });
     watcher->onUpdate = [&] { engine.Destroy(victim); };
     watching->AddComponent<Probe>(); // new: starts with this frame
     EXPECT_EQ(g_log, (Log{"Watching.Awake", "Watching.OnEnable"}));
 
     EXPECT_EQ(Frame(), (Log{
+                           "network answer",                     // NetAnswers, after InputEvents
                            "layout",                             // UiEvents: laid out,
                            "pointer down",                       //   then the pointer events
                            "Update: space down, scene read 90%", // Update, after InputEvents and SceneLoads

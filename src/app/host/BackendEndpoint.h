@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace host {
+
+// Where the game's back-end service is for one run, from --backend: a running server's address,
+// none at all ("offline"), or the service started inside this process ("embedded", the
+// default), with its store in the player's folder. It lives as long as the host, longer than
+// the engine whose requests it answers.
+class BackendEndpoint {
+public:
+    // `choice` is "embedded", "offline" or an http(s) address (GameOptions checks it).
+    BackendEndpoint(const std::string& choice, const std::filesystem::path& home);
+    ~BackendEndpoint();
+    BackendEndpoint(const BackendEndpoint&) = delete;
+    BackendEndpoint& operator=(const BackendEndpoint&) = delete;
+
+    // The service's base address ("http://127.0.0.1:8650", no trailing slash); empty: offline.
+    const std::string& url() const { return url_; }
+
+    // Whether --backend accepts `choice`; `error` says why not.
+    static bool IsChoice(const std::string& choice, std::string& error);
+
+private:
+    // Starts the in-process service and returns its address; empty when it cannot run (logged).
+    static std::string StartEmbedded(const std::filesystem::path& home);
+
+    std::string url_;
+};
+
+} // namespace host
