@@ -18,4 +18,4 @@ std::string HmacSha256Hex(std::string_view key, std::string_view data);
 // Compares two texts in a time that does not depend on where they differ.
 bool ConstantTimeEqual(std::string_view a, std::string_view b);
 
-}  // namespace backend
+} // namespace backend

@@ -8,4 +8,4 @@ namespace backend {
 // naming the URL when it is of no known kind.
 RankIndexFactory OpenRankIndex(const std::string& url);
 
-}  // namespace backend
+} // namespace backend

@@ -7,9 +7,9 @@
 namespace backend {
 
 struct AdminOptions {
-  std::string store;    // as for serve; empty: SQLite in the data folder
-  std::string content;  // empty: the data folder + "/content"
-  std::string data;     // empty: the default data folder
+    std::string store;   // as for serve; empty: SQLite in the data folder
+    std::string content; // empty: the data folder + "/content"
+    std::string data;    // empty: the default data folder
 };
 
 // Runs one admin command (title-data set|get, content put, statistics list|reset, player show) on
@@ -17,4 +17,4 @@ struct AdminOptions {
 int RunAdmin(const AdminOptions& options, const std::vector<std::string>& command, std::ostream& out,
              std::ostream& err);
 
-}  // namespace backend
+} // namespace backend

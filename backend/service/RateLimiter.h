@@ -13,25 +13,25 @@ namespace backend {
 // bucket that has not been touched for a while is forgotten, so the table stays small.
 class RateLimiter {
 public:
-  using Clock = std::chrono::steady_clock;
+    using Clock = std::chrono::steady_clock;
 
-  explicit RateLimiter(RateLimit limit) : _limit(limit) {}
+    explicit RateLimiter(RateLimit limit) : _limit(limit) {}
 
-  // 0 when the request may go on; else the whole seconds to wait before the next token.
-  int Take(const std::string& name, Clock::time_point now = Clock::now());
+    // 0 when the request may go on; else the whole seconds to wait before the next token.
+    int Take(const std::string& name, Clock::time_point now = Clock::now());
 
 private:
-  struct Bucket {
-    double            tokens = 0;
-    Clock::time_point last;
-  };
+    struct Bucket {
+        double tokens = 0;
+        Clock::time_point last;
+    };
 
-  void Prune(Clock::time_point now);
+    void Prune(Clock::time_point now);
 
-  const RateLimit                         _limit;
-  std::mutex                              _mutex;
-  std::unordered_map<std::string, Bucket> _buckets;
-  Clock::time_point                       _lastPrune;
+    const RateLimit _limit;
+    std::mutex _mutex;
+    std::unordered_map<std::string, Bucket> _buckets;
+    Clock::time_point _lastPrune;
 };
 
-}  // namespace backend
+} // namespace backend

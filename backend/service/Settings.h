@@ -8,8 +8,8 @@ namespace backend {
 
 // A token bucket's shape: rate tokens per second, at most burst held.
 struct RateLimit {
-  double rate = 0;
-  double burst = 0;
+    double rate = 0;
+    double burst = 0;
 };
 
 // The server's limits, read from the --settings file (JSON, every member optional):
@@ -20,29 +20,29 @@ struct RateLimit {
 //    "contentSigningKeyFile": "/path", "publicUrl": "https://scores.example.org",
 //    "workers": 8, "queuedConnections": 64, "readTimeoutSeconds": 5, "writeTimeoutSeconds": 5}
 struct Settings {
-  static constexpr std::int64_t kBodyCap = 256 * 1024;  // no settings file may raise these two
-  static constexpr std::int64_t kValueCap = 64 * 1024;
+    static constexpr std::int64_t kBodyCap = 256 * 1024; // no settings file may raise these two
+    static constexpr std::int64_t kValueCap = 64 * 1024;
 
-  RateLimit    playerRate{10, 40};
-  RateLimit    addressRate{50, 200};
-  std::int64_t maxBodyBytes = kBodyCap;
-  std::int64_t maxValueBytes = kValueCap;
-  std::int64_t maxUserDataKeys = 32;
-  // The statistics players may post, each with the largest rise accepted in one post.
-  std::map<std::string, std::int64_t> statistics{{"GlobalHeadShotLeaderboard_MaxNum", 10000},
-                                                 {"GlobalKillLeaderboard_MaxNum", 10000}};
-  std::int64_t ticketLifetimeSeconds = 24 * 60 * 60;
-  std::int64_t contentUrlLifetimeSeconds = 10 * 60;
-  std::string  contentSigningKeyFile;  // empty: content-signing.key in the data folder
-  std::string  publicUrl;              // empty: content addresses use the request's Host
-  int          workers = 8;
-  int          queuedConnections = 64;
-  int          readTimeoutSeconds = 5;
-  int          writeTimeoutSeconds = 5;
+    RateLimit playerRate{10, 40};
+    RateLimit addressRate{50, 200};
+    std::int64_t maxBodyBytes = kBodyCap;
+    std::int64_t maxValueBytes = kValueCap;
+    std::int64_t maxUserDataKeys = 32;
+    // The statistics players may post, each with the largest rise accepted in one post.
+    std::map<std::string, std::int64_t> statistics{{"GlobalHeadShotLeaderboard_MaxNum", 10000},
+                                                   {"GlobalKillLeaderboard_MaxNum", 10000}};
+    std::int64_t ticketLifetimeSeconds = 24 * 60 * 60;
+    std::int64_t contentUrlLifetimeSeconds = 10 * 60;
+    std::string contentSigningKeyFile; // empty: content-signing.key in the data folder
+    std::string publicUrl;             // empty: content addresses use the request's Host
+    int workers = 8;
+    int queuedConnections = 64;
+    int readTimeoutSeconds = 5;
+    int writeTimeoutSeconds = 5;
 
-  // Reads a settings file; empty path gives the built-in values. Throws std::runtime_error naming
-  // the file and the member that is wrong.
-  static Settings Load(const std::string& path);
+    // Reads a settings file; empty path gives the built-in values. Throws std::runtime_error naming
+    // the file and the member that is wrong.
+    static Settings Load(const std::string& path);
 };
 
-}  // namespace backend
+} // namespace backend

@@ -18,4 +18,4 @@ bool IsValidUtf8(std::string_view text);
 // "CN", "zh-Hans-TW" -> "TW"); empty when it names none.
 std::string RegionFromAcceptLanguage(std::string_view header);
 
-}  // namespace backend
+} // namespace backend

@@ -16,22 +16,22 @@ namespace backend {
 // instead of growing memory without end.
 class WorkerPool final : public httplib::TaskQueue {
 public:
-  WorkerPool(int workers, int queued);
-  ~WorkerPool() override;
+    WorkerPool(int workers, int queued);
+    ~WorkerPool() override;
 
-  void enqueue(std::function<void()> job) override;
-  void shutdown() override;
+    void enqueue(std::function<void()> job) override;
+    void shutdown() override;
 
 private:
-  void Work();
+    void Work();
 
-  const std::size_t                 _capacity;
-  std::mutex                        _mutex;
-  std::condition_variable           _jobAdded;
-  std::condition_variable           _spaceFreed;
-  std::deque<std::function<void()>> _jobs;
-  bool                              _stopping = false;
-  std::vector<std::thread>          _threads;
+    const std::size_t _capacity;
+    std::mutex _mutex;
+    std::condition_variable _jobAdded;
+    std::condition_variable _spaceFreed;
+    std::deque<std::function<void()>> _jobs;
+    bool _stopping = false;
+    std::vector<std::thread> _threads;
 };
 
-}  // namespace backend
+} // namespace backend

@@ -10,4 +10,4 @@ namespace backend {
 // naming the URL when it is of no known kind or cannot be opened.
 std::unique_ptr<Store> OpenStore(const std::string& url);
 
-}  // namespace backend
+} // namespace backend
