@@ -1,0 +1,169 @@
+// longshot-server as a program: its command line, the "listening on" line, a clean stop on SIGTERM,
+// a restart over the same folder, and its log.
+#include "support/TempFolder.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using nlohmann::json;
+using testing_support::TempFolder;
+
+namespace {
+
+// One run of longshot-server with its standard output on a pipe and its standard error in a file.
+class ServerProcess {
+public:
+    ServerProcess(const std::vector<std::string>& args, const std::filesystem::path& errors) {
+        int out[2];
+        if (::pipe(out) != 0) throw std::runtime_error("pipe failed");
+        _pid = ::fork();
+        if (_pid == 0) {
+            ::dup2(out[1], STDOUT_FILENO);
+            const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+            ::dup2(err, STDERR_FILENO);
+            ::close(out[0]);
+            std::vector<char*> argv{const_cast<char*>(LONGSHOT_SERVER_BIN)};
+            for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        _out = ::fdopen(out[0], "r");
+    }
+    ~ServerProcess() {
+        if (_pid > 0 && !_waited) {
+            ::kill(_pid, SIGKILL);
+            Wait();
+        }
+        if (_out) std::fclose(_out);
+    }
+    std::string ReadLine() {
+        char line[512];
+        return std::fgets(line, sizeof line, _out) ? std::string(line) : std::string();
+    }
+    std::string ReadAll() {
+        std::string text;
+        for (std::string line = ReadLine(); !line.empty(); line = ReadLine()) text += line;
+        return text;
+    }
+    void Signal(int signal) { ::kill(_pid, signal); }
+    int Wait() {
+        int status = 0;
+        ::waitpid(_pid, &status, 0);
+        _waited = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+private:
+    pid_t _pid = -1;
+    FILE* _out = nullptr;
+    bool _waited = false;
+};
+
+// Starts `serve` on a free port over the folder and returns the port from its first line.
+int StartServer(std::unique_ptr<ServerProcess>& server, const TempFolder& folder) {
+    server = std::make_unique<ServerProcess>(
+        std::vector<std::string>{"serve", "--listen", "127.0.0.1:0", "--data", folder.root().string()},
+        folder / "server.log");
+    const std::string line = server->ReadLine();
+    const std::string prefix = "listening on http://127.0.0.1:";
+    if (line.rfind(prefix, 0) != 0) throw std::runtime_error("unexpected first line: " + line);
+    return std::stoi(line.substr(prefix.size()));
+}
+
+int RunAdmin(const TempFolder& folder, std::vector<std::string> command, std::string* out = nullptr) {
+    command.insert(command.begin(), {"admin", "--data", folder.root().string()});
+    ServerProcess admin(command, folder / "admin.log");
+    const std::string text = admin.ReadAll();
+    if (out) *out = text;
+    return admin.Wait();
+}
+
+} // namespace
+
+TEST(BackendServer, ServesStopsOnSigtermAndKeepsEverythingOverARestart) {
+    TempFolder folder;
+    std::unique_ptr<ServerProcess> server;
+    int port = StartServer(server, folder);
+    std::string ticket, player;
+    {
+        httplib::Client client("127.0.0.1", port);
+        const auto login = client.Post("/v1/login", R"({"customId":"device-1","create":true})", "application/json");
+        ASSERT_TRUE(login);
+        const json body = json::parse(login->body);
+        ticket = body["sessionTicket"];
+        player = body["playerId"];
+        const httplib::Headers auth{{"Authorization", "Bearer " + ticket}};
+        ASSERT_EQ(client
+                      .Put(("/v1/players/" + player + "/statistics").c_str(), auth,
+                           R"({"statistics":[{"name":"GlobalHeadShotLeaderboard_MaxNum","value":12}]})",
+                           "application/json")
+                      ->status,
+                  200);
+        ASSERT_EQ(client
+                      .Put(("/v1/players/" + player + "/display-name").c_str(), auth, R"({"displayName":"Kept"})",
+                           "application/json")
+                      ->status,
+                  200);
+    }
+    server->Signal(SIGTERM);
+    EXPECT_EQ(server->Wait(), 0);
+
+    // The admin sees what the server stored.
+    std::string out;
+    EXPECT_EQ(RunAdmin(folder, {"statistics", "list", "GlobalHeadShotLeaderboard_MaxNum"}, &out), 0);
+    EXPECT_EQ(out, "0\t" + player + "\t12\tKept\n");
+    EXPECT_EQ(RunAdmin(folder, {"player", "show", "NOBODY"}), 2);
+    EXPECT_EQ(RunAdmin(folder, {"unknown"}), 2);
+
+    // A restart keeps the account, the ticket and the rank.
+    port = StartServer(server, folder);
+    {
+        httplib::Client client("127.0.0.1", port);
+        const httplib::Headers auth{{"Authorization", "Bearer " + ticket}};
+        const auto around =
+            client.Get(("/v1/leaderboards/GlobalHeadShotLeaderboard_MaxNum/around/" + player).c_str(), auth);
+        ASSERT_TRUE(around);
+        ASSERT_EQ(around->status, 200) << around->body;
+        const json rows = json::parse(around->body)["rows"];
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0]["value"], 12);
+        EXPECT_EQ(rows[0]["profile"]["displayName"], "Kept");
+        const auto again = client.Post("/v1/login", R"({"customId":"device-1","create":false})", "application/json");
+        EXPECT_EQ(json::parse(again->body)["playerId"], player);
+    }
+    server->Signal(SIGINT);
+    EXPECT_EQ(server->Wait(), 0);
+
+    const std::string log = testing_support::ReadBytes(folder / "server.log");
+    EXPECT_NE(log.find("player=" + player), std::string::npos) << log;
+    EXPECT_EQ(log.find(ticket.substr(0, 16)), std::string::npos) << log;
+}
+
+TEST(BackendServer, BadCommandLinesExitTwoWithOneReason) {
+    TempFolder folder;
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {},
+             {"serve", "--listen", "127.0.0.1:99999"},
+             {"serve", "--listen", "127.0.0.1:0", "--bogus", "x"},
+             {"serve", "--listen", "127.0.0.1:0", "--data", folder.root().string(), "--store", "mysql://x"},
+             {"serve", "--listen", "127.0.0.1:0", "--data", folder.root().string(), "--settings", "/nonexistent.json"},
+         }) {
+        ServerProcess run(args, folder / "errors.log");
+        EXPECT_EQ(run.ReadAll(), "");
+        EXPECT_EQ(run.Wait(), 2);
+    }
+    const std::string errors = testing_support::ReadBytes(folder / "errors.log");
+    EXPECT_NE(errors.find("--listen 127.0.0.1:99999"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("mysql://x"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("/nonexistent.json"), std::string::npos) << errors;
+}
