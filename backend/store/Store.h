@@ -115,7 +115,8 @@ public:
   virtual void CreateSession(const std::string& ticketHash, const std::string& playerId,
                              std::int64_t expires) = 0;
   // The player of a ticket that has not expired at now; its expiry moves to newExpires (renewal by
-  // use). Unknown or expired: nullopt (an expired row may be deleted).
+  // use; an engine may skip a renewal that gains less than a minute, to save a write per request).
+  // Unknown or expired: nullopt (an expired row may be deleted).
   virtual std::optional<std::string> UseSession(const std::string& ticketHash, std::int64_t now,
                                                 std::int64_t newExpires) = 0;
   virtual void DeleteExpiredSessions(std::int64_t now) = 0;

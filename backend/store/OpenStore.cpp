@@ -1,0 +1,18 @@
+#include "backend/store/OpenStore.h"
+
+#include "backend/store/SqliteStore.h"
+
+namespace backend {
+
+std::unique_ptr<Store> OpenStore(const std::string& url) {
+  if (url.starts_with("sqlite:")) {
+    const std::string path = url.substr(7);
+    if (path.empty()) throw std::runtime_error("store " + url + ": no file after \"sqlite:\"");
+    return std::make_unique<SqliteStore>(path);
+  }
+  if (url.starts_with("postgresql://") || url.starts_with("postgres://"))
+    throw std::runtime_error("store " + url + ": this build has no PostgreSQL store");
+  throw std::runtime_error("store " + url + ": not \"sqlite:PATH\" nor \"postgresql://...\"");
+}
+
+}  // namespace backend
