@@ -1,3 +1,7 @@
+// The rank order every RankIndex keeps, run against each index, and what the Redis index adds for
+// several server processes.
+
+#include "backend/ranks/MemoryRankIndex.h"
 #include "backend/ranks/RedisRankIndex.h"
 
 #include "backend/store/Store.h"
@@ -5,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <random>
 #include <thread>
@@ -43,19 +48,27 @@ std::vector<RankRow> Slice(const std::vector<RankRow>& rows, std::int64_t start,
     return {rows.begin() + from, rows.begin() + to};
 }
 
-class RedisRankIndexTest : public ::testing::Test {
+struct Kind {
+    const char* name;
+    bool redis; // on a scratch Redis server, else in memory
+};
+void PrintTo(const Kind& kind, std::ostream* out) { *out << kind.name; }
+
+class RankIndexContract : public ::testing::TestWithParam<Kind> {
 protected:
     void SetUp() override {
+        if (!GetParam().redis) return;
         if (auto why = ScratchRedis::Missing()) GTEST_SKIP() << "Redis not tested: " << *why;
         redis_ = std::make_unique<ScratchRedis>();
     }
-    std::unique_ptr<RedisRankIndex> Index(const std::string& statistic = "Kill") const {
+    std::unique_ptr<RankIndex> Index(const std::string& statistic = "Kill") const {
+        if (!redis_) return std::make_unique<MemoryRankIndex>();
         return std::make_unique<RedisRankIndex>(redis_->Url(), statistic);
     }
     std::unique_ptr<ScratchRedis> redis_;
 };
 
-TEST_F(RedisRankIndexTest, EqualsASortOfTheTableAfterTenThousandRandomUpdates) {
+TEST_P(RankIndexContract, EqualsASortOfTheTableAfterTenThousandRandomUpdates) {
     auto index = Index();
     std::mt19937 random(1234);
     std::map<std::string, StatisticRow> table;
@@ -94,7 +107,7 @@ TEST_F(RedisRankIndexTest, EqualsASortOfTheTableAfterTenThousandRandomUpdates) {
     }
 }
 
-TEST_F(RedisRankIndexTest, ReadsOfAnEmptyOrAbsentEntryGiveNothing) {
+TEST_P(RankIndexContract, ReadsOfAnEmptyOrAbsentEntryGiveNothing) {
     auto index = Index();
     EXPECT_EQ(index->Size(), 0);
     EXPECT_TRUE(index->Range(0, 100).empty());
@@ -107,7 +120,7 @@ TEST_F(RedisRankIndexTest, ReadsOfAnEmptyOrAbsentEntryGiveNothing) {
     ExpectSameRows(index->Around("A", 10), {{0, "A", 5}}, "a lone player");
 }
 
-TEST_F(RedisRankIndexTest, RemoveAndClearTakeEntriesOutAndStatisticsStayApart) {
+TEST_P(RankIndexContract, RemoveAndClearTakeEntriesOutAndStatisticsStayApart) {
     auto kills = Index("Kill");
     auto heads = Index("HeadShot");
     kills->Update("A", 3, 1);
@@ -124,7 +137,7 @@ TEST_F(RedisRankIndexTest, RemoveAndClearTakeEntriesOutAndStatisticsStayApart) {
     EXPECT_EQ(kills->Rank("A"), 0) << "a cleared index takes entries again";
 }
 
-TEST_F(RedisRankIndexTest, LargestValuesAndSeqsKeepTheirOrder) {
+TEST_P(RankIndexContract, LargestValuesAndSeqsKeepTheirOrder) {
     auto index = Index();
     const std::int64_t top = 2147483647;
     index->Update("late", top, std::int64_t{1} << 53);
@@ -132,6 +145,32 @@ TEST_F(RedisRankIndexTest, LargestValuesAndSeqsKeepTheirOrder) {
     index->Update("below", top - 1, 1);
     ExpectSameRows(index->Range(0, 3), {{0, "early", top}, {1, "late", top}, {2, "below", top - 1}}, "top values");
 }
+
+TEST_P(RankIndexContract, RebuildLoadsManyRows) {
+    std::vector<StatisticRow> rows;
+    std::map<std::string, StatisticRow> table;
+    for (int i = 0; i < 2500; ++i) {
+        StatisticRow row{"P" + std::to_string(i), "Kill", (i * 7919) % 100, i + 1};
+        rows.push_back(row);
+        table[row.playerId] = row;
+    }
+    auto index = Index();
+    index->Rebuild(rows);
+    ExpectSameRows(index->Range(0, 2500), Sorted(table), "after rebuild");
+}
+
+INSTANTIATE_TEST_SUITE_P(Indexes, RankIndexContract, ::testing::Values(Kind{"Memory", false}, Kind{"Redis", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Redis only ----
+
+class RedisRankIndexTest : public RankIndexContract {
+protected:
+    void SetUp() override {
+        if (auto why = ScratchRedis::Missing()) GTEST_SKIP() << "Redis not tested: " << *why;
+        redis_ = std::make_unique<ScratchRedis>();
+    }
+};
 
 TEST_F(RedisRankIndexTest, ServerProcessesUpdatingAtOnceAgreeOnOneOrder) {
     // Two processes' indexes of one statistic, each written by two threads, with updates of the
@@ -172,19 +211,6 @@ TEST_F(RedisRankIndexTest, RebuildReplacesOldEntriesButKeepsThoseWrittenAfterThe
     auto starting = Index();
     starting->Rebuild({{"moved", "Kill", 30, 5}, {"kept", "Kill", 30, 4}, {"fresh", "Kill", 10, 6}});
     ExpectSameRows(running->Range(0, 10), {{0, "fresh", 40}, {1, "kept", 30}, {2, "moved", 30}}, "rebuilt");
-}
-
-TEST_F(RedisRankIndexTest, RebuildLoadsManyRows) {
-    std::vector<StatisticRow> rows;
-    std::map<std::string, StatisticRow> table;
-    for (int i = 0; i < 2500; ++i) {
-        StatisticRow row{"P" + std::to_string(i), "Kill", (i * 7919) % 100, i + 1};
-        rows.push_back(row);
-        table[row.playerId] = row;
-    }
-    auto index = Index();
-    index->Rebuild(rows);
-    ExpectSameRows(index->Range(0, 2500), Sorted(table), "after rebuild");
 }
 
 TEST(RedisRankIndex, BadOrUnreachableAddressesSayWhatIsWrong) {

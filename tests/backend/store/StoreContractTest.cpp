@@ -2,6 +2,7 @@
 // programs are not installed is skipped with the reason; one that is installed must pass.
 
 #include "backend/store/PostgresStore.h"
+#include "backend/store/SqliteStore.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +27,17 @@ struct Engine {
 
 void PrintTo(const Engine& engine, std::ostream* out) { *out << engine.name; }
 
+// SQLite files of this test process, one per test.
+std::string NewSqliteFile() {
+    static testing_support::TempFolder folder;
+    static int files = 0;
+    return (folder / ("store" + std::to_string(++files) + ".db")).string();
+}
+
 std::vector<Engine> Engines() {
     return {
+        {"SQLite", [] { return std::optional<std::string>(); }, &NewSqliteFile,
+         [](const std::string& path) { return std::make_unique<SqliteStore>(path); }},
         {"PostgreSQL", &ScratchPostgres::Missing, [] { return ScratchPostgres::Shared().NewDatabase(); },
          [](const std::string& url) { return std::make_unique<PostgresStore>(url); }},
     };
