@@ -40,6 +40,7 @@ CREATE TABLE IF NOT EXISTS statistics (
     PRIMARY KEY (name, player_id)
 );
 CREATE INDEX IF NOT EXISTS statistics_player ON statistics (player_id);
+CREATE INDEX IF NOT EXISTS statistics_rank ON statistics (name, value DESC, seq);
 CREATE TABLE IF NOT EXISTS user_data (
     player_id TEXT NOT NULL REFERENCES players ON DELETE CASCADE,
     key       TEXT NOT NULL,
