@@ -20,13 +20,20 @@ constexpr std::int64_t kSeqMax = 0x7fffffffffffffff;
 constexpr size_t kSeqDigits = 16;
 constexpr size_t kRebuildBatch = 1000; // players per script call while rebuilding
 
-// KEYS: set, members. ARGV: player, value, member. Writes only when the member's seq is newer
-// than the one held: its inverted seq, the member's first 16 hex digits, is then smaller.
+// KEYS: set, members. ARGV: (player, value, member) repeated. Writes only when the member's seq is
+// newer than the one held: its inverted seq, the member's first 16 hex digits, is then smaller.
+// They are compared as two 32-bit halves, exact in Lua's doubles and free of the locale's collation.
 const char* const kUpdate = R"lua(
+-- whether member a carries an older seq than member b
+local function older(a, b)
+  local ha, hb = tonumber(string.sub(a, 1, 8), 16), tonumber(string.sub(b, 1, 8), 16)
+  if ha ~= hb then return ha > hb end
+  return tonumber(string.sub(a, 9, 16), 16) > tonumber(string.sub(b, 9, 16), 16)
+end
 local function put(player, value, member)
   local old = redis.call('HGET', KEYS[2], player)
   if old then
-    if string.sub(old, 1, 16) <= string.sub(member, 1, 16) then return end
+    if not older(old, member) then return end
     redis.call('ZREM', KEYS[1], old)
   end
   redis.call('ZADD', KEYS[1], value, member)

@@ -137,6 +137,19 @@ TEST_P(RankIndexContract, RemoveAndClearTakeEntriesOutAndStatisticsStayApart) {
     EXPECT_EQ(kills->Rank("A"), 0) << "a cleared index takes entries again";
 }
 
+TEST_P(RankIndexContract, AnUpdateNotNewerThanTheHeldOneIsIgnored) {
+    auto index = Index();
+    const std::int64_t halves = std::int64_t{1} << 32; // where the seq's low 32 bits roll over
+    struct Step {
+        std::int64_t value, seq, valueAfter;
+    };
+    const Step steps[] = {{5, halves - 1, 5}, {9, halves - 1, 5}, {9, halves - 2, 5}, {1, halves, 1}, {7, 3, 1}};
+    for (const auto& step : steps) {
+        index->Update("A", step.value, step.seq);
+        ExpectSameRows(index->Range(0, 5), {{0, "A", step.valueAfter}}, "after seq " + std::to_string(step.seq));
+    }
+}
+
 TEST_P(RankIndexContract, LargestValuesAndSeqsKeepTheirOrder) {
     auto index = Index();
     const std::int64_t top = 2147483647;
