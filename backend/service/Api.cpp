@@ -87,6 +87,11 @@ std::int64_t QueryNumber(const httplib::Request& request, const char* name, std:
     return number;
 }
 
+// The id in the path must be the ticket's own player: nobody writes for another.
+void RequireOwnId(const std::string& player, const std::string& pathId) {
+    if (player != pathId) Refuse(403, "NotYourPlayer", "a player can change only their own id");
+}
+
 std::string IsoTime(std::int64_t seconds) {
     const std::time_t time = seconds;
     std::tm utc{};
@@ -239,11 +244,6 @@ void Api::GetProfile(const httplib::Request& request, httplib::Response& respons
     const auto profile = _parts.store.GetProfile(PathKey(request, 1, "the player id"));
     if (!profile) Refuse(404, "PlayerNotFound", "no player has this id");
     AnswerJson(response, ProfileJson(*profile));
-}
-
-// The id in the path must be the ticket's own player: nobody writes for another.
-static void RequireOwnId(const std::string& player, const std::string& pathId) {
-    if (player != pathId) Refuse(403, "NotYourPlayer", "a player can change only their own id");
 }
 
 void Api::SetDisplayName(const httplib::Request& request, httplib::Response& response) {

@@ -22,21 +22,22 @@ namespace {
 class ServerProcess {
 public:
     ServerProcess(const std::vector<std::string>& args, const std::filesystem::path& errors) {
+        // Everything the child needs is made before fork: it may only call exec's kin after it.
+        std::vector<char*> argv{const_cast<char*>(LONGSHOT_SERVER_BIN)};
+        for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
         int out[2];
-        if (::pipe(out) != 0) throw std::runtime_error("pipe failed");
+        if (err < 0 || ::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("cannot start longshot-server");
         _pid = ::fork();
         if (_pid == 0) {
             ::dup2(out[1], STDOUT_FILENO);
-            const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
             ::dup2(err, STDERR_FILENO);
-            ::close(out[0]);
-            std::vector<char*> argv{const_cast<char*>(LONGSHOT_SERVER_BIN)};
-            for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-            argv.push_back(nullptr);
             ::execv(argv[0], argv.data());
             ::_exit(127);
         }
         ::close(out[1]);
+        ::close(err);
         _out = ::fdopen(out[0], "r");
     }
     ~ServerProcess() {
