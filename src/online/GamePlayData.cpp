@@ -224,7 +224,8 @@ void GamePlayData::DealPlayFabSavedData(const BackendUserData& resultData) {
 
     const auto entry = resultData.find(RecordKey());
     if (entry == resultData.end()) {
-        Log::Error("SavedData     No Title Data");
+        // A first login: nothing in the cloud yet, which is no error.
+        Log::Info("SavedData     No Title Data");
         SaveCloudData();
         if (manager != nullptr) manager->ChangeHeadIconIndex(store.GetSelfHeadSpriteIndex());
         return;

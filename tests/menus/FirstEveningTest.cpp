@@ -112,7 +112,7 @@ TEST(FirstEveningTest, SignInSpinMapLevelMissionResultAndNext) {
     std::getline(lines, coins);
     const int spun = std::stoi(afterSpin);
     EXPECT_GE(spun, 100) << "the spin never takes coins";
-    EXPECT_GE(std::stoi(grenades), 1);
+    EXPECT_TRUE(grenades == "absent" || std::stoi(grenades) >= 1) << grenades; // the prize may be coins
 
     auto field = [&](const std::string& name) {
         const auto at = mission.find("\"" + name + "\":");

@@ -20,8 +20,9 @@ namespace {
 class MissionDriverTest : public ::testing::Test {
 protected:
     std::string Args(const std::string& scene, int level) const {
-        return "--home '" + (work.root() / "home").string() + "' --scene " + scene + " --map ChooseMapBtn1 --level " +
-               std::to_string(level);
+        // Offline: the soldiers' seeded draws are the mission's alone.
+        return "--home '" + (work.root() / "home").string() + "' --backend offline --scene " + scene +
+               " --map ChooseMapBtn1 --level " + std::to_string(level);
     }
     // The JSON objects the script printed, one a line.
     static std::vector<nlohmann::json> Printed(const std::string& out) {

@@ -268,7 +268,7 @@ TEST_F(GamePlayDataTest, WithNoRecordTheFirstOneIsUploadedAndTheHeadIconAnnounce
         log.Clear();
         GamePlayData::DealPlayFabSavedData(data);
         EXPECT_EQ(LocalVersion(), 1) << "the first record is written with version 1";
-        EXPECT_TRUE(log.HasError("SavedData     No Title Data"));
+        EXPECT_TRUE(log.Has("SavedData     No Title Data"));
         EXPECT_EQ(Stored("SelfHeadIndex"), "3");
         EXPECT_EQ(events, (std::vector<std::string>{"self"}));
         EXPECT_EQ(Stored("PlayerMoney"), "100");

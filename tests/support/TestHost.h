@@ -7,7 +7,8 @@
 
 namespace testing_support {
 
-// How tests run the whole game in process: a fresh player folder, an English device, and the
+// How tests run the whole game in process: a fresh player folder, an English device, no back-end
+// service, and the
 // given scene (empty: boot from the splash) with the map's level held for a mission.
 inline host::HostOptions HostOptionsFor(const std::filesystem::path& home, const std::string& scene = "",
                                         int level = 1) {
@@ -17,6 +18,7 @@ inline host::HostOptions HostOptionsFor(const std::filesystem::path& home, const
     options.operatingSystem = "Linux";
     options.scene = scene;
     options.level = level;
+    options.backend = "offline"; // a test that needs the service starts one
     return options;
 }
 

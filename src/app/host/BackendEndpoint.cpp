@@ -1,5 +1,8 @@
 #include "app/host/BackendEndpoint.h"
 
+#include <exception>
+
+#include "backend/Service.h"
 #include "platform/log/Log.h"
 
 namespace host {
@@ -14,7 +17,9 @@ BackendEndpoint::BackendEndpoint(const std::string& choice, const std::filesyste
     while (!url_.empty() && url_.back() == '/') url_.pop_back();
 }
 
-BackendEndpoint::~BackendEndpoint() = default;
+BackendEndpoint::~BackendEndpoint() {
+    if (service_) service_->Stop();
+}
 
 bool BackendEndpoint::IsChoice(const std::string& choice, std::string& error) {
     if (choice == "embedded" || choice == "offline") return true;
@@ -28,10 +33,25 @@ bool BackendEndpoint::IsChoice(const std::string& choice, std::string& error) {
     return false;
 }
 
-std::string BackendEndpoint::StartEmbedded(const std::filesystem::path& /*home*/) {
-    // The in-process service is not part of this build yet: the game plays offline.
-    platform::Log::Info("the embedded back-end service is not built in yet; playing offline");
-    return "";
+std::string BackendEndpoint::StartEmbedded(const std::filesystem::path& home) {
+    // The service on a free loopback port, its store in the player's folder.
+    const std::filesystem::path folder = home / "backend";
+    backend::ServiceOptions options;
+    options.listen = "127.0.0.1:0";
+    options.store = "sqlite:" + (folder / "players.sqlite3").string();
+    options.data = folder.string();
+    options.log = [](const std::string& line) { platform::Log::Info("backend: " + line); };
+    try {
+        std::filesystem::create_directories(folder);
+        service_ = std::make_unique<backend::Service>(options);
+        const int port = service_->Start();
+        return "http://127.0.0.1:" + std::to_string(port);
+    } catch (const std::exception& e) {
+        service_.reset();
+        platform::Log::Warning(std::string("the embedded back-end service did not start (") + e.what() +
+                               "); playing offline");
+        return "";
+    }
 }
 
 } // namespace host

@@ -1,7 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
+
+namespace backend {
+class Service;
+}
 
 namespace host {
 
@@ -25,8 +30,9 @@ public:
 
 private:
     // Starts the in-process service and returns its address; empty when it cannot run (logged).
-    static std::string StartEmbedded(const std::filesystem::path& home);
+    std::string StartEmbedded(const std::filesystem::path& home);
 
+    std::unique_ptr<backend::Service> service_;
     std::string url_;
 };
 

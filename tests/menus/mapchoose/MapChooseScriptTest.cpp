@@ -133,7 +133,7 @@ expect visible Image_LevelBG "false"
     EXPECT_EQ(run.exitCode, 0) << run.err;
     const auto unknown = RunDriver(
         "set pref SelfCountryCode string XX\nuntil scene Start\nstep 2\nexpect visible Image_Country \"false\"\n",
-        Home(), work.root() / "unknown");
+        Home() + " --backend offline", work.root() / "unknown"); // the service would give a country
     EXPECT_EQ(unknown.exitCode, 0) << unknown.err;
 }
 

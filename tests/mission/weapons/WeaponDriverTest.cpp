@@ -24,7 +24,8 @@ using testing_support::RunDriver;
 namespace {
 
 std::string MissionArgs(const std::filesystem::path& home) {
-    return "--home '" + home.string() + "' --scene MissionTest --map ChooseMapBtn1 --level 1";
+    // Offline: no cloud upload raises the save version behind the test's back.
+    return "--home '" + home.string() + "' --backend offline --scene MissionTest --map ChooseMapBtn1 --level 1";
 }
 
 // --- grenades
