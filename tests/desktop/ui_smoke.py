@@ -618,7 +618,9 @@ def play_shots(r, run, lang, moves, extra=()):
         if os.path.exists(path):
             os.remove(path)
     frames = int(math.ceil(moves.t * 60))
-    r.run(run, ["--lang", lang, "--frames", str(frames)] + list(extra), events=events + "\n", expect_picture=False)
+    # Offline, so the moves meet the same windows at the same times (the leaderboard waits for a login).
+    r.run(run, ["--lang", lang, "--backend", "offline", "--frames", str(frames)] + list(extra), events=events + "\n",
+          expect_picture=False)
     missing = [path for path in paths.values() if not os.path.exists(path)]
     if missing:
         raise SystemExit(f"FAIL: {run} wrote no {', '.join(missing)}")
