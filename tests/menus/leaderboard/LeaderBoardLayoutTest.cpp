@@ -25,6 +25,7 @@
 
 using namespace game;
 using testing_support::Bounds;
+using testing_support::ExpectFits;
 using testing_support::Inside;
 using testing_support::Overlap;
 
@@ -83,14 +84,6 @@ protected:
         }
     }
     // A text that wraps only has to fit in height.
-    static void ExpectFits(platform::Text& text, const std::string& value, bool wraps = false) {
-        text.text = value;
-        const platform::Rect box = text.rectTransform()->rect();
-        if (!wraps) {
-            EXPECT_LE(text.preferredWidth(), box.width + 0.5f) << text.gameObject().name() << " \"" << value << "\"";
-        }
-        EXPECT_LE(text.preferredHeight(), box.height + 0.5f) << text.gameObject().name() << " \"" << value << "\"";
-    }
 
     testing_support::TempFolder home;
     std::unique_ptr<host::GameHost> host;
@@ -115,14 +108,7 @@ TEST_P(LeaderBoardLayoutTest, PartsAndColumnsStayOnTheWindowAndApart) {
 }
 
 TEST_P(LeaderBoardLayoutTest, EveryTextFitsItsBox) {
-    int localized = 0;
-    for (platform::Text* text : window->gameObject().GetComponentsInChildren<platform::Text>(true)) {
-        const auto* words = text->GetComponent<platform::LocalizedText>();
-        if (!words) continue;
-        ++localized;
-        EXPECT_EQ(words->texts.size(), 5u) << text->gameObject().name();
-        for (const auto& [language, value] : words->texts) ExpectFits(*text, value);
-    }
+    const int localized = testing_support::ExpectLocalizedTextsFit(window->gameObject());
     EXPECT_GE(localized, 9);
     for (int language = 1; language <= 5; ++language) {
         for (LeaderBoardType type : {LeaderBoardType::HeadShot, LeaderBoardType::Kill})

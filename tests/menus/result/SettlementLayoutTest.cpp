@@ -100,20 +100,8 @@ TEST_F(SettlementLayoutTest, WidgetsStayOnTheWindowAndApart) {
 
 // Every fixed text in every language, and the captions and numbers the window writes.
 TEST_F(SettlementLayoutTest, EveryTextFitsItsBoxInEveryLanguage) {
-    const auto fits = [](platform::Text& text, const std::string& value) {
-        text.text = value;
-        const platform::Rect box = text.rectTransform()->rect();
-        EXPECT_LE(text.preferredWidth(), box.width + 0.5f) << text.gameObject().name() << " \"" << value << "\"";
-        EXPECT_LE(text.preferredHeight(), box.height + 0.5f) << text.gameObject().name() << " \"" << value << "\"";
-    };
-    int localized = 0;
-    for (platform::Text* text : window->gameObject().GetComponentsInChildren<platform::Text>(true)) {
-        const auto* words = text->GetComponent<platform::LocalizedText>();
-        if (!words) continue;
-        ++localized;
-        EXPECT_EQ(words->texts.size(), 5u) << text->gameObject().name();
-        for (const auto& [language, value] : words->texts) fits(*text, value);
-    }
+    const auto fits = [](platform::Text& text, const std::string& value) { testing_support::ExpectFits(text, value); };
+    const int localized = testing_support::ExpectLocalizedTextsFit(window->gameObject());
     EXPECT_GE(localized, 12);
     for (int language = 1; language <= 5; ++language) {
         fits(*window->_textPlayContinue,
