@@ -30,9 +30,11 @@ std::optional<SplitUrl> Split(const std::string& url) {
     return SplitUrl{std::move(origin), std::move(target)};
 }
 
+// The socket waits count whole milliseconds and cut the rest off; rounded up and one more, they
+// end after the request's deadline, so a transfer cut short by them is always reported late.
 template <class Duration>
-std::chrono::microseconds Micros(Duration d) {
-    return std::max(std::chrono::duration_cast<std::chrono::microseconds>(d), std::chrono::microseconds(1));
+std::chrono::microseconds SocketWait(Duration d) {
+    return std::chrono::ceil<std::chrono::milliseconds>(d) + std::chrono::milliseconds(1);
 }
 
 } // namespace
@@ -131,9 +133,9 @@ HttpClient::Answer HttpClient::Perform(Worker& worker, const Job& job) {
     }
 
     httplib::Client client(split->origin);
-    client.set_connection_timeout(Micros(left));
-    client.set_read_timeout(Micros(left));
-    client.set_write_timeout(Micros(left));
+    client.set_connection_timeout(SocketWait(left));
+    client.set_read_timeout(SocketWait(left));
+    client.set_write_timeout(SocketWait(left));
     {
         const std::lock_guard lock(mutex_);
         if (stopping_) return answer;
