@@ -12,8 +12,15 @@ void GameConfig::LoadSettings(const platform::Resources& resources) {
     if (!text) return;
     try {
         const auto j = nlohmann::json::parse(*text);
-        if (auto it = j.find("RateGameAndroidUrl"); it != j.end() && it->is_string()) RateGameAndroidUrl = *it;
-        if (auto it = j.find("emailUrl"); it != j.end() && it->is_string()) emailUrl = *it;
+        const auto read = [&j](const char* key, std::string& into) {
+            if (auto it = j.find(key); it != j.end() && it->is_string()) into = *it;
+        };
+        read("RateGameAndroidUrl", RateGameAndroidUrl);
+        read("emailUrl", emailUrl);
+        read("packageName", packageName);
+        read("storeProductUrl", storeProductUrl);
+        read("publisherSearchUrl", publisherSearchUrl);
+        read("publisherName", publisherName);
     } catch (const nlohmann::json::exception& e) {
         platform::Log::Error(std::string("Config/GameSettings: ") + e.what());
     }
