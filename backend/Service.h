@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace backend {
 
@@ -14,6 +15,8 @@ struct ServiceOptions {
     std::string content;                         // content folder; empty: the data folder + "/content"
     std::string settings;                        // settings file; empty: built-in limits
     std::string data;                            // data folder; empty: the SQLite file's folder, else the user's
+    std::string geoip;                           // country database file; empty: none (Accept-Language decides)
+    std::vector<std::string> trustedProxies;     // peers whose X-Forwarded-For names the client
     std::function<std::int64_t()> clock;         // seconds since the epoch; empty: the system clock
     std::function<void(const std::string&)> log; // one line per call; empty: standard error
 };

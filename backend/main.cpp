@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: longshot-server serve --listen HOST:PORT [--store URL] [--ranks URL] [--content DIR] [--settings FILE] "
-    "[--data DIR]\n"
+    "[--data DIR] [--geoip FILE] [--trusted-proxy ADDR[,ADDR...]]\n"
     "       longshot-server admin [--store URL] [--content DIR] [--data DIR] COMMAND ...";
 
 struct UsageError : std::runtime_error {
@@ -38,14 +38,25 @@ std::size_t ReadOptions(const std::vector<std::string>& args, std::size_t from, 
     return i;
 }
 
+// "a, b,c" -> {"a", "b", "c"}; empty parts are dropped.
+std::vector<std::string> SplitList(const std::string& text) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        std::string part = text.substr(start, comma - start);
+        std::erase(part, ' ');
+        if (!part.empty()) parts.push_back(std::move(part));
+        start = comma + 1;
+    }
+    return parts;
+}
+
 int Serve(const std::vector<std::string>& args) {
     std::map<std::string, std::string> values{{"listen", "127.0.0.1:8650"}, {"ranks", "memory"}};
     const std::size_t rest = ReadOptions(
         args, 2, {"listen", "store", "ranks", "content", "settings", "data", "geoip", "trusted-proxy"}, values);
     if (rest != args.size()) throw UsageError("unexpected argument " + args[rest]);
-    if (values.contains("geoip") || values.contains("trusted-proxy"))
-        throw UsageError("--geoip and --trusted-proxy: this build reads no country database; a new player's location "
-                         "comes from Accept-Language");
 
     // The signals are taken by this thread alone: every thread the service starts inherits the mask.
     sigset_t stopSignals;
@@ -62,6 +73,8 @@ int Serve(const std::vector<std::string>& args) {
     options.content = values["content"];
     options.settings = values["settings"];
     options.data = values["data"];
+    options.geoip = values["geoip"];
+    options.trustedProxies = SplitList(values["trusted-proxy"]);
     backend::Service service(std::move(options));
     const int port = service.Start();
     const std::string listen = values["listen"];

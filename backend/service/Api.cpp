@@ -152,11 +152,11 @@ void Api::Register(httplib::Server& server) {
 
     // Every request spends a token of its address first, before any work is done for it.
     server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
-        const int wait = _addressLimits.Take(request.remote_addr);
+        const int wait = _addressLimits.Take(ClientOf(request));
         if (wait == 0) return httplib::Server::HandlerResponse::Unhandled;
         response.set_header("Retry-After", std::to_string(wait));
         AnswerError(response, 429, "TooManyRequests", "too many requests from this address; retry later");
-        Log(request.method + " " + request.path + " 429 address=" + request.remote_addr);
+        Log(request.method + " " + request.path + " 429 address=" + ClientOf(request));
         return httplib::Server::HandlerResponse::Handled;
     });
     // Answers the library makes itself (no such path, a body too large) get the same error form.
@@ -214,6 +214,18 @@ std::string Api::Authenticate(const httplib::Request& request, httplib::Response
 
 // ---- Login and profile ----
 
+std::string Api::ClientOf(const httplib::Request& request) const {
+    return ClientAddress(request.remote_addr, request.get_header_value("X-Forwarded-For"), _parts.trustedProxies);
+}
+
+// The country database places the client's address; where it cannot (no database, a private
+// address), the region of the request's first language does.
+std::string Api::CountryOf(const httplib::Request& request) const {
+    if (_parts.countries)
+        if (std::string country = _parts.countries->CountryOf(ClientOf(request)); !country.empty()) return country;
+    return RegionFromAcceptLanguage(request.get_header_value("Accept-Language"));
+}
+
 void Api::Login(const httplib::Request& request, httplib::Response& response) {
     const json body = ParseBody(request);
     const std::string customId = TextMember(body, "customId");
@@ -225,8 +237,7 @@ void Api::Login(const httplib::Request& request, httplib::Response& response) {
         create = member->get<bool>();
     }
     const std::int64_t now = _parts.clock();
-    const auto login = _parts.store.Login(customId, create, NewPlayerId(),
-                                          RegionFromAcceptLanguage(request.get_header_value("Accept-Language")), now);
+    const auto login = _parts.store.Login(customId, create, NewPlayerId(), CountryOf(request), now);
     if (!login) Refuse(404, "AccountNotFound", "no account has this custom id");
 
     // 256 bits from the system's source; the store keeps only their hash.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backend/ranks/RankIndex.h"
+#include "backend/service/CountryLookup.h"
 #include "backend/service/RateLimiter.h"
 #include "backend/service/Settings.h"
 #include "backend/store/Store.h"
@@ -11,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace httplib {
 class Server;
@@ -33,6 +35,8 @@ public:
         std::filesystem::path contentFolder;
         std::function<std::int64_t()> clock;
         std::function<void(const std::string&)> log;
+        std::shared_ptr<const CountryLookup> countries; // none: a new player's country from Accept-Language
+        std::vector<std::string> trustedProxies;
     };
 
     // Makes the index of every known statistic and fills it from the store.
@@ -59,6 +63,8 @@ private:
     void GetContentUrl(const httplib::Request& request, httplib::Response& response);
     void GetContentFile(const httplib::Request& request, httplib::Response& response);
 
+    std::string ClientOf(const httplib::Request& request) const;
+    std::string CountryOf(const httplib::Request& request) const;
     RankIndex* Ranks(const std::string& statistic) const;
     void AnswerRows(const std::vector<RankRow>& rows, httplib::Response& response);
     std::string Signature(const std::string& key, std::int64_t expires) const;

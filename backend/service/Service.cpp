@@ -126,11 +126,14 @@ int Service::Start() {
         _options.store.empty() ? "sqlite:" + (data / "longshot-server.sqlite").string() : _options.store;
     const fs::path content = _options.content.empty() ? data / "content" : fs::path(_options.content);
 
+    std::shared_ptr<const CountryLookup> countries;
+    if (!_options.geoip.empty()) countries = std::make_shared<CountryLookup>(_options.geoip);
+
     auto running = std::make_unique<Running>();
     running->store = OpenStore(storeUrl);
-    running->api =
-        std::make_unique<Api>(Api::Parts{*running->store, OpenRankIndex(_options.ranks), settings,
-                                         LoadSigningKey(settings, data), content, _options.clock, _options.log});
+    running->api = std::make_unique<Api>(Api::Parts{*running->store, OpenRankIndex(_options.ranks), settings,
+                                                    LoadSigningKey(settings, data), content, _options.clock,
+                                                    _options.log, countries, _options.trustedProxies});
 
     auto& server = running->server;
     server.new_task_queue = [workers = settings.workers, queued = settings.queuedConnections] {

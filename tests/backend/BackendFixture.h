@@ -54,6 +54,8 @@ public:
         options.store = "sqlite:" + StorePath();
         options.data = folder.root().string();
         options.settings = settings;
+        options.geoip = geoip;
+        options.trustedProxies = trustedProxies;
         options.clock = [this] { return now.load(); };
         options.log = [this](const std::string& line) {
             const std::lock_guard lock(logMutex);
@@ -111,6 +113,8 @@ public:
 
     TempFolder folder;
     std::atomic<std::int64_t> now{1'700'000'000};
+    std::string geoip; // for the next Start
+    std::vector<std::string> trustedProxies;
     std::unique_ptr<backend::Service> service;
     int port = 0;
 

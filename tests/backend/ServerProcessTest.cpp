@@ -158,6 +158,7 @@ TEST(BackendServer, BadCommandLinesExitTwoWithOneReason) {
              {"serve", "--listen", "127.0.0.1:0", "--bogus", "x"},
              {"serve", "--listen", "127.0.0.1:0", "--data", folder.root().string(), "--store", "mysql://x"},
              {"serve", "--listen", "127.0.0.1:0", "--data", folder.root().string(), "--settings", "/nonexistent.json"},
+             {"serve", "--listen", "127.0.0.1:0", "--data", folder.root().string(), "--geoip", "/nonexistent.dat"},
          }) {
         ServerProcess run(args, folder / "errors.log");
         EXPECT_EQ(run.ReadAll(), "");
@@ -167,4 +168,5 @@ TEST(BackendServer, BadCommandLinesExitTwoWithOneReason) {
     EXPECT_NE(errors.find("--listen 127.0.0.1:99999"), std::string::npos) << errors;
     EXPECT_NE(errors.find("mysql://x"), std::string::npos) << errors;
     EXPECT_NE(errors.find("/nonexistent.json"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("--geoip /nonexistent.dat"), std::string::npos) << errors;
 }
