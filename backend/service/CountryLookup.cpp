@@ -37,8 +37,7 @@ struct CountryLookup::Database {
 
 CountryLookup::CountryLookup(const std::string& file) : _database(std::make_unique<Database>()) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error))
-        throw std::runtime_error("--geoip " + file + ": no such file");
+    if (!std::filesystem::is_regular_file(file, error)) throw std::runtime_error("--geoip " + file + ": no such file");
     _database->geoip = GeoIP_open(file.c_str(), GEOIP_MEMORY_CACHE | GEOIP_SILENCE);
     if (!_database->geoip) throw std::runtime_error("--geoip " + file + ": not a country database libgeoip can read");
     const unsigned char edition = GeoIP_database_edition(_database->geoip);

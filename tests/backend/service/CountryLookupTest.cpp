@@ -24,10 +24,17 @@ TEST(CountryLookup, PlacesPublicAddressesOfItsOwnIpVersionOnly) {
         const char* address;
         const char* country;
     } cases[] = {
-        {v4, "8.8.8.8", "US"},          {v4, "::ffff:8.8.8.8", "US"}, {v4, " 8.8.8.8 ", "US"},
-        {v4, "127.0.0.1", ""},          {v4, "10.1.2.3", ""},         {v4, "not an address", ""},
-        {v4, "", ""},                   {v4, "2001:4860:4860::8888", ""},
-        {v6, "2001:4860:4860::8888", "US"}, {v6, "::1", ""},          {v6, "8.8.8.8", ""},
+        {v4, "8.8.8.8", "US"},
+        {v4, "::ffff:8.8.8.8", "US"},
+        {v4, " 8.8.8.8 ", "US"},
+        {v4, "127.0.0.1", ""},
+        {v4, "10.1.2.3", ""},
+        {v4, "not an address", ""},
+        {v4, "", ""},
+        {v4, "2001:4860:4860::8888", ""},
+        {v6, "2001:4860:4860::8888", "US"},
+        {v6, "::1", ""},
+        {v6, "8.8.8.8", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(c.db.CountryOf(c.address), c.country) << c.address;
 }
@@ -52,13 +59,13 @@ TEST(CountryLookup, OnlyATrustedProxyNamesTheClient) {
         const char* forwardedFor;
         const char* client;
     } cases[] = {
-        {"203.0.113.7", "8.8.8.8", "203.0.113.7"},            // not a proxy: its header is ignored
-        {"10.0.0.1", "8.8.8.8", "8.8.8.8"},                   // the proxy's word
-        {"10.0.0.1", "1.1.1.1, 8.8.8.8", "8.8.8.8"},          // the nearest hop, not the client's own claim
-        {"10.0.0.1", "8.8.8.8, 10.0.0.2", "8.8.8.8"},         // through two trusted proxies
-        {"::ffff:10.0.0.1", "8.8.8.8", "8.8.8.8"},            // a proxy seen through an IPv6 socket
-        {"10.0.0.1", "", "10.0.0.1"},                         // no header: the proxy itself
-        {"10.0.0.1", " , 10.0.0.2", "10.0.0.1"},              // nothing but proxies
+        {"203.0.113.7", "8.8.8.8", "203.0.113.7"},    // not a proxy: its header is ignored
+        {"10.0.0.1", "8.8.8.8", "8.8.8.8"},           // the proxy's word
+        {"10.0.0.1", "1.1.1.1, 8.8.8.8", "8.8.8.8"},  // the nearest hop, not the client's own claim
+        {"10.0.0.1", "8.8.8.8, 10.0.0.2", "8.8.8.8"}, // through two trusted proxies
+        {"::ffff:10.0.0.1", "8.8.8.8", "8.8.8.8"},    // a proxy seen through an IPv6 socket
+        {"10.0.0.1", "", "10.0.0.1"},                 // no header: the proxy itself
+        {"10.0.0.1", " , 10.0.0.2", "10.0.0.1"},      // nothing but proxies
     };
     for (const auto& c : cases)
         EXPECT_EQ(ClientAddress(c.peer, c.forwardedFor, proxies), c.client) << c.peer << " / " << c.forwardedFor;
