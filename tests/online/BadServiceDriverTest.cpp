@@ -63,14 +63,13 @@ public:
     std::string url() const { return http_.url(); }
 
     void Forward(const httplib::Request& req, httplib::Response& res) {
-        httplib::Client client(realUrl_);
-        httplib::Headers headers;
-        for (const char* name : {"Authorization", "Accept-Language", "Accept"})
-            if (req.has_header(name)) headers.emplace(name, req.get_header_value(name));
-        const std::string type = req.get_header_value("Content-Type");
-        const httplib::Result result = req.method == "GET"    ? client.Get(req.target.c_str(), headers)
-                                       : req.method == "POST" ? client.Post(req.target.c_str(), headers, req.body, type.c_str())
-                                                              : client.Put(req.target.c_str(), headers, req.body, type.c_str());
+        httplib::Request out;
+        out.method = req.method;
+        out.path = req.target;
+        out.body = req.body;
+        for (const char* name : {"Authorization", "Accept-Language", "Accept", "Content-Type"})
+            if (req.has_header(name)) out.headers.emplace(name, req.get_header_value(name));
+        const httplib::Result result = httplib::Client(realUrl_).send(out);
         if (!result) {
             res.status = 502;
             return;
@@ -166,12 +165,19 @@ const BadService kBadServices[] = {
      [](MisbehavingService& s, const httplib::Request& req, httplib::Response& res) {
          // A newer cloud record, all of it plausible but its coins: none of it may be applied.
          if (req.method == "GET" && req.path.ends_with("/data")) {
-             const json record = {{"SavedDataVersion", 99}, {"Weapon", "111"},       {"PlayerMoney", -5000},
-                                  {"PlayerMapLevel", "9,9,9,9"}, {"MapIsUnlocked", "1,1,1,1"}, {"HeadshotNum", 50},
-                                  {"KillNum", 50},          {"HeadIndex", 1},        {"IsNeedDownLoadLeaderboard", 0},
+             const json record = {{"SavedDataVersion", 99},
+                                  {"Weapon", "111"},
+                                  {"PlayerMoney", -5000},
+                                  {"PlayerMapLevel", "9,9,9,9"},
+                                  {"MapIsUnlocked", "1,1,1,1"},
+                                  {"HeadshotNum", 50},
+                                  {"KillNum", 50},
+                                  {"HeadIndex", 1},
+                                  {"IsNeedDownLoadLeaderboard", 0},
                                   {"Grenade", 77}};
-             res.set_content(json{{"data", {{"CSPlayerData", {{"value", record.dump()}, {"permission", "public"}}}}}}.dump(),
-                             "application/json");
+             res.set_content(
+                 json{{"data", {{"CSPlayerData", {{"value", record.dump()}, {"permission", "public"}}}}}}.dump(),
+                 "application/json");
              return;
          }
          s.Forward(req, res);
@@ -269,8 +275,7 @@ TEST_P(BadServiceDriverTest, AMissionIsWonPaidAndKept) {
     std::string script = kMissionAndResult;
     if (c.syncs) script += "until backend synced 60\n";
     script += "print backend\nquit\n";
-    const std::string args =
-        Args() + " --scene Scene1 --map ChooseMapBtn1 --level 1";
+    const std::string args = Args() + " --scene Scene1 --map ChooseMapBtn1 --level 1";
     const DriverRun run = testing_support::RunDriver(script, args, work / "run1");
     ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
     ExpectOnlyClearFailures(run);
