@@ -272,11 +272,12 @@ std::span<const Driver::Condition> Driver::Conditions() {
          2,
          &Driver::UntilText,
          [](Words a) { return a[1].quoted; }},
-        {{"backend", "logged", "the login to the back-end has succeeded"},
+        {{"backend", "logged|synced",
+          "logged: the login to the back-end has succeeded; synced: the cloud has confirmed the local save version"},
          1,
          1,
          &Driver::UntilBackend,
-         [](Words a) { return a[0].text == "logged"; }},
+         [](Words a) { return a[0].text == "logged" || a[0].text == "synced"; }},
     };
     return kConditions;
 }
@@ -768,9 +769,13 @@ std::optional<std::string> Driver::PrintBackend(Words, std::string&) {
 
 // --- what until waits for
 
-std::optional<bool> Driver::UntilBackend(Words, std::string&) {
+std::optional<bool> Driver::UntilBackend(Words a, std::string&) {
     const game::BackendManager* backend = game::BackendManager::GetInstance();
-    return backend && backend->IsLoginedPlayFab;
+    if (!backend || !backend->IsLoginedPlayFab) return false;
+    if (a[0].text == "logged") return true;
+    // The same two numbers print backend shows as savedVersion and cloudVersion.
+    return backend->isFirstDownDownData &&
+           backend->playfabDataSavedVersion == game::ArchiveData::GetInstance().GetLocalSavedVersion();
 }
 
 std::optional<bool> Driver::UntilWindow(Words a, std::string&) {

@@ -59,7 +59,10 @@ public:
     using RequestId = std::uint64_t; // 0 is never a request
     using OnSuccess = std::function<void(const HttpResponse&)>;
     using OnFailure = std::function<void(const HttpError&)>;
-    static constexpr int kWorkers = 4;
+    // Requests carried at once. More wait for a worker, and the wait counts against their
+    // time-out: against a service that takes half the time-out to answer, a request queued
+    // behind a full pool fails. Eight carry a session's bursts (a login and its follow-ups).
+    static constexpr int kWorkers = 8;
 
     explicit HttpClient(Engine& engine);
     ~HttpClient() override;
