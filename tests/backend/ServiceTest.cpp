@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <random>
 #include <sstream>
+#include <thread>
 
 using nlohmann::json;
 using testing_support::Answer;
@@ -22,9 +23,9 @@ namespace {
 
 int Admin(BackendFixture& fixture, const std::vector<std::string>& command, std::string* out = nullptr) {
     std::ostringstream output, errors;
-    const int code = backend::RunAdmin(
-        {fixture.StoreUrl(), (fixture.folder / "content").string(), fixture.folder.root().string()}, command, output,
-        errors);
+    const int code =
+        backend::RunAdmin({fixture.StoreUrl(), (fixture.folder / "content").string(), fixture.folder.root().string()},
+                          command, output, errors);
     if (out) *out = output.str();
     return code;
 }
@@ -498,5 +499,24 @@ TEST_P(BackendService, AdminCommandsWorkOnTheStoreAndRefuseWithExitTwo) {
         EXPECT_EQ(backend::RunAdmin({fixture.StoreUrl(), "", ""}, bad, output, errors), 2);
         const std::string line = errors.str();
         EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+    }
+}
+
+// Players arrive together: a burst of new connections, more than the workers, is queued by the
+// kernel and answered, not dropped.
+TEST_P(BackendService, ABurstOfNewConnectionsIsAnsweredWhole) {
+    BackendFixture fixture(GetParam());
+    constexpr int kClients = 64;
+    std::vector<int> statuses(kClients);
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::jthread> clients;
+        for (int i = 0; i < kClients; ++i)
+            clients.emplace_back([&, i] {
+                statuses[i] =
+                    fixture.Send("POST", "/v1/login", {{"customId", "device-" + std::to_string(i)}, {"create", true}})
+                        .status;
+            });
+        clients.clear();
+        EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 200), kClients) << "round " << round;
     }
 }
