@@ -278,6 +278,9 @@ void RedisRankIndex::Remove(const std::string& playerId) { Script(kRemove, {play
 void RedisRankIndex::Clear() { Command({"DEL", setKey_, membersKey_}); }
 
 void RedisRankIndex::Rebuild(const std::vector<StatisticRow>& rows) {
+    // No rows (a statistic reset) give no seq to tell old entries from new: every entry goes, or
+    // the reset players would stay ranked for good.
+    if (rows.empty()) return Clear();
     std::unordered_set<std::string> players;
     std::int64_t newest = 0;
     std::vector<std::string> batch;

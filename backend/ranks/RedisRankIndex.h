@@ -40,6 +40,7 @@ public:
     // Merges the rows in by the same newer-seq rule as Update, then drops entries of players not
     // in the rows unless their seq is newer than every row's (written by another process after the
     // rows were read). A process starting beside running ones so loses none of their updates.
+    // No rows at all (a reset statistic) empty the index.
     void Rebuild(const std::vector<StatisticRow>& rows) override;
 
     std::optional<std::int64_t> Rank(const std::string& playerId) override;

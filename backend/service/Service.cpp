@@ -9,6 +9,7 @@
 #include <httplib.h>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -147,10 +148,20 @@ int Service::Start() {
     server.set_keep_alive_max_count(100);
     server.set_payload_max_length(static_cast<std::size_t>(settings.maxBodyBytes));
     running->api->Register(server);
+    // The library listens with a backlog of 5: a burst of new connections beyond it has its
+    // handshakes dropped, to wait a second or more for a resend or fail. The socket it binds is
+    // kept here so that its backlog can be raised once it listens.
+    socket_t listening = INVALID_SOCKET;
+    server.set_socket_options([&listening](socket_t socket) {
+        httplib::default_socket_options(socket);
+        listening = socket; // the last one tried is the one bound
+    });
 
     const int port = endpoint.port == 0 ? server.bind_to_any_port(endpoint.host)
                                         : (server.bind_to_port(endpoint.host, endpoint.port) ? endpoint.port : -1);
     if (port <= 0) throw std::runtime_error("--listen " + _options.listen + ": cannot listen there (address in use?)");
+    if (::listen(listening, SOMAXCONN) != 0)
+        throw std::runtime_error("--listen " + _options.listen + ": cannot queue connections there");
     auto ended = std::make_shared<std::atomic<bool>>(false);
     running->listener = std::thread([&server, ended] {
         server.listen_after_bind();

@@ -1,5 +1,6 @@
 // longshot-server as a program: its command line, the "listening on" line, a clean stop on SIGTERM,
 // a restart over the same folder, and its log.
+#include "backend/BackendFixture.h"
 #include "support/TempFolder.h"
 
 #include <httplib.h>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 using nlohmann::json;
+using testing_support::BackendEngines;
 using testing_support::TempFolder;
 
 namespace {
@@ -71,17 +73,20 @@ private:
 };
 
 // Starts `serve` on a free port over the folder and returns the port from its first line.
-int StartServer(std::unique_ptr<ServerProcess>& server, const TempFolder& folder) {
-    server = std::make_unique<ServerProcess>(
-        std::vector<std::string>{"serve", "--listen", "127.0.0.1:0", "--data", folder.root().string()},
-        folder / "server.log");
+int StartServer(std::unique_ptr<ServerProcess>& server, const TempFolder& folder,
+                const std::vector<std::string>& engines = {}) {
+    std::vector<std::string> args{"serve", "--listen", "127.0.0.1:0", "--data", folder.root().string()};
+    args.insert(args.end(), engines.begin(), engines.end());
+    server = std::make_unique<ServerProcess>(args, folder / "server.log");
     const std::string line = server->ReadLine();
     const std::string prefix = "listening on http://127.0.0.1:";
     if (line.rfind(prefix, 0) != 0) throw std::runtime_error("unexpected first line: " + line);
     return std::stoi(line.substr(prefix.size()));
 }
 
-int RunAdmin(const TempFolder& folder, std::vector<std::string> command, std::string* out = nullptr) {
+int RunAdmin(const TempFolder& folder, const std::vector<std::string>& store, std::vector<std::string> command,
+             std::string* out = nullptr) {
+    command.insert(command.begin(), store.begin(), store.end());
     command.insert(command.begin(), {"admin", "--data", folder.root().string()});
     ServerProcess admin(command, folder / "admin.log");
     const std::string text = admin.ReadAll();
@@ -89,12 +94,34 @@ int RunAdmin(const TempFolder& folder, std::vector<std::string> command, std::st
     return admin.Wait();
 }
 
+// The program on each pair of engines: its store and ranks given on the command line.
+class BackendServer : public ::testing::TestWithParam<BackendEngines> {
+protected:
+    void SetUp() override {
+        if (auto why = testing_support::MissingEngines(GetParam()))
+            GTEST_SKIP() << testing_support::EnginesName(GetParam()) << " not tested: " << *why;
+        if (GetParam() == BackendEngines::PostgresRedis) {
+            redis_ = std::make_unique<testing_support::ScratchRedis>();
+            store_ = {"--store", testing_support::ScratchPostgres::Shared().NewDatabase()};
+            engines_ = store_;
+            engines_.insert(engines_.end(), {"--ranks", redis_->Url()});
+        }
+    }
+    std::unique_ptr<testing_support::ScratchRedis> redis_;
+    std::vector<std::string> store_;   // the --store option; none: SQLite in the data folder
+    std::vector<std::string> engines_; // the --store and --ranks options
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, BackendServer,
+                         ::testing::Values(BackendEngines::SqliteMemory, BackendEngines::PostgresRedis),
+                         [](const auto& info) { return std::string(testing_support::EnginesName(info.param)); });
+
 } // namespace
 
-TEST(BackendServer, ServesStopsOnSigtermAndKeepsEverythingOverARestart) {
+TEST_P(BackendServer, ServesStopsOnSigtermAndKeepsEverythingOverARestart) {
     TempFolder folder;
     std::unique_ptr<ServerProcess> server;
-    int port = StartServer(server, folder);
+    int port = StartServer(server, folder, engines_);
     std::string ticket, player;
     {
         httplib::Client client("127.0.0.1", port);
@@ -121,13 +148,13 @@ TEST(BackendServer, ServesStopsOnSigtermAndKeepsEverythingOverARestart) {
 
     // The admin sees what the server stored.
     std::string out;
-    EXPECT_EQ(RunAdmin(folder, {"statistics", "list", "GlobalHeadShotLeaderboard_MaxNum"}, &out), 0);
+    EXPECT_EQ(RunAdmin(folder, store_, {"statistics", "list", "GlobalHeadShotLeaderboard_MaxNum"}, &out), 0);
     EXPECT_EQ(out, "0\t" + player + "\t12\tKept\n");
-    EXPECT_EQ(RunAdmin(folder, {"player", "show", "NOBODY"}), 2);
-    EXPECT_EQ(RunAdmin(folder, {"unknown"}), 2);
+    EXPECT_EQ(RunAdmin(folder, store_, {"player", "show", "NOBODY"}), 2);
+    EXPECT_EQ(RunAdmin(folder, store_, {"unknown"}), 2);
 
     // A restart keeps the account, the ticket and the rank.
-    port = StartServer(server, folder);
+    port = StartServer(server, folder, engines_);
     {
         httplib::Client client("127.0.0.1", port);
         const httplib::Headers auth{{"Authorization", "Bearer " + ticket}};
@@ -150,7 +177,7 @@ TEST(BackendServer, ServesStopsOnSigtermAndKeepsEverythingOverARestart) {
     EXPECT_EQ(log.find(ticket.substr(0, 16)), std::string::npos) << log;
 }
 
-TEST(BackendServer, BadCommandLinesExitTwoWithOneReason) {
+TEST(BackendServerCommandLine, BadCommandLinesExitTwoWithOneReason) {
     TempFolder folder;
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {},

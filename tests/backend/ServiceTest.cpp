@@ -1,17 +1,21 @@
-// The back-end service over real HTTP on loopback, on SQLite.
+// The back-end service over real HTTP on loopback, on each pair of engines it runs on: SQLite with
+// the in-memory ranks, and PostgreSQL with Redis ranks. A pair whose server programs are not
+// installed is skipped with the reason; one that is installed must pass.
 #include "BackendFixture.h"
 
 #include "backend/service/Admin.h"
-#include "backend/store/SqliteStore.h"
+#include "backend/store/OpenStore.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 #include <sstream>
+#include <thread>
 
 using nlohmann::json;
 using testing_support::Answer;
+using testing_support::BackendEngines;
 using testing_support::BackendFixture;
 using testing_support::Player;
 
@@ -19,17 +23,29 @@ namespace {
 
 int Admin(BackendFixture& fixture, const std::vector<std::string>& command, std::string* out = nullptr) {
     std::ostringstream output, errors;
-    const int code = backend::RunAdmin(
-        {"sqlite:" + fixture.StorePath(), (fixture.folder / "content").string(), fixture.folder.root().string()},
-        command, output, errors);
+    const int code =
+        backend::RunAdmin({fixture.StoreUrl(), (fixture.folder / "content").string(), fixture.folder.root().string()},
+                          command, output, errors);
     if (out) *out = output.str();
     return code;
 }
 
+class BackendService : public ::testing::TestWithParam<BackendEngines> {
+protected:
+    void SetUp() override {
+        if (auto why = testing_support::MissingEngines(GetParam()))
+            GTEST_SKIP() << testing_support::EnginesName(GetParam()) << " not tested: " << *why;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, BackendService,
+                         ::testing::Values(BackendEngines::SqliteMemory, BackendEngines::PostgresRedis),
+                         [](const auto& info) { return std::string(testing_support::EnginesName(info.param)); });
+
 } // namespace
 
-TEST(BackendService, LoginCreatesOnceAndTakesTheCountryFromTheLanguage) {
-    BackendFixture fixture;
+TEST_P(BackendService, LoginCreatesOnceAndTakesTheCountryFromTheLanguage) {
+    BackendFixture fixture(GetParam());
     const Answer first = fixture.Send("POST", "/v1/login", {{"customId", "device-1"}, {"create", true}}, "",
                                       {{"Accept-Language", "zh-CN,zh;q=0.9,en;q=0.8"}});
     ASSERT_EQ(first.status, 200) << first.text;
@@ -61,8 +77,8 @@ TEST(BackendService, LoginCreatesOnceAndTakesTheCountryFromTheLanguage) {
               json::array());
 }
 
-TEST(BackendService, MalformedLoginsAreRefusedWithTheirReason) {
-    BackendFixture fixture;
+TEST_P(BackendService, MalformedLoginsAreRefusedWithTheirReason) {
+    BackendFixture fixture(GetParam());
     for (const std::string body : {"not json", "[1]", R"({"create":true})", R"({"customId":"","create":true})",
                                    R"({"customId":"a","create":"yes"})"}) {
         const Answer answer = fixture.Send("POST", "/v1/login", body);
@@ -71,8 +87,8 @@ TEST(BackendService, MalformedLoginsAreRefusedWithTheirReason) {
     }
 }
 
-TEST(BackendService, TicketsAreCheckedExpireAfterADayAndAreRenewedByUse) {
-    BackendFixture fixture;
+TEST_P(BackendService, TicketsAreCheckedExpireAfterADayAndAreRenewedByUse) {
+    BackendFixture fixture(GetParam());
     const Player player = fixture.Login("device-1");
     const std::string profile = "/v1/players/" + player.id + "/profile";
     EXPECT_EQ(fixture.Send("GET", profile).status, 401);
@@ -88,17 +104,17 @@ TEST(BackendService, TicketsAreCheckedExpireAfterADayAndAreRenewedByUse) {
     EXPECT_EQ(fixture.Send("GET", profile, nullptr, player.ticket).status, 401);
 }
 
-TEST(BackendService, TheStoreKeepsOnlyAHashOfTheTicketAndNoLogLineHoldsIt) {
-    BackendFixture fixture;
+TEST_P(BackendService, TheStoreKeepsOnlyAHashOfTheTicketAndNoLogLineHoldsIt) {
+    BackendFixture fixture(GetParam());
     const Player player = fixture.Login("device-1");
     fixture.PostStatistic(player, BackendFixture::kKills, 3);
     fixture.Send("GET", "/v1/players/" + player.id + "/profile", nullptr, player.ticket);
     fixture.Send("GET", "/v1/players/" + player.id + "/profile", nullptr, player.ticket + "x");
     fixture.service.reset(); // closes the store, so every write is in the file
 
-    const std::string bytes = testing_support::ReadBytes(fixture.folder / "store.sqlite") +
-                              testing_support::ReadBytes(fixture.folder / "store.sqlite-wal");
-    EXPECT_EQ(bytes.find(player.ticket), std::string::npos);
+    const std::string contents = fixture.StoreContents();
+    ASSERT_NE(contents.find(player.id), std::string::npos); // the dump does hold the rows
+    EXPECT_EQ(contents.find(player.ticket), std::string::npos);
     const auto lines = fixture.LogLines();
     ASSERT_FALSE(lines.empty());
     for (const auto& line : lines) EXPECT_EQ(line.find(player.ticket.substr(0, 16)), std::string::npos) << line;
@@ -107,8 +123,8 @@ TEST(BackendService, TheStoreKeepsOnlyAHashOfTheTicketAndNoLogLineHoldsIt) {
     }));
 }
 
-TEST(BackendService, DisplayNamesAreCheckedAndKeptAsSent) {
-    BackendFixture fixture;
+TEST_P(BackendService, DisplayNamesAreCheckedAndKeptAsSent) {
+    BackendFixture fixture(GetParam());
     const Player player = fixture.Login("device-1");
     const std::string path = "/v1/players/" + player.id + "/display-name";
     struct Case {
@@ -140,8 +156,8 @@ TEST(BackendService, DisplayNamesAreCheckedAndKeptAsSent) {
     EXPECT_EQ(fixture.Send("PUT", path, std::string("{\"displayName\":\"a\xff\"}"), player.ticket).status, 400);
 }
 
-TEST(BackendService, AnotherPlayersWritesAreRefused) {
-    BackendFixture fixture;
+TEST_P(BackendService, AnotherPlayersWritesAreRefused) {
+    BackendFixture fixture(GetParam());
     const Player me = fixture.Login("device-1");
     const Player other = fixture.Login("device-2");
     const std::string theirs = "/v1/players/" + other.id;
@@ -163,8 +179,8 @@ TEST(BackendService, AnotherPlayersWritesAreRefused) {
         json::array());
 }
 
-TEST(BackendService, StatisticsNeverGoDownAndRefuseValuesOutOfRange) {
-    BackendFixture fixture(json{{"statistics", {{BackendFixture::kKills, {{"maxStep", 1000}}}}}});
+TEST_P(BackendService, StatisticsNeverGoDownAndRefuseValuesOutOfRange) {
+    BackendFixture fixture(GetParam(), json{{"statistics", {{BackendFixture::kKills, {{"maxStep", 1000}}}}}});
     const Player player = fixture.Login("device-1");
     const auto kills = BackendFixture::kKills;
     ASSERT_EQ(fixture.PostStatistic(player, kills, 40).status, 200);
@@ -202,8 +218,8 @@ TEST(BackendService, StatisticsNeverGoDownAndRefuseValuesOutOfRange) {
     }));
 }
 
-TEST(BackendService, LeaderboardsRankHigherFirstThenEarlierUpdateWithProfiles) {
-    BackendFixture fixture;
+TEST_P(BackendService, LeaderboardsRankHigherFirstThenEarlierUpdateWithProfiles) {
+    BackendFixture fixture(GetParam());
     const auto kills = BackendFixture::kKills;
     std::vector<Player> players;
     for (int i = 0; i < 5; ++i) players.push_back(fixture.Login("device-" + std::to_string(i)));
@@ -258,8 +274,8 @@ TEST(BackendService, LeaderboardsRankHigherFirstThenEarlierUpdateWithProfiles) {
     EXPECT_EQ(empty.body["rows"], json::array());
 }
 
-TEST(BackendService, UserDataIsVersionedAndPrivateEntriesStayWithTheirOwner) {
-    BackendFixture fixture;
+TEST_P(BackendService, UserDataIsVersionedAndPrivateEntriesStayWithTheirOwner) {
+    BackendFixture fixture(GetParam());
     const Player me = fixture.Login("device-1");
     const Player other = fixture.Login("device-2");
     const std::string mine = "/v1/players/" + me.id + "/data";
@@ -301,8 +317,8 @@ TEST(BackendService, UserDataIsVersionedAndPrivateEntriesStayWithTheirOwner) {
     EXPECT_EQ(fixture.Send("GET", mine, nullptr, me.ticket).body["dataVersion"], 3);
 }
 
-TEST(BackendService, TitleDataGivesOnlyTheKeysThatExist) {
-    BackendFixture fixture;
+TEST_P(BackendService, TitleDataGivesOnlyTheKeysThatExist) {
+    BackendFixture fixture(GetParam());
     fixture.folder.Write("promo.json", R"({"list":[1,2]})");
     ASSERT_EQ(
         Admin(fixture, {"title-data", "set", "CommonPromotionMessages", (fixture.folder / "promo.json").string()}), 0);
@@ -315,8 +331,8 @@ TEST(BackendService, TitleDataGivesOnlyTheKeysThatExist) {
     EXPECT_EQ(fixture.Send("GET", "/v1/title-data", nullptr, player.ticket).status, 400);
 }
 
-TEST(BackendService, ContentAddressesAreSignedAndExpire) {
-    BackendFixture fixture;
+TEST_P(BackendService, ContentAddressesAreSignedAndExpire) {
+    BackendFixture fixture(GetParam());
     const std::string picture("\x89PNG\r\n\x1a\n-bytes", 15);
     fixture.folder.Write("banner.png", picture);
     ASSERT_EQ(Admin(fixture, {"content", "put", "Banner_1.png", (fixture.folder / "banner.png").string()}), 0);
@@ -360,8 +376,8 @@ TEST(BackendService, ContentAddressesAreSignedAndExpire) {
     EXPECT_NE(Admin(fixture, {"content", "put", "..", (fixture.folder / "banner.png").string()}), 0);
 }
 
-TEST(BackendService, AFloodIsAnsweredWithTooManyRequestsAndRetryAfter) {
-    BackendFixture fixture(json{{"addressRate", {{"rate", 0.5}, {"burst", 5}}}});
+TEST_P(BackendService, AFloodIsAnsweredWithTooManyRequestsAndRetryAfter) {
+    BackendFixture fixture(GetParam(), json{{"addressRate", {{"rate", 0.5}, {"burst", 5}}}});
     int refused = 0;
     std::string retryAfter;
     for (int i = 0; i < 8; ++i) {
@@ -376,8 +392,8 @@ TEST(BackendService, AFloodIsAnsweredWithTooManyRequestsAndRetryAfter) {
     EXPECT_EQ(retryAfter, "2");
 }
 
-TEST(BackendService, OnePlayersFloodIsLimitedOnItsOwn) {
-    BackendFixture fixture(json{{"playerRate", {{"rate", 1}, {"burst", 3}}}});
+TEST_P(BackendService, OnePlayersFloodIsLimitedOnItsOwn) {
+    BackendFixture fixture(GetParam(), json{{"playerRate", {{"rate", 1}, {"burst", 3}}}});
     const Player greedy = fixture.Login("device-1");
     const Player calm = fixture.Login("device-2");
     std::vector<int> statuses;
@@ -387,8 +403,8 @@ TEST(BackendService, OnePlayersFloodIsLimitedOnItsOwn) {
     EXPECT_EQ(fixture.Send("GET", "/v1/players/" + calm.id + "/profile", nullptr, calm.ticket).status, 200);
 }
 
-TEST(BackendService, RanksEqualASortOfTheTableAfterManyRandomUpdates) {
-    BackendFixture fixture;
+TEST_P(BackendService, RanksEqualASortOfTheTableAfterManyRandomUpdates) {
+    BackendFixture fixture(GetParam());
     std::mt19937 random(13);
     std::vector<Player> players;
     for (int i = 0; i < 200; ++i) players.push_back(fixture.Login("device-" + std::to_string(i)));
@@ -409,8 +425,7 @@ TEST(BackendService, RanksEqualASortOfTheTableAfterManyRandomUpdates) {
     }
 
     // The table sorted by the rule: higher value first, then earlier update.
-    backend::SqliteStore store(fixture.StorePath());
-    auto rows = store.StatisticValues(kills);
+    auto rows = backend::OpenStore(fixture.StoreUrl())->StatisticValues(kills);
     std::sort(rows.begin(), rows.end(),
               [](const auto& a, const auto& b) { return a.value != b.value ? a.value > b.value : a.seq < b.seq; });
     std::vector<std::pair<std::string, std::int64_t>> expected, served;
@@ -439,8 +454,8 @@ TEST(BackendService, RanksEqualASortOfTheTableAfterManyRandomUpdates) {
         EXPECT_EQ(top.body["rows"][i]["playerId"], expected[i].first);
 }
 
-TEST(BackendService, AdminCommandsWorkOnTheStoreAndRefuseWithExitTwo) {
-    BackendFixture fixture;
+TEST_P(BackendService, AdminCommandsWorkOnTheStoreAndRefuseWithExitTwo) {
+    BackendFixture fixture(GetParam());
     const Player a = fixture.Login("device-a");
     const Player b = fixture.Login("device-b");
     fixture.Send("PUT", "/v1/players/" + a.id + "/display-name", {{"displayName", "Alpha"}}, a.ticket);
@@ -466,6 +481,11 @@ TEST(BackendService, AdminCommandsWorkOnTheStoreAndRefuseWithExitTwo) {
     EXPECT_EQ(out, std::string("reset ") + BackendFixture::kKills + ": 2 values removed\n");
     ASSERT_EQ(Admin(fixture, {"statistics", "list", BackendFixture::kKills}, &out), 0);
     EXPECT_EQ(out, "");
+    // A restarted service ranks no one on the reset statistic.
+    fixture.Restart((fixture.folder / "settings.json").string());
+    EXPECT_EQ(
+        fixture.Send("GET", std::string("/v1/leaderboards/") + BackendFixture::kKills, nullptr, a.ticket).body["rows"],
+        json::array());
 
     for (const std::vector<std::string>& bad :
          std::vector<std::vector<std::string>>{{"title-data", "get", "Absent"},
@@ -476,8 +496,27 @@ TEST(BackendService, AdminCommandsWorkOnTheStoreAndRefuseWithExitTwo) {
                                                {"frobnicate", "now"},
                                                {}}) {
         std::ostringstream output, errors;
-        EXPECT_EQ(backend::RunAdmin({"sqlite:" + fixture.StorePath(), "", ""}, bad, output, errors), 2);
+        EXPECT_EQ(backend::RunAdmin({fixture.StoreUrl(), "", ""}, bad, output, errors), 2);
         const std::string line = errors.str();
         EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+    }
+}
+
+// Players arrive together: a burst of new connections, more than the workers, is queued by the
+// kernel and answered, not dropped.
+TEST_P(BackendService, ABurstOfNewConnectionsIsAnsweredWhole) {
+    BackendFixture fixture(GetParam());
+    constexpr int kClients = 64;
+    std::vector<int> statuses(kClients);
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::jthread> clients;
+        for (int i = 0; i < kClients; ++i)
+            clients.emplace_back([&, i] {
+                statuses[i] =
+                    fixture.Send("POST", "/v1/login", {{"customId", "device-" + std::to_string(i)}, {"create", true}})
+                        .status;
+            });
+        clients.clear();
+        EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 200), kClients) << "round " << round;
     }
 }

@@ -171,6 +171,17 @@ TEST_P(RankIndexContract, RebuildLoadsManyRows) {
     ExpectSameRows(index->Range(0, 2500), Sorted(table), "after rebuild");
 }
 
+// A statistic reset leaves the store with no rows: a rebuild from them must leave no one ranked.
+TEST_P(RankIndexContract, RebuildFromNoRowsEmptiesTheIndex) {
+    auto index = Index();
+    index->Update("a", 5, 1);
+    index->Update("b", 7, 2);
+    index->Rebuild({});
+    EXPECT_EQ(index->Size(), 0);
+    EXPECT_FALSE(index->Rank("a").has_value());
+    EXPECT_TRUE(index->Range(0, 10).empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Indexes, RankIndexContract, ::testing::Values(Kind{"Memory", false}, Kind{"Redis", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
