@@ -1,5 +1,6 @@
 // longshot-server as a program: its command line, the "listening on" line, a clean stop on SIGTERM,
 // a restart over the same folder, and its log.
+#include "support/ServerProcess.h"
 #include "backend/BackendFixture.h"
 #include "support/TempFolder.h"
 
@@ -9,68 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using nlohmann::json;
 using testing_support::BackendEngines;
+using testing_support::ServerProcess;
 using testing_support::TempFolder;
 
 namespace {
-
-// One run of longshot-server with its standard output on a pipe and its standard error in a file.
-class ServerProcess {
-public:
-    ServerProcess(const std::vector<std::string>& args, const std::filesystem::path& errors) {
-        // Everything the child needs is made before fork: it may only call exec's kin after it.
-        std::vector<char*> argv{const_cast<char*>(LONGSHOT_SERVER_BIN)};
-        for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-        int out[2];
-        if (err < 0 || ::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("cannot start longshot-server");
-        _pid = ::fork();
-        if (_pid == 0) {
-            ::dup2(out[1], STDOUT_FILENO);
-            ::dup2(err, STDERR_FILENO);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        ::close(err);
-        _out = ::fdopen(out[0], "r");
-    }
-    ~ServerProcess() {
-        if (_pid > 0 && !_waited) {
-            ::kill(_pid, SIGKILL);
-            Wait();
-        }
-        if (_out) std::fclose(_out);
-    }
-    std::string ReadLine() {
-        char line[512];
-        return std::fgets(line, sizeof line, _out) ? std::string(line) : std::string();
-    }
-    std::string ReadAll() {
-        std::string text;
-        for (std::string line = ReadLine(); !line.empty(); line = ReadLine()) text += line;
-        return text;
-    }
-    void Signal(int signal) { ::kill(_pid, signal); }
-    int Wait() {
-        int status = 0;
-        ::waitpid(_pid, &status, 0);
-        _waited = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-
-private:
-    pid_t _pid = -1;
-    FILE* _out = nullptr;
-    bool _waited = false;
-};
 
 // Starts `serve` on a free port over the folder and returns the port from its first line.
 int StartServer(std::unique_ptr<ServerProcess>& server, const TempFolder& folder,

@@ -84,7 +84,7 @@ protected:
     }
 
     testing_support::TempFolder work;
-    testing_support::ServerProcess server{work / "server"};
+    testing_support::RunningServer server{work / "server"};
 };
 
 TEST_F(CloudProgressDriverTest, ASecondDeviceGetsTheProgressBackAndAnotherIdDoesNot) {
