@@ -31,7 +31,7 @@ def star_path(n):
 def rate_window():
     return obj("RatePlane", [stretch(), {"type": "RatePlane", "_starList": [star_path(n) for n in range(1, 6)]}], [
         panel("Content", (780, 520), children=[
-            label("Text_Title", T_TITLE, 44, pos=(0, 190), box=(620, 70), color="#FFE27A"),
+            label("Text_Title", T_TITLE, 44, pos=(0, 190), box=(600, 70), color="#FFE27A"),
             close_button(pos=(345, 215)),
             obj("Stars", [rect((5 * STAR_STEP, STAR), (0, STARS_Y))], [star_button(n) for n in range(1, 6)]),
             label("Text_StarTips", T_TIPS, 30, pos=(0, -60), box=(700, 50), color="#C8D0DA"),
