@@ -30,7 +30,7 @@ def star_path(n):
 
 def rate_window():
     return obj("RatePlane", [stretch(), {"type": "RatePlane", "_starList": [star_path(n) for n in range(1, 6)]}], [
-        panel("Content", (780, 520), children=[
+        panel("Content", (780, 520), color=(0.17, 0.22, 0.3, 0.98), children=[
             label("Text_Title", T_TITLE, 44, pos=(0, 190), box=(600, 70), color="#FFE27A"),
             close_button(pos=(345, 215)),
             obj("Stars", [rect((5 * STAR_STEP, STAR), (0, STARS_Y))], [star_button(n) for n in range(1, 6)]),

@@ -26,16 +26,16 @@ public:
     static inline platform::Ref<RatePlane> instance;
 
     // --- widgets
-    platform::Ref<platform::Button> _closeBtn;                // "Button_Close"
-    platform::Ref<platform::Button> _rateBtn;                 // "Button_RateUs"
-    platform::Ref<platform::Button> _sendEmailBtn;            // "Button_SendEmail"
-    platform::Ref<platform::Text> _textTips;                  // "Text_StarTips"
-    std::vector<platform::Ref<platform::Image>> _starList;    // the lit stars, lowest first
-    platform::Ref<platform::GameObject> _content;             // "Content", the body that pops in
+    platform::Ref<platform::Button> _closeBtn;             // "Button_Close"
+    platform::Ref<platform::Button> _rateBtn;              // "Button_RateUs"
+    platform::Ref<platform::Button> _sendEmailBtn;         // "Button_SendEmail"
+    platform::Ref<platform::Text> _textTips;               // "Text_StarTips"
+    std::vector<platform::Ref<platform::Image>> _starList; // the lit stars, lowest first
+    platform::Ref<platform::GameObject> _content;          // "Content", the body that pops in
 
-    // --- the choice (kept from an earlier showing of the same panel)
-    bool isToAppStore = false; // the chosen rating sends the player to the store
-    bool isChangeStar = false; // a rating has been chosen
+    // --- the choice and the e-mail button (both kept from an earlier showing of the same panel)
+    bool isToAppStore = false;                                // the chosen rating sends the player to the store
+    bool isChangeStar = false;                                // a rating has been chosen
     std::shared_ptr<const platform::Sprite> _normalSprite;    // the e-mail button's own picture
     std::shared_ptr<const platform::Sprite> _noClickedSprite; // its picture while inactive
     bool _isNeedSendEmail = true;                             // the e-mail button is active

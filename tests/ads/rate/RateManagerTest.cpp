@@ -68,9 +68,8 @@ TEST_F(RateManagerTest, TheMailAndTheStorePageOpenThroughTheDevice) {
     testing_support::LogCatcher log;
     RateManager::GetInstance().SendEmail("My Body");
     RateManager::GetInstance().RateGame();
-    EXPECT_EQ(device.TakeOpenedUrls(),
-              (std::vector<std::string>{RateManager::EmailUrl("My Body"),
-                                        OpenStore::ProductPageUrl(GameConfig::packageName)}));
+    EXPECT_EQ(device.TakeOpenedUrls(), (std::vector<std::string>{RateManager::EmailUrl("My Body"),
+                                                                 OpenStore::ProductPageUrl(GameConfig::packageName)}));
     EXPECT_TRUE(log.Has("url to open : " + RateManager::EmailUrl("My Body")));
     EXPECT_EQ(OpenStore::ProductPageUrl(GameConfig::packageName),
               GameConfig::storeProductUrl + GameConfig::packageName);

@@ -27,9 +27,8 @@ using testing_support::Overlap;
 
 namespace {
 
-const char* const kParts[] = {"Text_Title",    "Button_Close",  "Button_Star1",  "Button_Star2",
-                              "Button_Star3",  "Button_Star4",  "Button_Star5",  "Text_StarTips",
-                              "Button_RateUs", "Button_SendEmail"};
+const char* const kParts[] = {"Text_Title",   "Button_Close", "Button_Star1",  "Button_Star2",  "Button_Star3",
+                              "Button_Star4", "Button_Star5", "Text_StarTips", "Button_RateUs", "Button_SendEmail"};
 
 class RatePlaneLayoutTest : public ::testing::Test {
 protected:

@@ -30,8 +30,7 @@ using namespace game;
 namespace {
 
 const std::string kStorePage = "https://play.google.com/store/apps/details?id=com.longshotgames.sniper";
-const std::string kMail =
-    "mailto:support%40longshot-games.example?subject=My%20Subject&body=My%20Body";
+const std::string kMail = "mailto:support%40longshot-games.example?subject=My%20Subject&body=My%20Body";
 
 class RatePlaneTest : public ::testing::Test {
 protected:
@@ -80,10 +79,10 @@ protected:
 
 struct ChoiceCase {
     const char* what;
-    const char* taps;    // driver taps after the panel has popped in
-    std::string opened;  // what `print opened` then shows
+    const char* taps;   // driver taps after the panel has popped in
+    std::string opened; // what `print opened` then shows
     bool rated;
-    bool open;           // the panel is still up
+    bool open; // the panel is still up
 };
 
 void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.what; }
@@ -102,18 +101,14 @@ TEST_P(RatePlaneChoiceTest, OpensAndMarksAsTheChoiceSays) {
 INSTANTIATE_TEST_SUITE_P(
     Choices, RatePlaneChoiceTest,
     ::testing::Values(
-        ChoiceCase{"five_stars_rate", "tap Button_Star5\ntap Button_RateUs\n", "[\"" + kStorePage + "\"]",
-                   true, false},
-        ChoiceCase{"four_stars_rate", "tap Button_Star4\ntap Button_RateUs\n", "[\"" + kStorePage + "\"]",
-                   true, false},
+        ChoiceCase{"five_stars_rate", "tap Button_Star5\ntap Button_RateUs\n", "[\"" + kStorePage + "\"]", true, false},
+        ChoiceCase{"four_stars_rate", "tap Button_Star4\ntap Button_RateUs\n", "[\"" + kStorePage + "\"]", true, false},
         // Only the last choice counts: a poor rating opens nothing, but is a rating.
-        ChoiceCase{"five_then_two_rate", "tap Button_Star5\ntap Button_Star2\ntap Button_RateUs\n", "[]", true,
-                   false},
+        ChoiceCase{"five_then_two_rate", "tap Button_Star5\ntap Button_Star2\ntap Button_RateUs\n", "[]", true, false},
         ChoiceCase{"two_then_five_rate", "tap Button_Star2\ntap Button_Star5\ntap Button_RateUs\n",
                    "[\"" + kStorePage + "\"]", true, false},
         ChoiceCase{"no_star_rate", "tap Button_RateUs\n", "[]", false, false},
-        ChoiceCase{"three_stars_mail", "tap Button_Star3\ntap Button_SendEmail\n", "[\"" + kMail + "\"]",
-                   false, false},
+        ChoiceCase{"three_stars_mail", "tap Button_Star3\ntap Button_SendEmail\n", "[\"" + kMail + "\"]", false, false},
         ChoiceCase{"no_star_mail", "tap Button_SendEmail\n", "[\"" + kMail + "\"]", false, false},
         // The e-mail button is grey at 4 stars and more: it does nothing.
         ChoiceCase{"four_stars_mail", "tap Button_Star4\ntap Button_SendEmail\n", "[]", false, true},
