@@ -38,7 +38,9 @@ std::string OpenStore::ProductPageUrl(std::string_view packageId, std::string_vi
     return url;
 }
 
-std::string OpenStore::GameCompanyUrl() { return GameConfig::publisherSearchUrl + EscapeUrl(GameConfig::publisherName); }
+std::string OpenStore::GameCompanyUrl() {
+    return GameConfig::publisherSearchUrl + EscapeUrl(GameConfig::publisherName);
+}
 
 void OpenStore::OpenProductPage(std::string_view packageId, std::string_view medium) {
     OpenUrl(ProductPageUrl(packageId, medium));
