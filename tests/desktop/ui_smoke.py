@@ -714,11 +714,11 @@ def mean_colour(pic, box):
 
 
 def rate_moves():
-    """Level 1 won three times by the built-in player (each win takes it 5 to 20 s); the panel pops
-    in 2 s after the third win."""
+    """Level 1 won three times by the built-in player: the results open at about 14 s, 25 s and
+    42 s, the last with the panel popping in over it."""
     m = Moves(15.0)
-    m.click(RESULT_NEXT, 1.6).click(LEVEL_ONE, 0.5).click(MENU_PLAY, 18.9)
-    m.click(RESULT_NEXT, 1.5).click(LEVEL_ONE, 0.5).click(MENU_PLAY, 28.0)
+    m.click(RESULT_NEXT, 1.6).click(LEVEL_ONE, 0.5).click(MENU_PLAY, 8.9)
+    m.click(RESULT_NEXT, 1.5).click(LEVEL_ONE, 0.5).click(MENU_PLAY, 19.0)
     m.shot("rate").click(RATE_STAR, 1.0).shot("rate_four")
     return m
 
@@ -726,8 +726,8 @@ def rate_moves():
 def case_rate(r, c):
     runs = [(f"rate_{lang}", lang, rate_moves(), ("--scene", "Scene1", "--map", "ChooseMapBtn1", "--level", "1",
                                                   "--bot", "head")) for lang in HUD_LANGUAGES]
-    with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
-        pics = dict(pool.map(lambda run: (run[1], play_shots(r, *run)), runs))
+    # One language after the other: each run is long, and the software renderer takes every core.
+    pics = {run[1]: play_shots(r, *run) for run in runs}
     for lang in HUD_LANGUAGES:
         panel, four = pics[lang]["rate"], pics[lang]["rate_four"]
         c.not_blank(panel)
