@@ -14,9 +14,9 @@ class Text;
 
 namespace game {
 
-// The rate-us panel, offered on the mission scene's window stack by the result screen. Four or
-// five stars lead to the store page and mark the game as rated; fewer mark it as rated too, and
-// the e-mail button writes to the makers instead.
+// The rate-us panel, offered on the mission scene's window stack by the result screen. Rate with
+// four or five stars opens the store page, with fewer it opens nothing; either way the game counts
+// as rated. Below four stars, or with none chosen, the e-mail button writes to the makers.
 //
 // Data (on the template): "_starList", the paths of the five lit star images, lowest first.
 class RatePlane : public UIBaseWindow {

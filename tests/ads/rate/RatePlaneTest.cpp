@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "ads/rate/RateManager.h"
 #include "ads/rate/RatePlane.h"
 #include "app/headless/Driver.h"
 #include "app/host/GameHost.h"
@@ -176,6 +176,7 @@ TEST_F(RatePlaneTest, OfferedEveryThirdMissionUntilRated) {
         if (mission == 3) Play("wait 0.6\ntap Button_RateUs\n"); // no star chosen: not rated
         if (mission == 6) Play("wait 0.6\ntap Button_Close\n");
         if (mission == 9) Play("wait 0.6\ntap Button_Star2\ntap Button_RateUs\n");
+        EXPECT_EQ(Rated(), mission >= 9) << mission;
     }
     EXPECT_EQ(offers, "3 6 9 ");
     EXPECT_TRUE(Rated());
