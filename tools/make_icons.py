@@ -1738,6 +1738,27 @@ def make_reward_art(data):
 
 
 # ---------------------------------------------------------------------------------------------
+# Rate-us panel: the big star, lit and unlit. The lit one is drawn over the unlit one, so both
+# share one outline.
+
+
+def make_rate_art(data):
+    ui = os.path.join(data, "UI")
+    size, cx, cy = 128, 64, 67
+    lit = Canvas(size, size)
+    lit.fill(star(cx, cy + 3, 60, 27), (0, 0, 0, 90))
+    lit.fill(star(cx, cy, 58, 26), GOLD[2])
+    lit.fill(star(cx, cy, 51, 22.5), vertical(GOLD[0], GOLD[1], cy - 51, cy + 45))
+    lit.fill(star(cx, cy - 9, 30, 13), (255, 255, 255, 70))
+    lit.save(os.path.join(ui, "RateStarOn.png"))
+    unlit = Canvas(size, size)
+    unlit.fill(star(cx, cy + 3, 60, 27), (0, 0, 0, 90))
+    unlit.fill(star(cx, cy, 58, 26), hex_color("8a949f"))
+    unlit.fill(star(cx, cy, 51, 22.5), vertical(hex_color("4a535d"), hex_color("363d45"), cy - 51, cy + 45))
+    unlit.save(os.path.join(ui, "RateStarOff.png"))
+
+
+# ---------------------------------------------------------------------------------------------
 
 
 def make_gray_sprite(data):
@@ -1750,7 +1771,8 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     data = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "data"))
     for step in (make_weapon_icons, make_shop_badges, make_reward_icons, make_head_sprites, make_flags,
-                 make_leaderboard_art, make_gray_sprite, make_ui, make_menu_art, make_reward_art):
+                 make_leaderboard_art, make_gray_sprite, make_ui, make_menu_art, make_reward_art,
+                 make_rate_art):
         step(data)
     total = sum(os.path.getsize(p) for p in WRITTEN)
     print("make_icons: wrote %d pictures (%d KB) under %s" % (len(WRITTEN), total // 1024, data))

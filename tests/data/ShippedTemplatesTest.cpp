@@ -106,6 +106,7 @@ const std::vector<Kind> kKinds = {
     {"UIInterface/LuckDrawPlane",
      {"LuckDrawPlane", "LuckDraw", "LuckDrawItem", "AudioSource", "AudioVolumeRunTimeManager", "RotateModel"}},
     {"UIInterface/Settlement", {"Settlement", "TryWeaponPlane"}},
+    {"UIInterface/RatePlane", {"RatePlane", "RateButton"}},
     {"UIInterface/LeaderBoard",
      {"LeaderBoard", "LeaderBoardItem", "ScrollRect", "GridLayoutGroup", "ContentSizeFitter"}},
     {"UIInterface/Common/Tips", {"Tips"}},

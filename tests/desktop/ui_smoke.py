@@ -29,6 +29,9 @@ Each case is one ctest:
             settings, the quit question, the shop, both leaderboards, the level panel, the loading
             window with its tip, and the result of a won and of a lost mission; each is a picture,
             not the bare menu, with its titles drawn and localized (windows_LANGUAGE_WINDOW.png)
+  rate      three missions won by the built-in player in English and Japanese, back to level 1 by
+            clicks each time: the rate panel over the third result, its texts drawn and localized;
+            a click on the fourth star lights four stars and greys the e-mail button
 
 The pictures stay in the output folder for a person to look at. Standard library only."""
 
@@ -692,6 +695,59 @@ def case_windows(r, c):
 
 
 CASES["windows"] = case_windows
+
+
+# The rate panel (RatePlane, made by tools/windows/rate.py): the result's Next button, the level
+# panel's first level and its Play button lead back into level 1 of the desert.
+RESULT_NEXT = (330, -262)      # Settlement: Button_Next
+LEVEL_ONE = (-40, 207)         # MapChoosePlane: the level panel's Level1
+RATE_STAR = (124, 40)          # RatePlane: Content/Stars/Button_Star4; the stars are 124 apart
+RATE_TEXTS = [("title", (0, 190, 600, 70)), ("hint", (0, -60, 700, 50)), ("Rate button", (-170, -165, 260, 60)),
+              ("e-mail button", (170, -165, 260, 60))]
+RATE_MAIL = (170, -135, 250, 14)  # the e-mail button's picture above its caption
+
+
+def mean_colour(pic, box):
+    x0, y0, x1, y1 = box
+    pixels = [p for y in range(y0, y1) for p in pic.rows[y][x0:x1]]
+    return [sum(p[i] for p in pixels) / len(pixels) for i in range(3)]
+
+
+def rate_moves():
+    """Level 1 won three times by the built-in player: the results open at about 14 s, 25 s and
+    42 s, the last with the panel popping in over it."""
+    m = Moves(15.0)
+    m.click(RESULT_NEXT, 1.6).click(LEVEL_ONE, 0.5).click(MENU_PLAY, 8.9)
+    m.click(RESULT_NEXT, 1.5).click(LEVEL_ONE, 0.5).click(MENU_PLAY, 19.0)
+    m.shot("rate").click(RATE_STAR, 1.0).shot("rate_four")
+    return m
+
+
+def case_rate(r, c):
+    runs = [(f"rate_{lang}", lang, rate_moves(), ("--scene", "Scene1", "--map", "ChooseMapBtn1", "--level", "1",
+                                                  "--bot", "head")) for lang in HUD_LANGUAGES]
+    # One language after the other: each run is long, and the software renderer takes every core.
+    pics = {run[1]: play_shots(r, *run) for run in runs}
+    for lang in HUD_LANGUAGES:
+        panel, four = pics[lang]["rate"], pics[lang]["rate_four"]
+        c.not_blank(panel)
+        for what, box in RATE_TEXTS:
+            c.text_in_box(panel, what, panel.canvas_box(*box), None, 30)
+        lit = differing(panel, four, four.canvas_box(RATE_STAR[0], RATE_STAR[1], 100, 100))
+        c.expect(lit > 2000, f"{four.path}: the fourth star did not light up ({lit} pixels changed)")
+        unlit = differing(panel, four, four.canvas_box(RATE_STAR[0] + 124, RATE_STAR[1], 100, 100))
+        c.expect(unlit < 200, f"{four.path}: the fifth star changed with the fourth ({unlit} pixels)")
+        blue, grey = mean_colour(panel, panel.canvas_box(*RATE_MAIL)), mean_colour(four, four.canvas_box(*RATE_MAIL))
+        c.expect(blue[2] - blue[0] > 60, f"{panel.path}: the e-mail button is not its own blue ({blue})")
+        c.expect(abs(grey[2] - grey[0]) < 25, f"{four.path}: the e-mail button did not turn grey ({grey})")
+    english, japanese = pics["English"]["rate"], pics["Japanese"]["rate"]
+    for what, box in RATE_TEXTS:
+        b = english.canvas_box(*box)
+        c.expect(differing(english, japanese, b) > 100,
+                 f"rate: the {what} reads the same in English and Japanese ({english.path}, {japanese.path})")
+
+
+CASES["rate"] = case_rate
 
 
 def main():

@@ -14,7 +14,6 @@
 #include "core/config/GameConfig.h"
 #include "core/config/GameConst.h"
 #include "core/inventory/WeaponManager.h"
-#include "core/resources/ResourceManager.h"
 #include "core/save/ArchiveData.h"
 #include "core/ui/EventTriggerListener.h"
 #include "core/ui/UIGameController.h"
@@ -135,11 +134,9 @@ void Settlement::SetGameEndValue(bool isSuccess, int gameTime, int killNum, int 
     if (LoadingOnces* root = LoadingOnces::Instance.get()) {
         ++root->alreadyPlayTimes_AdHighly;
         ++root->InGamePlayTimes;
-        // The rate window comes with its own template; without one there is nothing to ask.
+        // Every third finished mission of the run, until the player has rated.
         UIGameController* ui = UIGameController::GetInstance();
-        if (ui && ResourceManager::GetInstance().GetWindowPrefab(UIType::RatePlane) && root->IsCanShowRatePlane()) {
-            ui->Push(UIType::RatePlane);
-        }
+        if (ui && root->IsCanShowRatePlane()) ui->Push(UIType::RatePlane);
     }
 }
 
