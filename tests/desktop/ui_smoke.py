@@ -275,10 +275,11 @@ def case_back(r, c):
 
 
 def case_quit(r, c):
-    # The back key on the menu asks first; Leave quits.
-    leave = (0.5 - 160 / 1334, 0.5 + 70 / 750)
+    # The back key on the menu asks first; Leave quits. The banner is loaded by then, so the
+    # question sits low, under it.
+    leave = (0.5 - 160 / 1334, 0.5 + 270 / 750)
     _, _, pic = r.run("quit_window", ["--lang", "English", "--after", "2.5"], events="1.5 key Escape\n")
-    c.text_in_box(pic, "question", pic.canvas_box(0, 70, 640, 80), None, 40)
+    c.text_in_box(pic, "question", pic.canvas_box(0, -130, 640, 80), None, 40)
     _, out, _ = r.run("quit", ["--frames", "900"], expect_picture=False,
                       events=f"1.5 key Escape\n2.5 click {leave[0]:.4f} {leave[1]:.4f}\n")
     c.expect("the game quit" in out, f"Back and Leave did not quit the game: {out.strip()}")
@@ -544,7 +545,7 @@ PROFILE_WEAPONS = (-380, -150)  # Panel/SelfInfoPlane/Button_Weapons
 PROFILE_BACK = (0, -250)       # Panel/ChangeHeadPlane/Button_Back and Panel/ChangeWeaponPlane/Button_Back
 PROFILE_CLOSE = (510, 282)     # Panel/Button_Close
 SETTINGS_CLOSE = (330, 310)    # Setting: Button_Close
-QUIT_STAY = (160, -70)         # QuitGame: Image_MiddleContent/Button_ContinuePlay
+QUIT_STAY = (160, -270)        # QuitGame: Image_DownContent/Button_DownContinuePlay (under the banner)
 SHOP_BACK = (-557, 250)        # ShopPlane: Button_Back
 BOARD_KILLS = (-465, 90)       # LeaderBoard: Panel/Button_Kill
 BOARD_CLOSE = (568, 310)       # LeaderBoard: Panel/Button_Close
@@ -565,7 +566,7 @@ WINDOW_TEXTS = {
     "profile_heads": [("title", (0, 270, 600, 64)), ("back button", PROFILE_BACK + (240, 60))],
     "profile_weapons": [("title", (0, 270, 600, 64)), ("back button", PROFILE_BACK + (240, 60))],
     "settings": [("title", (0, 305, 500, 70)), ("Music label", (-120, 215, 300, 60))],
-    "quit": [("question", (0, 70, 640, 80)), ("Leave button", (-160, -70, 260, 60))],
+    "quit": [("question", (0, -130, 640, 80)), ("Leave button", (-160, -270, 260, 60))],
     "shop": [("tab", (-120, 250, 210, 60)), ("Back button", (-557, 250, 160, 60))],
     "leaderboard": [("title", (135, 302, 300, 56)), ("Kills tab", (-465, 90, 220, 56)),
                     ("column names", (135, 234, 880, 36)), ("downloading notice", (135, -154, 740, 60))],
