@@ -85,10 +85,11 @@ bool LocalAdSettings::Read(const nlohmann::json& settings, std::string& error) {
 
 bool LocalAdSettings::ApplyOverrides(std::string_view text, std::string& error) {
     LocalAdSettings changed = *this;
-    while (!text.empty()) {
+    for (bool more = !text.empty(); more;) {
         const size_t comma = text.find(',');
         const std::string_view part = text.substr(0, comma);
-        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+        more = comma != std::string_view::npos; // "fill=1," ends in an empty part, which is refused
+        if (more) text = text.substr(comma + 1);
         const size_t equals = part.find('=');
         const std::string_view key = part.substr(0, equals);
         const bool known = std::find(std::begin(kOverridable), std::end(kOverridable), key) != std::end(kOverridable);
