@@ -100,6 +100,40 @@ expect visible Button_DoubleReward "false"
     EXPECT_EQ(lines[3], std::to_string(2 * base)) << "the counter runs on to twice the base";
 }
 
+// The result's try-weapon offer (with every weapon owned, the grenade): a skipped video grants
+// nothing; a watched one grants 5 grenades at once and the grenade for the next mission, once.
+TEST_F(RewardedCallersScriptTest, ATryWeaponForAVideo) {
+    const std::string script = R"(ads rewarded unavailable
+until state GameEnd 60
+until window Settlement 3
+ads rewarded available
+wait 1.5
+expect ads ~ "\"rewardedLoaded\":true"
+until visible TryWeaponPlane/Button_WatchAds 5
+print pref CsShootGrenadeNum
+ads rewarded next close
+tap TryWeaponPlane/Button_WatchAds
+until hidden AdVideoOverlay 20
+expect pref TryWeaponString "absent"
+print pref CsShootGrenadeNum
+until visible TryWeaponPlane/Button_WatchAds 5
+ads rewarded next reward
+tap TryWeaponPlane/Button_WatchAds
+until hidden AdVideoOverlay 20
+step
+expect pref TryWeaponString "Grenade"
+expect visible TryWeaponPlane/Button_WatchAds "false"
+print pref CsShootGrenadeNum
+)";
+    const auto run = Run(script, "--scene MissionTest --level 20");
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    const auto lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 3u) << run.out;
+    const int before = lines[0] == "absent" ? 1 : std::stoi(lines[0]);
+    EXPECT_EQ(lines[1], lines[0]);
+    EXPECT_EQ(lines[2], std::to_string(before + 5));
+}
+
 // The menu's coins for a video: 1000 coins for a watched one, once; nothing for a video closed
 // early or one that fails to show.
 TEST_F(RewardedCallersScriptTest, CoinsForAVideo) {
