@@ -29,6 +29,9 @@ Each case is one ctest:
             settings, the quit question, the shop, both leaderboards, the level panel, the loading
             window with its tip, and the result of a won and of a lost mission; each is a picture,
             not the bare menu, with its titles drawn and localized (windows_LANGUAGE_WINDOW.png)
+  ads       the simulated ad network's windows: a rewarded video played from the menu in English
+            and Japanese (countdown, "Ad" mark, the localized reward hint, the video's picture), and
+            the mediation banner drawn at the top over the quit question (none with --ads none)
 
 The pictures stay in the output folder for a person to look at. Standard library only."""
 
@@ -693,6 +696,49 @@ def case_windows(r, c):
 
 
 CASES["windows"] = case_windows
+
+
+def _canvas_fraction(cx, cy):
+    """A point in canvas units as the fractions of the window that a click event takes."""
+    return 0.5 + cx / REFERENCE[0], 0.5 - cy / REFERENCE[1]
+
+
+def case_ads(r, c):
+    # The simulated ad network's windows. The menu's coins-for-a-video button shows once a video
+    # has loaded (its check runs every 2 s); a click plays the video in its own window over the
+    # menu: the countdown, the "Ad" mark and the reward hint, localized, and the video's picture.
+    fx, fy = _canvas_fraction(-500, -71)
+    _, _, menu = r.run("ads_menu", ["--lang", "English", "--after", "4.5"])
+    hints = {}
+    for lang in ("English", "Japanese"):
+        _, _, pic = r.run("ads_video_" + lang, ["--lang", lang, "--after", "4.5"], events=f"3.0 click {fx:.4f} {fy:.4f}\n")
+        c.not_blank(pic)
+        c.expect(differing(pic, menu) > pic.width * pic.height // 3, f"{pic.path}: no video window over the menu")
+        c.text_in_box(pic, "countdown", pic.canvas_box(607, 327, 76, 76), None, 8)
+        c.text_in_box(pic, "Ad mark", pic.canvas_box(-597, 341, 120, 44), None, 8)
+        hint = pic.canvas_box(0, -301, 1100, 44)
+        c.text_in_box(pic, "reward hint", hint, None, 40)
+        sun = pic.at(*pic.canvas_point(288, 129))
+        c.expect(sun[0] > 200 and sun[1] > 170 and sun[2] < 140, f"{pic.path}: the video's picture is not drawn ({sun})")
+        hints[lang] = (pic, hint)
+    (en, box), (ja, _) = hints["English"], hints["Japanese"]
+    c.expect(differing(en, ja, box) > 200, "the reward hint reads the same in English and Japanese")
+
+    # The quit question with the mediation banner loaded: the banner drawn at the top, its
+    # picture and its "Test ad" label, the question under it.
+    _, _, pic = r.run("ads_banner", ["--lang", "English", "--after", "2.5"], events="2.0 key Escape\n")
+    sun = pic.at(*pic.canvas_point(135, 270))
+    c.expect(sun[0] > 200 and sun[1] > 170 and sun[2] < 140, f"{pic.path}: no banner picture at the top ({sun})")
+    c.text_in_box(pic, "banner label", pic.canvas_box(0, 40, 410, 60), None, 40)
+    c.text_in_box(pic, "question", pic.canvas_box(0, -130, 640, 80), None, 40)
+    # With no ad network there is no banner: the question stays in the middle.
+    _, _, bare = r.run("ads_none_banner", ["--lang", "English", "--after", "2.5", "--ads", "none"],
+                       events="2.0 key Escape\n")
+    c.expect(differing(pic, bare, bare.canvas_box(0, 187, 450, 375)) > 20000, "the banner is drawn with --ads none")
+    c.text_in_box(bare, "question", bare.canvas_box(0, 70, 640, 80), None, 40)
+
+
+CASES["ads"] = case_ads
 
 
 def main():
