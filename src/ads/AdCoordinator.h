@@ -25,15 +25,15 @@ public:
     static AdCoordinator* GetInstance() { return instance.get(); }
 
     // --- state (in the order of the design)
-    std::string appKey;                                    // the mediation application key (a setting)
-    std::string userId = "userId";                         // replaced at start by the advertising id
-    bool isNeedBanner = true;                              // whether the mediation banner is set up
+    std::string appKey;                                           // the mediation application key (a setting)
+    std::string userId = "userId";                                // replaced at start by the advertising id
+    bool isNeedBanner = true;                                     // whether the mediation banner is set up
     platform::Ref<AdUnitBannerRectangle> _admobAds_Banner_Banner; // the rectangle banner on this object
-    bool isBannerLoaded = false;                           // a mediation banner is loaded (held hidden)
-    bool isCanReloadBanner = true;                         // false for 30 s after each banner load
-    std::function<void()> InterstitialCallBack;            // the continuation of an interstitial shown
-    bool isCanReloadInterstitial = true;                   // false for 30 s after each interstitial load
-    std::function<void(bool)> rewardVideoCallBack;         // the open rewarded-video request's callback
+    bool isBannerLoaded = false;                                  // a mediation banner is loaded (held hidden)
+    bool isCanReloadBanner = true;                                // false for 30 s after each banner load
+    std::function<void()> InterstitialCallBack;                   // the continuation of an interstitial shown
+    bool isCanReloadInterstitial = true;                          // false for 30 s after each interstitial load
+    std::function<void(bool)> rewardVideoCallBack;                // the open rewarded-video request's callback
 
     // Seconds a banner or interstitial load blocks the next one.
     static constexpr float kReloadGuard = 30;

@@ -20,20 +20,26 @@ AdSettings AdSettings::Read(const platform::Resources& resources) {
     try {
         const auto j = nlohmann::json::parse(*text);
         if (auto it = j.find("appKey"); it != j.end()) {
-            if (it->is_string()) settings.appKey = *it;
-            else wrong("appKey", "a string");
+            if (it->is_string())
+                settings.appKey = *it;
+            else
+                wrong("appKey", "a string");
         }
         if (auto it = j.find("isNeedBanner"); it != j.end()) {
-            if (it->is_boolean()) settings.isNeedBanner = *it;
-            else wrong("isNeedBanner", "true or false");
+            if (it->is_boolean())
+                settings.isNeedBanner = *it;
+            else
+                wrong("isNeedBanner", "true or false");
         }
         if (auto it = j.find("adUnitIds"); it != j.end()) {
             if (!it->is_object()) {
                 wrong("adUnitIds", "an object of ad unit ids by unit");
             } else {
                 for (const auto& [unit, id] : it->items()) {
-                    if (id.is_string()) settings.adUnitIds[unit] = id;
-                    else wrong("adUnitIds/" + unit, "a string");
+                    if (id.is_string())
+                        settings.adUnitIds[unit] = id;
+                    else
+                        wrong("adUnitIds/" + unit, "a string");
                 }
             }
         }

@@ -59,11 +59,8 @@ TEST_F(AdCoordinatorTest, EachShownVideoAnswersOnceWithTheReward) {
         bool rewarded;
     };
     const Case cases[] = {
-        {Ending::Reward, nullptr, true},
-        {Ending::Close, nullptr, false},
-        {Ending::Fail, nullptr, false},
-        {std::nullopt, "close", true},
-        {std::nullopt, "skip", false},
+        {Ending::Reward, nullptr, true}, {Ending::Close, nullptr, false}, {Ending::Fail, nullptr, false},
+        {std::nullopt, "close", true},   {std::nullopt, "skip", false},
     };
     Start();
     for (const Case& c : cases) {
@@ -75,8 +72,10 @@ TEST_F(AdCoordinatorTest, EachShownVideoAnswersOnceWithTheReward) {
         EXPECT_TRUE(answers.empty()) << "the answer comes through the frame";
         if (c.tap) {
             Seconds(std::string(c.tap) == "skip" ? 5.1 : 8.1);
-            if (std::string(c.tap) == "skip") network.overlay().PressSkip();
-            else network.overlay().PressClose();
+            if (std::string(c.tap) == "skip")
+                network.overlay().PressSkip();
+            else
+                network.overlay().PressClose();
         }
         Seconds(10);
         EXPECT_EQ(answers, std::vector<bool>{c.rewarded});

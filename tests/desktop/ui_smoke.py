@@ -659,12 +659,13 @@ def menu_moves():
 
 def case_windows(r, c):
     # The quickest honest results: the built-in player wins level 1 of the desert in about 12 s and
-    # loses level 40 of the forest, shooting wide, in about 23 s; the window opens 2 s after.
+    # loses level 40 of the forest, shooting wide, in about 23 s, after the 5 s revival offer it
+    # lets run out (a video is loaded); the window opens 2 s after.
     runs = []
     for lang in HUD_LANGUAGES:
         runs += [(f"windows_rewards_{lang}", lang, reward_moves(), ()),
                  (f"windows_menus_{lang}", lang, menu_moves(), ()),
-                 (f"windows_loss_{lang}", lang, Moves(25.5).shot("loss"),
+                 (f"windows_loss_{lang}", lang, Moves(32).shot("loss"),
                   ("--scene", "Scene4", "--map", "ChooseMapBtn4", "--level", "40", "--bot", "miss")),
                  (f"windows_win_{lang}", lang, Moves(14.5).shot("win"),
                   ("--scene", "Scene1", "--map", "ChooseMapBtn1", "--level", "1", "--bot", "head"))]

@@ -18,9 +18,9 @@ namespace game {
 // "_requestTimeInterval" (seconds).
 class AdUnit : public platform::Component {
 public:
-    std::string adUnitId;                         // the network's ad unit id (a setting)
-    float _requestTimeInterval;                   // seconds to wait before a re-request
-    platform::RoutineId _delayTimeCoroutine = 0;  // the pending delayed re-request; 0: none
+    std::string adUnitId;                        // the network's ad unit id (a setting)
+    float _requestTimeInterval;                  // seconds to wait before a re-request
+    platform::RoutineId _delayTimeCoroutine = 0; // the pending delayed re-request; 0: none
 
     void Load(platform::Fields& fields) override;
     void Awake() override;

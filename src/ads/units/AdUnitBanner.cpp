@@ -43,7 +43,9 @@ void AdUnitBanner::RequestBanner() {
     };
     events.onOpening = [this] { platform::Log::Info(logName_ + " HandleAdOpened event received"); };
     events.onClosed = [this] { platform::Log::Info(logName_ + " HandleAdClosed event received"); };
-    events.onLeavingApplication = [this] { platform::Log::Info(logName_ + " HandleAdLeavingApplication event received"); };
+    events.onLeavingApplication = [this] {
+        platform::Log::Info(logName_ + " HandleAdLeavingApplication event received");
+    };
     bannerView->Hide();
     bannerView->LoadAd();
 }

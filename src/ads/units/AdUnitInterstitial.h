@@ -13,7 +13,7 @@ class AdUnitInterstitial : public AdUnit {
 public:
     AdUnitInterstitial() : AdUnit(30) {}
 
-    bool isLoaded = false;                                 // an interstitial is loaded and not yet shown
+    bool isLoaded = false;                                  // an interstitial is loaded and not yet shown
     std::unique_ptr<platform::InterstitialAd> interstitial; // none before the first request
 
     bool IsAdsLoaded();

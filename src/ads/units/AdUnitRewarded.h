@@ -18,9 +18,9 @@ class AdUnitRewarded : public AdUnit {
 public:
     AdUnitRewarded() : AdUnit(30) {}
 
-    bool _isLoaded = false;                               // a video is loaded and not yet used
+    bool _isLoaded = false;                                // a video is loaded and not yet used
     platform::RewardedVideoAd* rewardBasedVideo = nullptr; // the network's shared video object
-    std::function<void(bool)> _watchCallback;             // the caller's callback of the video shown
+    std::function<void(bool)> _watchCallback;              // the caller's callback of the video shown
 
     // The shared object's own loaded state; when there is none, starts the delayed re-request.
     bool IsAdsLoaded();

@@ -334,10 +334,14 @@ Driver::Outcome Driver::CmdAds(const Context& ctx) {
     const std::string& how = ctx.words[2].text;
     if (how == "next") {
         const std::string& ending = ctx.words[3].text;
-        network->SetNextVideoEnding(ending == "reward" ? Ending::Reward : ending == "close" ? Ending::Close : Ending::Fail);
+        network->SetNextVideoEnding(ending == "reward"  ? Ending::Reward
+                                    : ending == "close" ? Ending::Close
+                                                        : Ending::Fail);
         return Outcome::Continue;
     }
-    const Format format = what == "rewarded" ? Format::Rewarded : what == "banner" ? Format::Banner : Format::Interstitial;
+    const Format format = what == "rewarded" ? Format::Rewarded
+                          : what == "banner" ? Format::Banner
+                                             : Format::Interstitial;
     network->SetAvailable(format, how == "available");
     return Outcome::Continue;
 }

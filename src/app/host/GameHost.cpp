@@ -58,8 +58,7 @@ void GameHost::SetUpAds() {
         }
     }
     // The command line was checked when it was read.
-    if (!options_.ads.empty() && !settings.ApplyOverrides(options_.ads, error))
-        platform::Log::Error("--ads: " + error);
+    if (!options_.ads.empty() && !settings.ApplyOverrides(options_.ads, error)) platform::Log::Error("--ads: " + error);
     auto& network = engine_->Get<platform::LocalAdNetwork>();
     network.Configure(std::move(settings));
     auto& services = engine_->Get<platform::Services>();

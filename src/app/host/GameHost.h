@@ -28,8 +28,8 @@ struct HostOptions {
     std::optional<double> clock;      // local wall-clock seconds at start; empty: now
     std::string backend = "embedded"; // "embedded", "offline" or a URL
     std::string deviceId;             // empty: the one kept in the player's folder
-    std::string ads;                  // empty: the settings' simulated network; "none"; or "fill=…,latency=…,fail=…"
-    std::string scene;                // empty: boot from the splash
+    std::string ads;   // empty: the settings' simulated network; "none"; or "fill=…,latency=…,fail=…"
+    std::string scene; // empty: boot from the splash
     std::string map = "ChooseMapBtn1";
     int level = 1;
     int screenWidth = 1334;

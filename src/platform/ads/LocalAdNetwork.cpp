@@ -15,13 +15,20 @@ constexpr const char* kNoFill = "No fill";
 // The anchor (and pivot) of a named screen position, as fractions of the screen.
 Vector2 AnchorOf(AdPosition position) {
     switch (position) {
-    case AdPosition::Top: return {0.5f, 1};
-    case AdPosition::Bottom: return {0.5f, 0};
-    case AdPosition::TopLeft: return {0, 1};
-    case AdPosition::TopRight: return {1, 1};
-    case AdPosition::BottomLeft: return {0, 0};
-    case AdPosition::BottomRight: return {1, 0};
-    case AdPosition::Center: return {0.5f, 0.5f};
+    case AdPosition::Top:
+        return {0.5f, 1};
+    case AdPosition::Bottom:
+        return {0.5f, 0};
+    case AdPosition::TopLeft:
+        return {0, 1};
+    case AdPosition::TopRight:
+        return {1, 1};
+    case AdPosition::BottomLeft:
+        return {0, 0};
+    case AdPosition::BottomRight:
+        return {1, 0};
+    case AdPosition::Center:
+        return {0.5f, 0.5f};
     }
     return {0.5f, 0.5f};
 }
@@ -70,7 +77,8 @@ private:
         }
         engine_.DontDestroyOnLoad(root);
         root_ = root;
-        if (Transform* t = root->transform().Find("Image_Banner")) banner_ = t->gameObject().GetComponent<RectTransform>();
+        if (Transform* t = root->transform().Find("Image_Banner"))
+            banner_ = t->gameObject().GetComponent<RectTransform>();
         if (!banner_) Log::Error("ads: the banner template \"" + templatePath_ + "\" has no Image_Banner");
     }
 
@@ -143,8 +151,8 @@ public:
             network_.settings().latency,
             [this] {
                 loaded_ = network_.Fills(LocalAdNetwork::Format::Interstitial);
-                if (loaded_ && events.onLoaded) events.onLoaded();
-                if (!loaded_ && events.onFailedToLoad) events.onFailedToLoad(kNoFill + (" (" + unitId_ + ")"));
+                if (auto loaded = events.onLoaded; loaded_ && loaded) loaded();
+                if (auto failed = events.onFailedToLoad; !loaded_ && failed) failed(kNoFill + (" (" + unitId_ + ")"));
             },
             alive_);
     }
@@ -158,7 +166,11 @@ public:
             [this] {
                 if (auto f = events.onOpening) f();
                 network_.Later(
-                    0, [this] { if (auto f = events.onClosed) f(); }, alive_);
+                    0,
+                    [this] {
+                        if (auto f = events.onClosed) f();
+                    },
+                    alive_);
             },
             alive_);
     }
@@ -182,8 +194,8 @@ public:
             Loadable& state = network_.secondRewarded_;
             state.loading = false;
             state.loaded = network_.Fills(Format::Rewarded);
-            if (state.loaded && events.onLoaded) events.onLoaded();
-            if (!state.loaded && events.onFailedToLoad) events.onFailedToLoad(kNoFill + (" (" + adUnitId + ")"));
+            if (auto loaded = events.onLoaded; state.loaded && loaded) loaded();
+            if (auto failed = events.onFailedToLoad; !state.loaded && failed) failed(kNoFill + (" (" + adUnitId + ")"));
         });
     }
     bool IsLoaded() const override { return network_.secondRewarded_.loaded; }
@@ -195,8 +207,17 @@ public:
             return;
         }
         network_.secondRewarded_.loaded = false;
-        auto call = [](const std::function<void()>& f) { return [&f] { if (f) f(); }; };
-        network_.BeginShowing({call(events.onOpening), call(onStarted), call(onRewarded), call(events.onClosed),
+        // The handlers are read when the event comes (a copy runs, so one may be replaced meanwhile).
+        auto call = [](const std::function<void()>& f) {
+            return [&f] {
+                if (auto g = f) g();
+            };
+        };
+        network_.BeginShowing({[this, call] {
+                                   call(events.onOpening)();
+                                   call(onStarted)();
+                               },
+                               [] {}, call(onRewarded), call(events.onClosed),
                                [this](const std::string& message) {
                                    if (auto f = onFailedToShow) f(message);
                                }});
@@ -217,8 +238,8 @@ void LocalAdNetwork::RunPhase(FramePhase) {
     const double now = engine().time().unscaledTime;
     // The calls due now, in the order they were asked for; calls they make wait for a later frame.
     std::vector<Pending> due;
-    auto split = std::stable_partition(pending_.begin(), pending_.end(),
-                                       [now](const Pending& p) { return p.due > now + 1e-9; });
+    auto split =
+        std::stable_partition(pending_.begin(), pending_.end(), [now](const Pending& p) { return p.due > now + 1e-9; });
     due.assign(std::make_move_iterator(split), std::make_move_iterator(pending_.end()));
     pending_.erase(split, pending_.end());
     std::sort(due.begin(), due.end(),
@@ -253,9 +274,12 @@ bool LocalAdNetwork::Fills(Format format) {
 
 const std::string& LocalAdNetwork::BannerTemplate(AdSize size) const {
     switch (size) {
-    case AdSize::Standard: return settings_.standardBanner;
-    case AdSize::Smart: return settings_.smartBanner;
-    case AdSize::MediumRectangle: return settings_.rectangleBanner;
+    case AdSize::Standard:
+        return settings_.standardBanner;
+    case AdSize::Smart:
+        return settings_.smartBanner;
+    case AdSize::MediumRectangle:
+        return settings_.rectangleBanner;
     }
     return settings_.standardBanner;
 }
@@ -293,10 +317,8 @@ bool LocalAdNetwork::bannerViewShown() const {
 }
 
 bool LocalAdNetwork::interstitialLoaded() const {
-    return mediationInterstitial_.loaded ||
-           std::any_of(interstitials_.begin(), interstitials_.end(), [](const LocalInterstitial* i) {
-               return i->IsLoaded();
-           });
+    return mediationInterstitial_.loaded || std::any_of(interstitials_.begin(), interstitials_.end(),
+                                                        [](const LocalInterstitial* i) { return i->IsLoaded(); });
 }
 
 // --- the second network
@@ -381,7 +403,8 @@ void LocalAdNetwork::LoadInterstitial() {
 
 void LocalAdNetwork::ShowInterstitial() {
     if (!mediationInterstitial_.loaded) {
-        Later(0, [this] { Notify([](MediationListener& l) { l.OnInterstitialShowFailed("No interstitial loaded"); }); });
+        Later(0,
+              [this] { Notify([](MediationListener& l) { l.OnInterstitialShowFailed("No interstitial loaded"); }); });
         return;
     }
     mediationInterstitial_.loaded = false;
@@ -429,10 +452,11 @@ void LocalAdNetwork::ShowRewardedVideo() {
         return [this, event] { Notify([event](MediationListener& l) { (l.*event)(); }); };
     };
     BeginShowing({notify(&MediationListener::OnRewardedVideoOpened), notify(&MediationListener::OnRewardedVideoEnded),
-                      [this] { Notify([](MediationListener& l) { l.OnRewardedVideoRewarded("DefaultRewardedVideo"); }); },
-                      notify(&MediationListener::OnRewardedVideoClosed), [this](const std::string& message) {
-                          Notify([&message](MediationListener& l) { l.OnRewardedVideoShowFailed(message); });
-                      }});
+                  [this] { Notify([](MediationListener& l) { l.OnRewardedVideoRewarded("DefaultRewardedVideo"); }); },
+                  notify(&MediationListener::OnRewardedVideoClosed),
+                  [this](const std::string& message) {
+                      Notify([&message](MediationListener& l) { l.OnRewardedVideoShowFailed(message); });
+                  }});
 }
 
 // --- showing a video, for either network

@@ -143,8 +143,8 @@ private:
     std::unique_ptr<BannerArt> mediationBannerArt_;
     std::unique_ptr<SecondRewarded> secondRewardedObject_;
     Loadable secondRewarded_;
-    std::vector<LocalBannerView*> views_;             // every live banner view, to withdraw and report
-    std::vector<LocalInterstitial*> interstitials_;   // every live interstitial
+    std::vector<LocalBannerView*> views_;           // every live banner view, to withdraw and report
+    std::vector<LocalInterstitial*> interstitials_; // every live interstitial
     friend class LocalBannerView;
     friend class LocalInterstitial;
 

@@ -44,8 +44,7 @@ bool VideoOverlay::Open(Engine& engine, const std::string& templatePath, double 
     skip_ = Widget<Button>(*root, "Button_Skip");
     close_ = Widget<Button>(*root, "Button_Close");
     if (!countdown_ || !skip_ || !close_) {
-        Log::Error("ads: the video window \"" + templatePath +
-                   "\" needs Text_Countdown, Button_Skip and Button_Close");
+        Log::Error("ads: the video window \"" + templatePath + "\" needs Text_Countdown, Button_Skip and Button_Close");
         Close();
         return false;
     }

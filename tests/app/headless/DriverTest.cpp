@@ -156,10 +156,14 @@ TEST_F(DriverTest, WordsThatDoNotFitAreRefusedWithTheUsage) {
         {"until text Title Plain", "usage: until text PATH \"VALUE\" [SECONDS]"},
         {"until state Running 5", "usage: until state GameStart|Gaming|Pause|GameEnd [SECONDS]"},
         {"until scene", "usage: until scene NAME [SECONDS]"},
-        {"ads rewarded", "usage: ads rewarded|banner|interstitial available|unavailable | ads rewarded next reward|close|fail"},
-        {"ads banner next reward", "usage: ads rewarded|banner|interstitial available|unavailable | ads rewarded next reward|close|fail"},
-        {"ads rewarded next skip", "usage: ads rewarded|banner|interstitial available|unavailable | ads rewarded next reward|close|fail"},
-        {"ads video available", "usage: ads rewarded|banner|interstitial available|unavailable | ads rewarded next reward|close|fail"},
+        {"ads rewarded",
+         "usage: ads rewarded|banner|interstitial available|unavailable | ads rewarded next reward|close|fail"},
+        {"ads banner next reward",
+         "usage: ads rewarded|banner|interstitial available|unavailable | ads rewarded next reward|close|fail"},
+        {"ads rewarded next skip",
+         "usage: ads rewarded|banner|interstitial available|unavailable | ads rewarded next reward|close|fail"},
+        {"ads video available",
+         "usage: ads rewarded|banner|interstitial available|unavailable | ads rewarded next reward|close|fail"},
         {"print ads now", "ads takes no arguments"},
     };
     host::GameHost host(testing_support::HostOptionsFor(work.root() / "home"));
@@ -298,8 +302,8 @@ TEST_F(DriverTest, HelpListsEveryOptionAndScriptCommand) {
               (Names{"--script", "--help", "--data", "--home", "--lang", "--os", "--seed", "--clock", "--backend",
                      "--device-id", "--ads", "--scene", "--map", "--level", "--any-level"}));
     EXPECT_EQ(entries["Script commands:"],
-              (Names{"step", "wait", "until", "tap", "drag", "hold", "release", "slide", "type", "key", "pause",
-                     "resume", "clock", "set", "bot", "ads", "print", "expect", "log", "quit"}));
+              (Names{"step",  "wait",   "until", "tap", "drag", "hold", "release", "slide",  "type", "key",
+                     "pause", "resume", "clock", "set", "bot",  "ads",  "print",   "expect", "log",  "quit"}));
     EXPECT_EQ(entries["WHAT (print, expect):"],
               (Names{"scene", "text", "visible", "interactable", "pref", "windows", "mission", "audio", "notifications",
                      "opened", "time", "backend", "ads"}));
