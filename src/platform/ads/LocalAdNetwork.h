@@ -113,7 +113,7 @@ private:
         std::optional<std::weak_ptr<int>> alive; // the ad object it answers, if any
     };
     class SecondRewarded;
-    // One showing of a video: the network it belongs to and how it ends.
+    // One showing of a video: what its network reports at each step.
     struct Showing {
         std::function<void()> onOpened, onEnded, onRewarded, onClosed;
         std::function<void(const std::string&)> onFailed;
