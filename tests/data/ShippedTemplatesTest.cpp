@@ -111,7 +111,9 @@ const std::vector<Kind> kKinds = {
      {"LeaderBoard", "LeaderBoardItem", "ScrollRect", "GridLayoutGroup", "ContentSizeFitter"}},
     {"UIInterface/Common/Tips", {"Tips"}},
     {"UIInterface/Common/UIWindowPanel", {"UIWindowPanel"}},
-    {"LoadingOnce/", {"LoadingOnces"}},
+    {"LoadingOnce/", {"LoadingOnces", "BackendManager", "AdCoordinator"}},
+    {"Ads/VideoOverlay", {"Canvas", "Text", "Button", "Image"}},
+    {"Ads/Banner", {"Canvas", "Image"}},
     {"Kit/", {}}, // the kit's own, checked with the kit
 };
 

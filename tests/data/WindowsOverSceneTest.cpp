@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdCoordinator.h"
 #include "app/host/GameHost.h"
 #include "core/config/GameConst.h"
 #include "core/ui/UIGameController.h"
@@ -131,10 +132,13 @@ TEST_P(MissionWindowsTest, TheHudsOwnPanelsAreHitAboveItsControls) {
     choice->SetActive(false);
 
     // The revival offer, when a rewarded video is loaded.
-    game::GamePlane::rewardedVideoReady = [] { return true; };
+    struct VideoAds : game::AdCoordinator {
+        bool IsRewardVideoLoaded() override { return true; }
+    };
+    engine().CreateGameObject("Ads")->AddComponent<VideoAds>();
     hud->RevivalPlaying([](bool) {});
     Steps(1);
-    game::GamePlane::rewardedVideoReady = [] { return false; };
+    game::AdCoordinator::instance.reset();
     platform::GameObject* revival = engine().Find("RevivalPlane");
     ASSERT_TRUE(revival && revival->activeInHierarchy());
     EXPECT_GT(ExpectControlsOnTop(*revival, "revival offer"), 0);

@@ -32,6 +32,9 @@ Each case is one ctest:
   rate      three missions won by the built-in player in English and Japanese, back to level 1 by
             clicks each time: the rate panel over the third result, its texts drawn and localized;
             a click on the fourth star lights four stars and greys the e-mail button
+  ads       the simulated ad network's windows: a rewarded video played from the menu in English
+            and Japanese (countdown, "Ad" mark, the localized reward hint, the video's picture), and
+            the mediation banner drawn at the top over the quit question (none with --ads none)
 
 The pictures stay in the output folder for a person to look at. Standard library only."""
 
@@ -278,10 +281,11 @@ def case_back(r, c):
 
 
 def case_quit(r, c):
-    # The back key on the menu asks first; Leave quits.
-    leave = (0.5 - 160 / 1334, 0.5 + 70 / 750)
+    # The back key on the menu asks first; Leave quits. The banner is loaded by then, so the
+    # question sits low, under it.
+    leave = (0.5 - 160 / 1334, 0.5 + 270 / 750)
     _, _, pic = r.run("quit_window", ["--lang", "English", "--after", "2.5"], events="1.5 key Escape\n")
-    c.text_in_box(pic, "question", pic.canvas_box(0, 70, 640, 80), None, 40)
+    c.text_in_box(pic, "question", pic.canvas_box(0, -130, 640, 80), None, 40)
     _, out, _ = r.run("quit", ["--frames", "900"], expect_picture=False,
                       events=f"1.5 key Escape\n2.5 click {leave[0]:.4f} {leave[1]:.4f}\n")
     c.expect("the game quit" in out, f"Back and Leave did not quit the game: {out.strip()}")
@@ -547,7 +551,7 @@ PROFILE_WEAPONS = (-380, -150)  # Panel/SelfInfoPlane/Button_Weapons
 PROFILE_BACK = (0, -250)       # Panel/ChangeHeadPlane/Button_Back and Panel/ChangeWeaponPlane/Button_Back
 PROFILE_CLOSE = (510, 282)     # Panel/Button_Close
 SETTINGS_CLOSE = (330, 310)    # Setting: Button_Close
-QUIT_STAY = (160, -70)         # QuitGame: Image_MiddleContent/Button_ContinuePlay
+QUIT_STAY = (160, -270)        # QuitGame: Image_DownContent/Button_DownContinuePlay (under the banner)
 SHOP_BACK = (-557, 250)        # ShopPlane: Button_Back
 BOARD_KILLS = (-465, 90)       # LeaderBoard: Panel/Button_Kill
 BOARD_CLOSE = (568, 310)       # LeaderBoard: Panel/Button_Close
@@ -568,7 +572,7 @@ WINDOW_TEXTS = {
     "profile_heads": [("title", (0, 270, 600, 64)), ("back button", PROFILE_BACK + (240, 60))],
     "profile_weapons": [("title", (0, 270, 600, 64)), ("back button", PROFILE_BACK + (240, 60))],
     "settings": [("title", (0, 305, 500, 70)), ("Music label", (-120, 215, 300, 60))],
-    "quit": [("question", (0, 70, 640, 80)), ("Leave button", (-160, -70, 260, 60))],
+    "quit": [("question", (0, -130, 640, 80)), ("Leave button", (-160, -270, 260, 60))],
     "shop": [("tab", (-120, 250, 210, 60)), ("Back button", (-557, 250, 160, 60))],
     "leaderboard": [("title", (135, 302, 300, 56)), ("Kills tab", (-465, 90, 220, 56)),
                     ("column names", (135, 234, 880, 36)), ("downloading notice", (135, -154, 740, 60))],
@@ -658,12 +662,13 @@ def menu_moves():
 
 def case_windows(r, c):
     # The quickest honest results: the built-in player wins level 1 of the desert in about 12 s and
-    # loses level 40 of the forest, shooting wide, in about 23 s; the window opens 2 s after.
+    # loses level 40 of the forest, shooting wide, in about 23 s, after the 5 s revival offer it
+    # lets run out (a video is loaded); the window opens 2 s after.
     runs = []
     for lang in HUD_LANGUAGES:
         runs += [(f"windows_rewards_{lang}", lang, reward_moves(), ()),
                  (f"windows_menus_{lang}", lang, menu_moves(), ()),
-                 (f"windows_loss_{lang}", lang, Moves(25.5).shot("loss"),
+                 (f"windows_loss_{lang}", lang, Moves(32).shot("loss"),
                   ("--scene", "Scene4", "--map", "ChooseMapBtn4", "--level", "40", "--bot", "miss")),
                  (f"windows_win_{lang}", lang, Moves(14.5).shot("win"),
                   ("--scene", "Scene1", "--map", "ChooseMapBtn1", "--level", "1", "--bot", "head"))]
@@ -748,6 +753,47 @@ def case_rate(r, c):
 
 
 CASES["rate"] = case_rate
+def _canvas_fraction(cx, cy):
+    """A point in canvas units as the fractions of the window that a click event takes."""
+    return 0.5 + cx / REFERENCE[0], 0.5 - cy / REFERENCE[1]
+
+
+def case_ads(r, c):
+    # The simulated ad network's windows. The menu's coins-for-a-video button shows once a video
+    # has loaded (its check runs every 2 s); a click plays the video in its own window over the
+    # menu: the countdown, the "Ad" mark and the reward hint, localized, and the video's picture.
+    fx, fy = _canvas_fraction(-500, -71)
+    _, _, menu = r.run("ads_menu", ["--lang", "English", "--after", "4.5"])
+    hints = {}
+    for lang in ("English", "Japanese"):
+        _, _, pic = r.run("ads_video_" + lang, ["--lang", lang, "--after", "4.5"], events=f"3.0 click {fx:.4f} {fy:.4f}\n")
+        c.not_blank(pic)
+        c.expect(differing(pic, menu) > pic.width * pic.height // 3, f"{pic.path}: no video window over the menu")
+        c.text_in_box(pic, "countdown", pic.canvas_box(607, 327, 76, 76), None, 8)
+        c.text_in_box(pic, "Ad mark", pic.canvas_box(-597, 341, 120, 44), None, 8)
+        hint = pic.canvas_box(0, -301, 1100, 44)
+        c.text_in_box(pic, "reward hint", hint, None, 40)
+        sun = pic.at(*pic.canvas_point(288, 129))
+        c.expect(sun[0] > 200 and sun[1] > 170 and sun[2] < 140, f"{pic.path}: the video's picture is not drawn ({sun})")
+        hints[lang] = (pic, hint)
+    (en, box), (ja, _) = hints["English"], hints["Japanese"]
+    c.expect(differing(en, ja, box) > 200, "the reward hint reads the same in English and Japanese")
+
+    # The quit question with the mediation banner loaded: the banner drawn at the top, its
+    # picture and its "Test ad" label, the question under it.
+    _, _, pic = r.run("ads_banner", ["--lang", "English", "--after", "2.5"], events="2.0 key Escape\n")
+    sun = pic.at(*pic.canvas_point(135, 270))
+    c.expect(sun[0] > 200 and sun[1] > 170 and sun[2] < 140, f"{pic.path}: no banner picture at the top ({sun})")
+    c.text_in_box(pic, "banner label", pic.canvas_box(0, 40, 410, 60), None, 40)
+    c.text_in_box(pic, "question", pic.canvas_box(0, -130, 640, 80), None, 40)
+    # With no ad network there is no banner: the question stays in the middle.
+    _, _, bare = r.run("ads_none_banner", ["--lang", "English", "--after", "2.5", "--ads", "none"],
+                       events="2.0 key Escape\n")
+    c.expect(differing(pic, bare, bare.canvas_box(0, 187, 450, 375)) > 20000, "the banner is drawn with --ads none")
+    c.text_in_box(bare, "question", bare.canvas_box(0, 70, 640, 80), None, 40)
+
+
+CASES["ads"] = case_ads
 
 
 def main():

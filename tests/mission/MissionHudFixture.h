@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/AdCoordinator.h"
 #include "app/host/GameComponents.h"
 #include "core/config/GameConst.h"
 #include "core/events/EventDispatcher.h"
@@ -37,6 +38,19 @@ namespace mission_test {
 // A mission as the HUD and the weapon pieces meet it: the shipped data (weapon records, kit
 // items, window templates, sprites), a fresh preference store, the weapon inventory, the
 // first-person kit's player and, when asked, the mission manager and the weapon controller.
+// An ad coordinator whose rewarded video is loaded while `videoReady` says so; a shown video
+// ends as `show` decides (none: it never ends).
+class VideoAds : public game::AdCoordinator {
+public:
+    bool videoReady = false;
+    std::function<void(std::function<void(bool)>)> show;
+
+    bool IsRewardVideoLoaded() override { return videoReady; }
+    void ShowRewardVideo(std::function<void(bool)> callBack) override {
+        if (show) show(std::move(callBack));
+    }
+};
+
 class MissionHudFixture : public ::testing::Test {
 protected:
     MissionHudFixture() {
@@ -51,8 +65,13 @@ protected:
         game::EventDispatcher::GetInstance().GetEventManagerInstance().Clear();
         game::WeaponManager::onWeaponOwnedInMission = nullptr;
         game::AIPlayer::onKillReward = nullptr;
-        game::GamePlane::rewardedVideoReady = [] { return false; };
-        game::GamePlane::showRewardedVideo = nullptr;
+        game::AdCoordinator::instance.reset();
+    }
+
+    // The run's ad coordinator, made on first use and kept across the missions of a test.
+    VideoAds& Ads() {
+        if (!ads_) ads_ = engine.CreateGameObject("Ads")->AddComponent<VideoAds>();
+        return *ads_.get();
     }
 
     platform::GameObject* Make(const nlohmann::json& data) {
@@ -139,6 +158,7 @@ protected:
     game::WeaponHandleControl* control = nullptr;
 
     std::vector<std::string> added; // "AK47:1" per add-item attempt, in order
+    platform::Ref<VideoAds> ads_;
 };
 
 } // namespace mission_test

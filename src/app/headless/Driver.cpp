@@ -35,8 +35,6 @@
 
 namespace headless {
 namespace {
-// Commands of the driver's contract that this build does not offer yet.
-const std::set<std::string> kNotYetBuilt = {"ads"};
 constexpr int kDragFrames = 10;
 
 std::string Join(std::span<const Word> words, size_t from) {
@@ -208,6 +206,19 @@ std::span<const Driver::Command> Driver::Commands() {
          2,
          &Driver::CmdBot,
          [](Words a) { return a[0].text == "on" || (a[0].text == "off" && a.size() == 1); }},
+        {{"ads", "rewarded|banner|interstitial available|unavailable | rewarded next reward|close|fail",
+          "whether the simulated ad networks have that format / how the next shown video ends"},
+         2,
+         3,
+         &Driver::CmdAds,
+         [](Words a) {
+             const auto is = [](const Word& w, std::initializer_list<std::string_view> words) {
+                 return std::find(words.begin(), words.end(), w.text) != words.end();
+             };
+             if (a.size() == 2)
+                 return is(a[0], {"rewarded", "banner", "interstitial"}) && is(a[1], {"available", "unavailable"});
+             return a[0].text == "rewarded" && a[1].text == "next" && is(a[2], {"reward", "close", "fail"});
+         }},
         {{"print", "WHAT", "print one line with the value of WHAT"}, 1, kAny, &Driver::CmdPrint},
         {{"expect", "WHAT \"VALUE\" | WHAT ~ \"REGEX\"", "fail unless print WHAT gives VALUE / matches REGEX"},
          2,
@@ -252,6 +263,12 @@ std::span<const Driver::Printer> Driver::Printers() {
          0,
          0,
          &Driver::PrintBackend},
+        {{"ads", "",
+          "one JSON object: rewardedLoaded, interstitialReady, bannerShown, rectangleShown, videoShowing, requests "
+          "(counts by format)"},
+         0,
+         0,
+         &Driver::PrintAds},
     };
     return kPrinters;
 }
@@ -293,9 +310,6 @@ Driver::Outcome Driver::Execute(int line, const std::vector<Word>& words) {
     const std::string& cmd = words[0].text;
     const Command* command = Find(Commands(), cmd);
     if (!command) {
-        if (kNotYetBuilt.contains(cmd)) {
-            return Report(line, "the command \"" + cmd + "\" is not available in this build yet", Outcome::Error);
-        }
         return Report(line, "unknown command \"" + cmd + "\"", Outcome::Error);
     }
     const Context ctx{line, words};
@@ -309,6 +323,27 @@ Driver::Outcome Driver::Execute(int line, const std::vector<Word>& words) {
 
 Driver::Outcome Driver::CmdPause(const Context& ctx) {
     host_.engine().SetApplicationPaused(ctx.words[0].text == "pause");
+    return Outcome::Continue;
+}
+
+Driver::Outcome Driver::CmdAds(const Context& ctx) {
+    platform::LocalAdNetwork* network = host_.ads();
+    if (!network) return Error(ctx, "there is no ad network in this run (--ads none)");
+    using Format = platform::LocalAdNetwork::Format;
+    using Ending = platform::LocalAdNetwork::Ending;
+    const std::string& what = ctx.words[1].text;
+    const std::string& how = ctx.words[2].text;
+    if (how == "next") {
+        const std::string& ending = ctx.words[3].text;
+        network->SetNextVideoEnding(ending == "reward"  ? Ending::Reward
+                                    : ending == "close" ? Ending::Close
+                                                        : Ending::Fail);
+        return Outcome::Continue;
+    }
+    const Format format = what == "rewarded" ? Format::Rewarded
+                          : what == "banner" ? Format::Banner
+                                             : Format::Interstitial;
+    network->SetAvailable(format, how == "available");
     return Outcome::Continue;
 }
 
@@ -765,6 +800,27 @@ std::optional<std::string> Driver::PrintBackend(Words, std::string&) {
         {"killRank", rankOf(backend ? backend->GetSelfKillRankInfo() : nullptr)},
     };
     return out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+// The simulated networks as the game has them: "banner" is the mediation banner, "rectangle" the
+// second network's banner views.
+std::optional<std::string> Driver::PrintAds(Words, std::string&) {
+    const platform::LocalAdNetwork* network = host_.ads();
+    const platform::LocalAdNetwork::Requests none;
+    const auto& requests = network ? network->requests() : none;
+    const nlohmann::ordered_json out = {
+        {"rewardedLoaded", network && network->rewardedLoaded()},
+        {"interstitialReady", network && network->interstitialLoaded()},
+        {"bannerShown", network && network->mediationBannerShown()},
+        {"rectangleShown", network && network->bannerViewShown()},
+        {"videoShowing", network && network->videoShowing()},
+        {"requests",
+         {{"banner", requests.banner},
+          {"rectangle", requests.bannerView},
+          {"interstitial", requests.interstitial},
+          {"rewarded", requests.rewarded}}},
+    };
+    return out.dump();
 }
 
 // --- what until waits for

@@ -89,6 +89,7 @@ private:
     Outcome CmdKey(const Context& ctx);
     Outcome CmdBot(const Context& ctx);
     Outcome CmdPause(const Context& ctx);
+    Outcome CmdAds(const Context& ctx);
     Outcome CmdQuit(const Context& ctx);
 
     std::optional<std::string> PrintScene(Words args, std::string& error);
@@ -103,6 +104,7 @@ private:
     std::optional<std::string> PrintOpened(Words args, std::string& error);
     std::optional<std::string> PrintTime(Words args, std::string& error);
     std::optional<std::string> PrintBackend(Words args, std::string& error);
+    std::optional<std::string> PrintAds(Words args, std::string& error);
 
     std::optional<bool> UntilScene(Words args, std::string& error);
     std::optional<bool> UntilWindow(Words args, std::string& error);

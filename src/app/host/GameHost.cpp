@@ -1,5 +1,7 @@
 #include "app/host/GameHost.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/host/GameComponents.h"
 #include "core/boot/LoadingOnces.h"
 #include "core/config/GameConst.h"
@@ -38,8 +40,30 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
     engine_->Get<platform::Input>();
     engine_->Get<platform::EventSystem>();
     engine_->Get<platform::Screen>().SetSize(options_.screenWidth, options_.screenHeight);
+    SetUpAds();
     host::RegisterGameComponents(engine_->registry());
     game::LocalNotificationManager::Install(notifications_.get());
+}
+
+void GameHost::SetUpAds() {
+    if (options_.ads == kNoAds) return;
+    platform::LocalAdSettings settings;
+    std::string error;
+    if (const auto text = engine_->resources().LoadText("Config/Ads")) {
+        const auto j = nlohmann::json::parse(*text, nullptr, false);
+        if (j.is_discarded()) {
+            platform::Log::Error("Config/Ads: not JSON; the simulated network keeps its defaults");
+        } else if (auto it = j.find("localNetwork"); it != j.end() && !settings.Read(*it, error)) {
+            platform::Log::Error("Config/Ads: localNetwork: " + error);
+        }
+    }
+    // The command line was checked when it was read.
+    if (!options_.ads.empty() && !settings.ApplyOverrides(options_.ads, error)) platform::Log::Error("--ads: " + error);
+    auto& network = engine_->Get<platform::LocalAdNetwork>();
+    network.Configure(std::move(settings));
+    auto& services = engine_->Get<platform::Services>();
+    services.mediation = &network;
+    services.adNetwork = &network;
 }
 
 GameHost::~GameHost() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/host/BackendEndpoint.h"
+#include "platform/ads/LocalAdNetwork.h"
 #include "platform/device/Device.h"
 #include "platform/device/LocalNotificationService.h"
 #include "platform/device/WallClock.h"
@@ -27,7 +28,8 @@ struct HostOptions {
     std::optional<double> clock;      // local wall-clock seconds at start; empty: now
     std::string backend = "embedded"; // "embedded", "offline" or a URL
     std::string deviceId;             // empty: the one kept in the player's folder
-    std::string scene;                // empty: boot from the splash
+    std::string ads;   // empty: the settings' simulated network; "none"; or "fill=…,latency=…,fail=…"
+    std::string scene; // empty: boot from the splash
     std::string map = "ChooseMapBtn1";
     int level = 1;
     int screenWidth = 1334;
@@ -61,8 +63,16 @@ public:
     // The back-end service's address for this run; empty: offline.
     const std::string& backendUrl() const { return backend_->url(); }
     const HostOptions& options() const { return options_; }
+    // The simulated ad network of this run; nullptr with --ads none.
+    platform::LocalAdNetwork* ads() const { return engine_->Find<platform::LocalAdNetwork>(); }
+
+    // The word of --ads for a run with no ad network.
+    static constexpr const char* kNoAds = "none";
 
 private:
+    // The simulated ad network from Config/Ads and the command line, unless --ads none.
+    void SetUpAds();
+
     HostOptions options_;
     std::unique_ptr<platform::PreferenceStore> store_;
     std::unique_ptr<platform::Device> device_;

@@ -6,6 +6,7 @@
 #include "app/host/BackendEndpoint.h"
 #include "core/boot/GameLanguage.h"
 #include "core/config/GameConfig.h"
+#include "platform/ads/LocalAdSettings.h"
 #include "platform/device/WallClock.h"
 
 namespace host {
@@ -27,6 +28,9 @@ constexpr HelpEntry kGameOptions[] = {
     {"--device-id", "TEXT",
      "the device's unique identifier for this run: a reinstall or a second device signs in as the same player "
      "(default: the one kept in the player's folder)"},
+    {"--ads", "fill=F,latency=S,fail=F|none",
+     "the simulated ad network: the share of loads that fill, seconds to answer a load, the share of videos that "
+     "fail to show (any of them; the rest from data/Config/Ads.json), or none (no ad network)"},
     {"--scene", "NAME", "start in this scene (data/Scenes/NAME.json) instead of the splash (development)"},
     {"--map", "NAME",
      "with --scene: the map held for the mission, ChooseMapBtn1 to ChooseMapBtn4 (default ChooseMapBtn1)"},
@@ -81,6 +85,14 @@ bool GameOptions::Read(const HelpEntry& option, const std::string& value, std::s
             return false;
         }
         host.deviceId = value;
+    } else if (name == "--ads") {
+        platform::LocalAdSettings check;
+        if (value.empty() || (value != GameHost::kNoAds && !check.ApplyOverrides(value, error))) {
+            if (value.empty()) error = "needs fill=F,latency=S,fail=F (any of them) or none";
+            error = "--ads " + error;
+            return false;
+        }
+        host.ads = value;
     } else if (name == "--scene") {
         host.scene = value;
     } else if (name == "--map") {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ads/AdCoordinator.h"
 #include "core/audio/AudioManager.h"
 #include "core/events/EventDispatcher.h"
 #include "core/events/EventStringEnum.h"
@@ -250,7 +251,7 @@ void GamePlane::ShowKillReward(int coins) {
 
 void GamePlane::RevivalPlaying(std::function<void(bool)> decide) {
     if (!decide) return;
-    if (!rewardedVideoReady || !rewardedVideoReady()) {
+    if (!IsRewardVideoLoaded()) {
         decide(false);
         return;
     }
@@ -295,11 +296,11 @@ void GamePlane::OnClickRevival() {
         if (platform::GameObject* panel = _revivalPlayPlane.get()) panel->SetActive(false);
         return;
     }
-    if (!rewardedVideoReady || !rewardedVideoReady() || !showRewardedVideo) {
+    if (!IsRewardVideoLoaded()) {
         EndRevival(false);
         return;
     }
-    showRewardedVideo([self = platform::Ref<GamePlane>(this)](bool watched) {
+    AdCoordinator::GetInstance()->ShowRewardVideo([self = platform::Ref<GamePlane>(this)](bool watched) {
         GamePlane* plane = self.get();
         if (!plane) return;
         if (watched) {

@@ -35,12 +35,6 @@ class GamePlane : public UIBaseWindow {
 public:
     static inline platform::Ref<GamePlane> instance;
 
-    // Whether a rewarded video is ready to be shown, and how one is shown (its outcome is handed
-    // to the continuation: true when watched to the end). Until the game has an ad coordinator
-    // there is no video, and a player whose health runs out dies at once.
-    static inline std::function<bool()> rewardedVideoReady = [] { return false; };
-    static inline std::function<void(std::function<void(bool)>)> showRewardedVideo;
-
     // --- widgets, found by name under the window when it is created
     platform::Ref<platform::Text> _gameTimeTxt;                 // "Text_Time"
     platform::Ref<platform::Text> _enemyInfoTxt;                // "Text_EnemyInfo"

@@ -6,8 +6,10 @@
 
 namespace platform {
 
+class AdNetwork;
 class Device;
 class LocalNotificationService;
+class MediationNetwork;
 class PreferenceStore;
 class WallClock;
 
@@ -21,6 +23,9 @@ public:
     LocalNotificationService* notifications = nullptr;
     PreferenceStore* store = nullptr;
     WallClock* clock = nullptr;
+    // The two ad networks (both missing: the game runs with no ads).
+    MediationNetwork* mediation = nullptr;
+    AdNetwork* adNetwork = nullptr;
     // The game's back-end service, as "http://host:port"; empty: none (the game plays offline).
     std::string serviceUrl;
 };

@@ -98,7 +98,6 @@ TEST_F(DriverTest, ExitStatusesAndFailureLines) {
         {"step\nexpect scene \"Start\"\n", 1, "script.txt:2: expect scene: expected \"Start\", saw \"Splash\""},
         {"until scene Nowhere 1\n", 1, ":1: until scene Nowhere 1: timed out after 1 s"},
         {"step\nfly away\n", 2, ":2: unknown command \"fly\""},
-        {"ads rewarded available\n", 2, ":1: the command \"ads\" is not available in this build yet"},
         {"bot on head\nstep 3\nbot off\nstep\n", 0, ""},
         {"bot on knees\n", 2, ":1: bot aims at head, body or miss, not \"knees\""},
         {"bot\n", 2, ":1: usage: bot on [head|body|miss] | bot off"},
@@ -157,6 +156,15 @@ TEST_F(DriverTest, WordsThatDoNotFitAreRefusedWithTheUsage) {
         {"until text Title Plain", "usage: until text PATH \"VALUE\" [SECONDS]"},
         {"until state Running 5", "usage: until state GameStart|Gaming|Pause|GameEnd [SECONDS]"},
         {"until scene", "usage: until scene NAME [SECONDS]"},
+        {"ads rewarded",
+         "usage: ads rewarded|banner|interstitial available|unavailable | ads rewarded next reward|close|fail"},
+        {"ads banner next reward",
+         "usage: ads rewarded|banner|interstitial available|unavailable | ads rewarded next reward|close|fail"},
+        {"ads rewarded next skip",
+         "usage: ads rewarded|banner|interstitial available|unavailable | ads rewarded next reward|close|fail"},
+        {"ads video available",
+         "usage: ads rewarded|banner|interstitial available|unavailable | ads rewarded next reward|close|fail"},
+        {"print ads now", "ads takes no arguments"},
     };
     host::GameHost host(testing_support::HostOptionsFor(work.root() / "home"));
     ASSERT_TRUE(host.Boot()) << host.BootError();
@@ -199,6 +207,12 @@ TEST_F(DriverTest, BadCommandLinesSayWhatIsWrong) {
         {"--backend", "the option --backend needs a value"},
         {"--device-id \"two words\"", "--device-id needs 1 to 128 characters with no blanks"},
         {"--device-id ''", "--device-id needs 1 to 128 characters"},
+        {"--ads fill=2", "--ads fill must be a number from 0 to 1"},
+        {"--ads fail=-0.1", "--ads fail must be a number from 0 to 1"},
+        {"--ads latency=soon", "--ads latency must be a number from 0 to 3600, not \"soon\""},
+        {"--ads fill=0.5,speed=2", "--ads \"speed=2\" is not fill=N, latency=N or fail=N"},
+        {"--ads fill", "--ads \"fill\" is not fill=N, latency=N or fail=N"},
+        {"--ads ''", "--ads needs fill=F,latency=S,fail=F (any of them) or none"},
     };
     for (const Case& c : cases) {
         const auto run = testing_support::RunHeadless(Args(c.arguments), work.root() / "run");
@@ -286,13 +300,13 @@ TEST_F(DriverTest, HelpListsEveryOptionAndScriptCommand) {
     using Names = std::set<std::string>;
     EXPECT_EQ(entries["Options:"],
               (Names{"--script", "--help", "--data", "--home", "--lang", "--os", "--seed", "--clock", "--backend",
-                     "--device-id", "--scene", "--map", "--level", "--any-level"}));
+                     "--device-id", "--ads", "--scene", "--map", "--level", "--any-level"}));
     EXPECT_EQ(entries["Script commands:"],
-              (Names{"step", "wait", "until", "tap", "drag", "hold", "release", "slide", "type", "key", "pause",
-                     "resume", "clock", "set", "bot", "print", "expect", "log", "quit"}));
+              (Names{"step",  "wait",   "until", "tap", "drag", "hold", "release", "slide",  "type", "key",
+                     "pause", "resume", "clock", "set", "bot",  "ads",  "print",   "expect", "log",  "quit"}));
     EXPECT_EQ(entries["WHAT (print, expect):"],
               (Names{"scene", "text", "visible", "interactable", "pref", "windows", "mission", "audio", "notifications",
-                     "opened", "time", "backend"}));
+                     "opened", "time", "backend", "ads"}));
     EXPECT_EQ(entries["COND (until):"], (Names{"scene", "window", "visible", "hidden", "state", "text", "backend"}));
 }
 

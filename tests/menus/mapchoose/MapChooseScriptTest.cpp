@@ -77,6 +77,7 @@ TEST_F(MapChooseScriptTest, TheBackKeyOnTheMenuAsksToQuit) {
     const std::string script = R"(until scene Start
 key back
 expect windows "main=[] popup=[QuitGame] game=[]"
+expect ads ~ "\"bannerShown\":false"
 tap Button_ContinuePlay
 expect windows "main=[] popup=[] game=[]"
 tap Button_Setting
@@ -84,7 +85,9 @@ expect windows "main=[Setting] popup=[] game=[]"
 wait 1
 key back
 expect windows "main=[Setting] popup=[QuitGame] game=[]"
-tap Button_LeaveGame
+expect ads ~ "\"bannerShown\":true"
+expect visible Button_LeaveGame "false"
+tap Button_DownLeaveGame
 wait 0.5
 expect scene "never reached"
 )";

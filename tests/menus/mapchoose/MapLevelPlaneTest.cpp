@@ -156,6 +156,32 @@ TEST_F(MapLevelPlaneTest, MapsFromTheFifthOpenOnTheLevelsReachedBeforeThem) {
     }
 }
 
+// The same on the run's own coordinator and the simulated network, the video played in its
+// window: skipped, the map stays locked; watched to the end, it opens, once. (The four shipped
+// maps are never locked, so a fifth map's panel stands in for one.)
+TEST_F(MapLevelPlaneTest, ALockedMapOpensByAVideoWatchedToTheEnd) {
+    AdCoordinator* ads = AdCoordinator::GetInstance();
+    platform::LocalAdNetwork* network = host->ads();
+    ASSERT_TRUE(ads && network);
+    testing_support::StepSeconds(host->engine(), 1.2);
+    SetLevels({40, 20, 15, 4});
+    panel->OnChooseMap("ChooseMapBtn5", 5, true);
+    ASSERT_TRUE(panel->_watchBtn->gameObject().activeSelf());
+    network->SetNextVideoEnding(platform::LocalAdNetwork::Ending::Close);
+    panel->_watchBtn->Press();
+    EXPECT_TRUE(network->videoShowing());
+    testing_support::StepSeconds(host->engine(), 6);
+    EXPECT_FALSE(network->videoShowing());
+    EXPECT_EQ(host->store().Describe("IsCostMapss_ChooseMapBtn5"), "absent");
+    testing_support::StepSeconds(host->engine(), 1.2); // the next video loads
+    network->SetNextVideoEnding(platform::LocalAdNetwork::Ending::Reward);
+    panel->_watchBtn->Press();
+    testing_support::StepSeconds(host->engine(), 9);
+    EXPECT_FALSE(network->videoShowing());
+    EXPECT_EQ(host->store().Describe("IsCostMapss_ChooseMapBtn5"), "1");
+    EXPECT_FALSE(GameConst::GetInstance().CheckIsLocked(5));
+}
+
 TEST_F(MapLevelPlaneTest, ALockedMapShowsHowFarThePlayerIsAndOpensByVideo) {
     SetLevels({40, 20, 15, 4}); // 79 of the 80 map 5 needs
     panel->OnChooseMap("ChooseMapBtn5", 5, true);

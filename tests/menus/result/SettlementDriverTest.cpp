@@ -75,11 +75,12 @@ TEST_P(SettlementDriverTest, AWinPaysAndOpensTheNextLevel) {
     EXPECT_EQ(lines[2], std::to_string(coins)) << "the counter has arrived";
 }
 
-// Standing idle at level 12 with level 15 reached, the mission is lost: the window says so,
-// the coins (none) are stored, the map keeps level 15, and "Replay" goes back to the start.
+// Standing idle at level 12 with level 15 reached and no video to watch, the mission is lost:
+// the window says so, the coins (none) are stored, the map keeps level 15, no video is offered,
+// and "Replay" goes back to the start.
 TEST_P(SettlementDriverTest, ALossKeepsTheLevelAndOffersAReplay) {
     const std::string map = GetParam().map;
-    const std::string script = "log on\nset pref " + map +
+    const std::string script = "log on\nads rewarded unavailable\nset pref " + map +
                                " int 15\nuntil state GameEnd 620\nuntil window Settlement 3\n"
                                "expect mission ~ \"\\\"result\\\":\\\"Fail\\\"\"\n"
                                "wait 1.5\n"

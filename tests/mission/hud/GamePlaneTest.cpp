@@ -195,7 +195,7 @@ TEST_F(GamePlaneTest, WithoutAVideoTheLastHitKillsAtOnce) {
 
 TEST_F(GamePlaneTest, AnUnansweredRevivalOfferEndsAfterFiveHundredSteps) {
     Open();
-    GamePlane::rewardedVideoReady = [] { return true; };
+    Ads().videoReady = true;
     damage->Damage(100);
     EXPECT_TRUE(Drawn("RevivalPlane"));
     EXPECT_EQ(plane->revivalStepsLeft(), 500);
@@ -220,16 +220,15 @@ TEST_F(GamePlaneTest, TheRevivalButtonShowsTheVideo) {
     for (const Case c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false}}) {
         SCOPED_TRACE(std::to_string(c.videoStillReady) + std::to_string(c.watched));
         Open();
-        bool ready = true;
-        GamePlane::rewardedVideoReady = [&] { return ready; };
+        Ads().videoReady = true;
         int shown = 0;
-        GamePlane::showRewardedVideo = [&](std::function<void(bool)> done) {
+        Ads().show = [&](std::function<void(bool)> done) {
             ++shown;
             done(c.watched);
         };
         damage->Damage(100);
         Step(100);
-        ready = c.videoStillReady;
+        Ads().videoReady = c.videoStillReady;
         Press("Button_Revival");
         EXPECT_EQ(shown, c.videoStillReady ? 1 : 0);
         EXPECT_FALSE(Drawn("RevivalPlane"));
