@@ -93,6 +93,7 @@ TEST(FixedStepTest, AMissionClockKeepsToTheWallClockAtTwentyFiveFramesASecond) {
     options.home = home.root();
     options.language = "English";
     options.operatingSystem = "Linux";
+    options.backend = "offline";
     options.scene = "Scene1";
     options.map = "ChooseMapBtn1";
     options.level = 40;

@@ -169,7 +169,7 @@ class Runner:
     def path(self, name):
         return os.path.join(self.a.out, name)
 
-    def run(self, name, extra, events=None, home=None, env=None, expect_picture=True):
+    def run(self, name, extra, events=None, home=None, env=None, expect_picture=True, timeout=120):
         """Runs the program; returns (exit code, stdout, picture or None)."""
         home = home or self.path(name + ".home")
         # A fresh player every time: the language and settings come from the command line.
@@ -193,7 +193,7 @@ class Runner:
             cmd += ["--events", script]
         if self.a.xvfb:
             cmd = ["xvfb-run", "-a"] + cmd
-        run = subprocess.run(cmd, env=dict(self.env, **(env or {})), capture_output=True, text=True, timeout=120)
+        run = subprocess.run(cmd, env=dict(self.env, **(env or {})), capture_output=True, text=True, timeout=timeout)
         sys.stderr.write(run.stderr)
         if run.returncode != 0:
             raise SystemExit(f"FAIL: {' '.join(cmd)} exited with {run.returncode}")
@@ -626,8 +626,10 @@ def play_shots(r, run, lang, moves, extra=()):
             os.remove(path)
     frames = int(math.ceil(moves.t * 60))
     # Offline, so the moves meet the same windows at the same times (the leaderboard waits for a login).
+    # A long run draws every one of its frames: on a loaded machine the software renderer may
+    # take a few seconds for each second of play.
     r.run(run, ["--lang", lang, "--backend", "offline", "--frames", str(frames)] + list(extra), events=events + "\n",
-          expect_picture=False)
+          expect_picture=False, timeout=max(120, 60 + 5 * moves.t))
     missing = [path for path in paths.values() if not os.path.exists(path)]
     if missing:
         raise SystemExit(f"FAIL: {run} wrote no {', '.join(missing)}")

@@ -56,6 +56,7 @@ public:
         options.home = home.root();
         options.language = "English";
         options.operatingSystem = "Linux";
+        options.backend = "offline"; // no service threads logging into the catcher
         options.scene = std::move(scene);
         options.level = level;
         host = std::make_unique<host::GameHost>(options);

@@ -8,6 +8,7 @@ namespace platform {
 
 // The engine's log. Info and warning lines go out only while the log is enabled; errors always
 // reach standard error. Front ends may add a sink (the driver's `log on` echoes every line).
+// Safe to call from any thread; the sink gets one line at a time.
 class Log {
 public:
     enum class Level { Info, Warning, Error };
