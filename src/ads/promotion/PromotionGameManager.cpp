@@ -291,7 +291,7 @@ void PromotionGameManager::Deal(Kind<Info> kind, const std::string& message) {
         if constexpr (Info::kType == PromotionType::Highly) {
             platform::Log::Info("Image Not Load");
         } else {
-            platform::Log::Error("Image Not Load  " + info->textureName);
+            platform::Log::Warning("Image Not Load  " + info->textureName);
         }
         kind.queue.push_back(std::move(*info));
     }
