@@ -92,9 +92,10 @@ GAMES = {
 
 
 def draw_icon(key, size):
-    """A rounded app icon: a diagonal gradient, a soft light, the emblem with its shadow."""
+    """An opaque app icon (shown without alpha where sprites are made from downloads): a rounded
+    diagonal gradient on the darker colour, a soft light, the emblem with its shadow."""
     _, _, (light, dark), emblem = GAMES[key]
-    c = Canvas(size, size)
+    c = Canvas(size, size, hex_color(dark))
     s = size / 100.0
     r = 20 * s
     c.fill(rrect(0, 0, size, size, r), diagonal(hex_color(light), hex_color(dark), 0, 0, size, size))

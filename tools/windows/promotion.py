@@ -58,8 +58,7 @@ def more_game_window():
 
 def recommended_popup():
     """The map screen's popup of a highly recommended game; its content hidden until offered."""
-    card = obj("AnimationLayerTrans", [rect((560, 620)), image("UI/Panel", color=[0.13, 0.16, 0.2, 0.98],
-                                                                imageType="Sliced")], [
+    card = obj("AnimationLayerTrans", [rect((560, 620)), image(color=[0.13, 0.16, 0.2, 1])], [
         label("Text_Recommend", T_RECOMMEND, 36, pos=(0, 262), box=(480, 60)),
         obj("Image_App", [rect((360, 360), (0, 30)), {"type": "RawImage"}, {"type": "Button"}]),
         button("Button_DownLoad", (0, -222), (340, 86), T_GET, sprite="UI/ButtonGreen", size=32),

@@ -26,6 +26,10 @@ int WeightedShowIndex(const std::vector<int>& weights) {
     const int top = static_cast<int>(std::min<long long>(total, std::numeric_limits<int>::max() - 1));
     const int draw = platform::Engine::Current().random().Range(1, top + 1);
     platform::Log::Info("draw " + std::to_string(draw) + " of " + std::to_string(total));
+    return PickByWeight(weights, draw);
+}
+
+int PickByWeight(const std::vector<int>& weights, long long draw) {
     long long running = 0;
     const std::size_t walked = std::min<std::size_t>(weights.size(), 8);
     for (std::size_t i = 0; i < walked; ++i) {

@@ -51,6 +51,8 @@ public:
 // The index whose running sum of weights first reaches a uniform draw from 1 to the total,
 // looking at the first 8 weights; -1 when none does (or the total is not positive).
 int WeightedShowIndex(const std::vector<int>& weights);
+// The same for a given draw.
+int PickByWeight(const std::vector<int>& weights, long long draw);
 
 // The index to show from a list of `count` games: `drawn` when it is one of them, else the first.
 inline int ShownIndexOr0(int drawn, std::size_t count) {

@@ -249,6 +249,7 @@ void PromotionGameManager::LoadAndCheckLocalJsonTxt(bool isHighlyPromotion) {
 }
 
 void PromotionGameManager::DealPromotionMessages(const std::string& message, bool isHighlyPromotion) {
+    if (_commonLocalTexture2d.empty() && _highlyLocalTexture2d.empty()) LoadLocalTextures();
     if (isHighlyPromotion) {
         Deal(Highly(), message);
     } else {
