@@ -168,7 +168,7 @@ def main():
     write_text(os.path.join(backend, "TitleData", "CommonPromotionMessages.txt"),
                {"AdContent": [common_entry(k) for k in SERVED_COMMON]})
     write_text(os.path.join(backend, "TitleData", "HighlyPromotionMessages.txt"),
-               {"ShowInterval": "3", "IsStartRecommented": 1,
+               {"ShowInterval": "3", "IsStartRecommented": 0,
                 "AdContent": [highly_entry(k, w) for k, w in SERVED_HIGHLY]})
 
     for key in BUILT_IN_COMMON:

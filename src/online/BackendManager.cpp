@@ -6,11 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/boot/LoadingOnces.h"
 #include "core/events/EventDispatcher.h"
 #include "core/events/EventStringEnum.h"
 #include "core/resources/ResourceManager.h"
 #include "core/save/ArchiveData.h"
-#include "core/boot/LoadingOnces.h"
 #include "online/GamePlayData.h"
 #include "online/TitleDataValues.h"
 #include "platform/device/Device.h"
@@ -384,7 +384,8 @@ void BackendManager::DealCommonPromotionMessages(const std::string& text) {
 void BackendManager::DealHighlyPromotionMessages(const std::string& text) {
     const json message = json::parse(text, nullptr, false);
     if (!message.is_object()) {
-        platform::Log::Error("HighlyPromotionMessages: the title data is not a JSON object; the list is left as it was");
+        platform::Log::Error(
+            "HighlyPromotionMessages: the title data is not a JSON object; the list is left as it was");
         return;
     }
     if (const auto interval = TitleDataInt(message, "ShowInterval")) {

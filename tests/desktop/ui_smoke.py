@@ -29,9 +29,9 @@ Each case is one ctest:
             settings, the quit question, the shop, both leaderboards, the level panel, the loading
             window with its tip, and the result of a won and of a lost mission; each is a picture,
             not the bare menu, with its titles drawn and localized (windows_LANGUAGE_WINDOW.png)
-  promotion the recommended-game popup that the embedded back-end's title data asks for at the
-            first start, its game's picture and caption drawn; and the more-games window opened
-            from the settings in English and Japanese, a row per offered game with its icon
+  promotion the recommended-game popup (the space key offers it once the embedded back-end's lists
+            are in), its game's picture and caption drawn; and the more-games window opened from
+            the settings in English and Japanese, a row per offered game with its icon
 
 The pictures stay in the output folder for a person to look at. Standard library only."""
 
@@ -709,8 +709,8 @@ MORE_ROW_ICONS = [(-505, 154, 110, 110), (85, 154, 110, 110), (-505, -14, 110, 1
 
 def case_promotion(r, c):
     _, _, menu = r.run("promotion_menu", ["--lang", "English", "--backend", "offline", "--after", "5"])
-    # The embedded service's title data asks for a first show; the popup opens once it is in.
-    _, _, popup = r.run("promotion_popup", ["--lang", "English", "--after", "5"])
+    # The space key of a keyboard offers the popup, once the embedded service's lists are in.
+    _, _, popup = r.run("promotion_popup", ["--lang", "English", "--after", "5"], events="3.5 key Space\n")
     c.not_blank(popup)
     c.expect(differing(popup, menu) > popup.width * popup.height // 4, f"{popup.path}: no popup over the menu")
     c.text_in_box(popup, "popup caption", popup.canvas_box(*POPUP_CAPTION), None, 30)

@@ -99,8 +99,9 @@ void AdHighlyRecommented::ShowAdHighlyRecommented() {
     if (_animationLayerTrans) {
         platform::Transform& pulse = _animationLayerTrans->transform();
         pulse.SetLocalScale({1, 1, 1});
-        _animationTweener =
-            platform::DOScale(pulse, 0.97f, 0.5f).SetEase(platform::Ease::Linear).SetLoops(-1, platform::LoopType::Yoyo);
+        _animationTweener = platform::DOScale(pulse, 0.97f, 0.5f)
+                                .SetEase(platform::Ease::Linear)
+                                .SetLoops(-1, platform::LoopType::Yoyo);
     }
 }
 

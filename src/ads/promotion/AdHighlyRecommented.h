@@ -21,13 +21,13 @@ namespace game {
 class AdHighlyRecommented : public platform::Component {
 public:
     // --- widgets
-    platform::Ref<platform::GameObject> _recommentedSonTrans;  // "RecommentedSonTrans": shown and hidden
-    platform::Ref<platform::GameObject> _animationLayerTrans;  // "AnimationLayerTrans": the part that pulses
-    platform::Ref<platform::RawImage> _recommentedImg;         // "Image_App": the game's picture
-    platform::Ref<platform::Button> _closeBtn;                 // "Button_Close"
-    platform::Ref<platform::Button> _recommentedBgBtn;         // "Button_Bg": takes the touches behind
-    platform::Ref<platform::Button> _openBtn;                  // "Button_DownLoad"
-    platform::Ref<platform::Button> _selfAppBtn;               // the button on "Image_App"
+    platform::Ref<platform::GameObject> _recommentedSonTrans; // "RecommentedSonTrans": shown and hidden
+    platform::Ref<platform::GameObject> _animationLayerTrans; // "AnimationLayerTrans": the part that pulses
+    platform::Ref<platform::RawImage> _recommentedImg;        // "Image_App": the game's picture
+    platform::Ref<platform::Button> _closeBtn;                // "Button_Close"
+    platform::Ref<platform::Button> _recommentedBgBtn;        // "Button_Bg": takes the touches behind
+    platform::Ref<platform::Button> _openBtn;                 // "Button_DownLoad"
+    platform::Ref<platform::Button> _selfAppBtn;              // the button on "Image_App"
     // --- state
     std::optional<HighlyPromotionGameInfo> adhrm; // the game shown
     platform::Tween _animationTweener;            // the running pulse

@@ -18,14 +18,14 @@ namespace BrindleFramework::Services::Promotion {
 // each, with an "ad" badge, a pop-in and the sparkle; a tap opens the game's store page.
 class AdsPromotionIcon : public platform::Component {
 public:
-    platform::Ref<platform::Image> _iconImage;                   // its own image
-    platform::Ref<platform::Image> _image_Ads;                   // "Image_Ads": the badge
-    platform::Ref<platform::Button> _iconBtn;                    // its own button
+    platform::Ref<platform::Image> _iconImage;                    // its own image
+    platform::Ref<platform::Image> _image_Ads;                    // "Image_Ads": the badge
+    platform::Ref<platform::Button> _iconBtn;                     // its own button
     std::optional<game::CommonPromotionGameInfo> _adsMessageItem; // the game shown
-    float _updateSpakeTime = 15;                                 // seconds a game stays
-    float _nextUpdateTime = 12;                                  // time of the next change
-    bool _isStartTiming = false;                                 // the change timer runs
-    platform::Ref<platform::TweenAnimation> _tween;              // its own pop-in
+    float _updateSpakeTime = 15;                                  // seconds a game stays
+    float _nextUpdateTime = 12;                                   // time of the next change
+    bool _isStartTiming = false;                                  // the change timer runs
+    platform::Ref<platform::TweenAnimation> _tween;               // its own pop-in
 
     void Awake() override;
     void OnEnable() override;

@@ -18,10 +18,10 @@ namespace BrindleFramework::Services::Promotion {
 // store page.
 class MoreGameItem : public platform::Component {
 public:
-    platform::Ref<platform::Image> _iconImage;           // "Image_Icon"
-    platform::Ref<platform::Button> _installBtn;         // "Button_Install"
-    platform::Ref<platform::Text> _gameNameTxt;          // "Text_GameName"
-    std::optional<game::CommonPromotionGameInfo> _ami;   // the game shown; none when the row is free
+    platform::Ref<platform::Image> _iconImage;         // "Image_Icon"
+    platform::Ref<platform::Button> _installBtn;       // "Button_Install"
+    platform::Ref<platform::Text> _gameNameTxt;        // "Text_GameName"
+    std::optional<game::CommonPromotionGameInfo> _ami; // the game shown; none when the row is free
 
     void Awake() override;
 

@@ -23,13 +23,13 @@ class MoreGamePlane : public game::UIBaseWindow {
 public:
     static inline platform::Ref<MoreGamePlane> Insatance;
 
-    platform::Ref<platform::GameObject> _moreGameItemPrefab;        // "MoreGameItem": the row template, hidden
-    platform::Ref<platform::Image> _loadingTips;                   // "Image_Loading": while the list is prepared
-    std::vector<platform::Ref<MoreGameItem>> _moreGameItemList;    // the rows made so far, reused
-    platform::Ref<platform::Button> _closeBtn;                     // "Button_Close"
-    platform::Ref<platform::GridLayoutGroup> _layOut;              // "Scrollect/viewPoint/AdsGridLayOut"
-    platform::Ref<platform::Image> bgLeft;                         // "Image_BG_Left"
-    platform::Ref<platform::Image> bgRight;                        // "Image_BG_Right"
+    platform::Ref<platform::GameObject> _moreGameItemPrefab;    // "MoreGameItem": the row template, hidden
+    platform::Ref<platform::Image> _loadingTips;                // "Image_Loading": while the list is prepared
+    std::vector<platform::Ref<MoreGameItem>> _moreGameItemList; // the rows made so far, reused
+    platform::Ref<platform::Button> _closeBtn;                  // "Button_Close"
+    platform::Ref<platform::GridLayoutGroup> _layOut;           // "Scrollect/viewPoint/AdsGridLayOut"
+    platform::Ref<platform::Image> bgLeft;                      // "Image_BG_Left"
+    platform::Ref<platform::Image> bgRight;                     // "Image_BG_Right"
 
     void Awake() override;
     void OnEnable() override;

@@ -61,7 +61,8 @@ void PromotionCache::RemoveLeftovers(const fs::path& file) {
     const std::string prefix = file.filename().string() + ".tmp-";
     for (const auto& entry : fs::directory_iterator(file.parent_path(), ec)) {
         if (!entry.path().filename().string().starts_with(prefix)) continue;
-        platform::Log::Warning("promotion cache: removing " + entry.path().string() + ", left by a write that never ended");
+        platform::Log::Warning("promotion cache: removing " + entry.path().string() +
+                               ", left by a write that never ended");
         fs::remove(entry.path(), ec);
     }
 }

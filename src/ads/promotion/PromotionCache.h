@@ -21,8 +21,7 @@ struct PromotionCache {
     // [A-Za-z0-9_.-]{1,64} ending in a 4-character picture extension (".png", ".jpg", any case).
     static bool IsSafeTextureName(std::string_view name);
     // The file of icon `name` inside `folder`; none, logged, when the name is not safe.
-    static std::optional<std::filesystem::path> TextureFile(const std::filesystem::path& folder,
-                                                            std::string_view name);
+    static std::optional<std::filesystem::path> TextureFile(const std::filesystem::path& folder, std::string_view name);
 
     // Creates the file's folder when missing and writes `bytes` as they are; false, logged, on
     // a failure (the old file is then untouched).

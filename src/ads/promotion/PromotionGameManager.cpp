@@ -26,8 +26,8 @@ namespace game {
 namespace {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
 using BrindleFramework::Utilities::PackageManager;
+using nlohmann::json;
 
 constexpr std::size_t kMaxIconBytes = 1 << 20;
 
@@ -109,13 +109,21 @@ struct PromotionGameManager::Kind {
 };
 
 PromotionGameManager::Kind<CommonPromotionGameInfo> PromotionGameManager::Common() {
-    return {_commonLocalTexture2d,           _commonPromotionGameList, needUpdateCommonPromotionInfo,
-            _currentUpdateCommonPromotionInfo, _commonInFlight,          EventStringEnum::OnCommonRecommentedIconChanged};
+    return {_commonLocalTexture2d,
+            _commonPromotionGameList,
+            needUpdateCommonPromotionInfo,
+            _currentUpdateCommonPromotionInfo,
+            _commonInFlight,
+            EventStringEnum::OnCommonRecommentedIconChanged};
 }
 
 PromotionGameManager::Kind<HighlyPromotionGameInfo> PromotionGameManager::Highly() {
-    return {_highlyLocalTexture2d,           _highlyPromotionGameList, needUpdateHighlyPromotionInfo,
-            _currentUpdateHighlyPromotionInfo, _highlyInFlight,          EventStringEnum::OnHighlyRecommentedDataDownload};
+    return {_highlyLocalTexture2d,
+            _highlyPromotionGameList,
+            needUpdateHighlyPromotionInfo,
+            _currentUpdateHighlyPromotionInfo,
+            _highlyInFlight,
+            EventStringEnum::OnHighlyRecommentedDataDownload};
 }
 
 void PromotionGameManager::Awake() {
@@ -397,7 +405,8 @@ void PromotionGameManager::DowloadImageFromUrl(const std::string& URL, const std
                 return;
             }
             if (const auto data = PersistentData()) {
-                const auto file = PromotionCache::TextureFile(PromotionCache::TextureFolder(*data, type), savedTextureName);
+                const auto file =
+                    PromotionCache::TextureFile(PromotionCache::TextureFolder(*data, type), savedTextureName);
                 if (file) PromotionCache::Write(*file, response.body);
             }
             finish(std::move(texture));

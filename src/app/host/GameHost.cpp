@@ -31,7 +31,8 @@ std::vector<std::string> InstalledPackagesSetting(const platform::Resources& res
         if (name.is_string()) {
             packages.push_back(name.get<std::string>());
         } else {
-            platform::Log::Error("Config/Device: installedPackages holds " + name.dump() + ", not a package identifier");
+            platform::Log::Error("Config/Device: installedPackages holds " + name.dump() +
+                                 ", not a package identifier");
         }
     }
     return packages;

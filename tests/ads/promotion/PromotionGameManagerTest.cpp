@@ -110,9 +110,16 @@ TEST_F(PromotionGameManagerTest, AnIconNameThatLeavesTheCacheFolderDropsTheGameA
         res.set_content(std::string(png.begin(), png.end()), "image/png");
     });
     server.Start();
-    const std::vector<std::string> bad = {"../../escape.png", "../../../escape1.png", "/tmp/escape2.png",
-                                          "sub/escape3.png", "..\\escape4.png", "escape5.exe", "escape6.png\n",
-                                          std::string(61, 'e') + ".png", "", ".png"};
+    const std::vector<std::string> bad = {"../../escape.png",
+                                          "../../../escape1.png",
+                                          "/tmp/escape2.png",
+                                          "sub/escape3.png",
+                                          "..\\escape4.png",
+                                          "escape5.exe",
+                                          "escape6.png\n",
+                                          std::string(61, 'e') + ".png",
+                                          "",
+                                          ".png"};
     std::vector<json> games;
     for (size_t i = 0; i < bad.size(); ++i) games.push_back(Game("Bad" + std::to_string(i), bad[i], "com.bad"));
     games.push_back(Game("Good", "TankAssault.png", "com.good"));
@@ -124,7 +131,8 @@ TEST_F(PromotionGameManagerTest, AnIconNameThatLeavesTheCacheFolderDropsTheGameA
     EXPECT_TRUE(log.HasError("../../escape.png"));
 
     // The download's writer refuses them too, whatever asks it.
-    for (const std::string& name : bad) Manager()->DowloadImageFromUrl(server.url() + "/icon.png", name, PromotionType::Common);
+    for (const std::string& name : bad)
+        Manager()->DowloadImageFromUrl(server.url() + "/icon.png", name, PromotionType::Common);
     for (int i = 0; i < 600 && host->engine().Get<platform::HttpClient>().inFlight() > 0; ++i) host->Step();
     EXPECT_EQ(host->engine().Get<platform::HttpClient>().inFlight(), 0u);
     EXPECT_TRUE(FilesNamed(outer.root(), "escape").empty());
@@ -137,7 +145,8 @@ TEST_F(PromotionGameManagerTest, AnIconNameThatLeavesTheCacheFolderDropsTheGameA
 }
 
 TEST(PromotionCacheTest, IconNamesArePlainPictureFileNames) {
-    for (const char* good : {"a.png", "Tank_Assault-2.PNG", "x.y.jpg", "..png"}) EXPECT_TRUE(PromotionCache::IsSafeTextureName(good)) << good;
+    for (const char* good : {"a.png", "Tank_Assault-2.PNG", "x.y.jpg", "..png"})
+        EXPECT_TRUE(PromotionCache::IsSafeTextureName(good)) << good;
     for (const char* bad : {"a.gif", "png", "a.png/", "a b.png", "ä.png", "a.pngx", "../a.png"})
         EXPECT_FALSE(PromotionCache::IsSafeTextureName(bad)) << bad;
     EXPECT_TRUE(PromotionCache::IsSafeTextureName(std::string(60, 'a') + ".png"));
@@ -230,17 +239,27 @@ TEST_F(PromotionGameManagerTest, ReceivedTitleDataThatIsNoListLeavesTheCachedOne
 // A game with an element missing a member, or a highly one without a whole-number weight, is
 // left out; the rest of the list applies. Elements may be the text of an object.
 TEST_F(PromotionGameManagerTest, IncompleteElementsAreLeftOutAndTheRestApplies) {
-    const json highly = {{"ShowInterval", 2},
-                         {"AdContent",
-                          {{{"GameName", "A"}, {"GameTextureName", "TankAssaultBig.png"}, {"GamePackageId", "com.a"},
-                            {"DisplayWeight", "4"}},
-                           {{"GameName", "B"}, {"GameTextureName", "SkyRaidersBig.png"}, {"GamePackageId", "com.b"},
-                            {"DisplayWeight", "heavy"}},
-                           json({{"GameName", "C"}, {"GameTextureName", "HarbourChaseBig.png"}, {"GamePackageId", "com.c"},
-                                 {"DisplayWeight", 2}}).dump(),
-                           {{"GameName", "Self"}, {"GameTextureName", "TankAssaultBig.png"},
-                            {"GamePackageId", "com.longshotgames.sniper"}, {"DisplayWeight", 9}},
-                           {{"GameTextureName", "TankAssaultBig.png"}, {"GamePackageId", "com.d"}, {"DisplayWeight", 1}}}}};
+    const json highly = {
+        {"ShowInterval", 2},
+        {"AdContent",
+         {{{"GameName", "A"},
+           {"GameTextureName", "TankAssaultBig.png"},
+           {"GamePackageId", "com.a"},
+           {"DisplayWeight", "4"}},
+          {{"GameName", "B"},
+           {"GameTextureName", "SkyRaidersBig.png"},
+           {"GamePackageId", "com.b"},
+           {"DisplayWeight", "heavy"}},
+          json({{"GameName", "C"},
+                {"GameTextureName", "HarbourChaseBig.png"},
+                {"GamePackageId", "com.c"},
+                {"DisplayWeight", 2}})
+              .dump(),
+          {{"GameName", "Self"},
+           {"GameTextureName", "TankAssaultBig.png"},
+           {"GamePackageId", "com.longshotgames.sniper"},
+           {"DisplayWeight", 9}},
+          {{"GameTextureName", "TankAssaultBig.png"}, {"GamePackageId", "com.d"}, {"DisplayWeight", 1}}}}};
     Manager()->DealPromotionMessages(highly.dump(), true);
     std::vector<std::pair<std::string, int>> got;
     for (const auto& g : Manager()->_highlyPromotionGameList) got.emplace_back(g.gameName, g.showWeight);
@@ -249,11 +268,10 @@ TEST_F(PromotionGameManagerTest, IncompleteElementsAreLeftOutAndTheRestApplies) 
 
 TEST_F(PromotionGameManagerTest, TheOffersLeaveOutTheGameItselfAndWhatWasInstalledAtStart) {
     Start({"com.example.installed"});
-    const std::string list = CommonList({Game("One", "TankAssault.png", "com.example.one"),
-                                         Game("Self", "Longshot.png", "com.longshotgames.sniper"),
-                                         Game("Installed", "SkyRaiders.png", "com.example.installed"),
-                                         Game("Two", "HarbourChase.png", "com.example.two"),
-                                         Game("Three", "SnowHunter.png", "com.example.three")});
+    const std::string list = CommonList(
+        {Game("One", "TankAssault.png", "com.example.one"), Game("Self", "Longshot.png", "com.longshotgames.sniper"),
+         Game("Installed", "SkyRaiders.png", "com.example.installed"),
+         Game("Two", "HarbourChase.png", "com.example.two"), Game("Three", "SnowHunter.png", "com.example.three")});
     Manager()->DealPromotionMessages(list, false);
     EXPECT_EQ(Manager()->CommonPromotionGameInfoList().size(), 5u) << "the list keeps them all";
     // Installed after start: still offered in this run.

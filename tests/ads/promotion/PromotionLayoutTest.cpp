@@ -98,7 +98,8 @@ TEST_P(PromotionLayoutTest, ThePopupAndTheIconRead) {
     platform::Transform& card = *GameUtility::FindDeepChild(popup.transform(), "AnimationLayerTrans");
     // Pulsing down to 97 %, the card's parts stay on it and apart; the close button stays on screen.
     const platform::Rect frame = Bounds(*card.gameObject().GetComponent<platform::RectTransform>(), 0.97f);
-    for (const char* part : {"Text_Recommend", "Image_App", "Button_DownLoad"}) EXPECT_TRUE(Inside(Box(card, part), frame)) << part;
+    for (const char* part : {"Text_Recommend", "Image_App", "Button_DownLoad"})
+        EXPECT_TRUE(Inside(Box(card, part), frame)) << part;
     EXPECT_FALSE(Overlap(Box(card, "Text_Recommend"), Box(card, "Image_App")));
     EXPECT_FALSE(Overlap(Box(card, "Image_App"), Box(card, "Button_DownLoad")));
     EXPECT_TRUE(Inside(Box(popup.transform(), "Button_Close"), kScreen));

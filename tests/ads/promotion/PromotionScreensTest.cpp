@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "ads/AdCoordinator.h"
 #include "ads/promotion/AdHighlyRecommented.h"
@@ -14,6 +18,7 @@
 #include "ads/promotion/MoreGamePlane.h"
 #include "ads/promotion/PromotionGameManager.h"
 #include "app/host/GameHost.h"
+#include "backend/service/Admin.h"
 #include "core/boot/LoadingOnces.h"
 #include "core/events/EventDispatcher.h"
 #include "core/events/EventStringEnum.h"
@@ -27,6 +32,7 @@
 #include "support/PlayInProcess.h"
 #include "support/TempFolder.h"
 #include "support/TestHost.h"
+#include "support/TestPaths.h"
 
 using namespace game;
 using BrindleFramework::Services::Promotion::MoreGamePlane;
@@ -90,18 +96,21 @@ protected:
     std::unique_ptr<host::GameHost> host;
 };
 
-// The first run signs in to the embedded service: its lists arrive, the icons only its content
-// store holds are downloaded into the cache, and the popup of the run's first show opens. A
-// second run offline shows the same games from the cache alone.
+// The first run signs in to the embedded service: its lists arrive and the icons only its
+// content store holds are downloaded into the cache. When the makers then ask for a first show,
+// the next run opens the popup once; a run offline shows the same games from the cache alone.
 TEST_F(PromotionScreensTest, ServedListsAndTheirDownloadedIconsStayForTheNextRunOffline) {
     Start("embedded");
     Play("until backend logged 20\nwait 3\n");
-    const std::vector<std::string> served = {"Tank Assault", "Desert Convoy", "Sky Raiders", "Harbour Chase",
-                                             "Forest Ranger", "雪原猎手 Snow Hunter"};
-    auto offered = Manager().GetMoreGameIconListWithOutSelf();
-    std::ranges::sort(offered, {}, &CommonPromotionGameInfo::showWeight);
-    EXPECT_EQ(Names(offered), served);
-    for (const auto& game : offered) {
+    const std::vector<std::string> served = {"Tank Assault",  "Desert Convoy", "Sky Raiders",
+                                             "Harbour Chase", "Forest Ranger", "雪原猎手 Snow Hunter"};
+    const auto offered = [this] {
+        auto games = Manager().GetMoreGameIconListWithOutSelf();
+        std::ranges::sort(games, {}, &CommonPromotionGameInfo::showWeight);
+        return games;
+    };
+    EXPECT_EQ(Names(offered()), served);
+    for (const auto& game : offered()) {
         EXPECT_NE(game.commonGameIconTexture, nullptr) << game.gameName;
         const bool downloaded = game.gameName == "Desert Convoy" || game.gameName == "Forest Ranger";
         EXPECT_EQ(game.iconTexturefrom == PromotionTextureFrom::Playfab, downloaded) << game.gameName;
@@ -111,15 +120,31 @@ TEST_F(PromotionScreensTest, ServedListsAndTheirDownloadedIconsStayForTheNextRun
     EXPECT_TRUE(fs::is_regular_file(home / "Cache/Texture/Highly/DesertConvoyBig.png"));
     EXPECT_EQ(Manager().HighlyPromotionGameInfoList().size(), 4u);
     EXPECT_EQ(BackendManager::GetInstance()->showInterval, 3) << "\"ShowInterval\" given as text";
-    EXPECT_TRUE(PopupShown()) << "the title data asks for a first show";
+    EXPECT_FALSE(PopupShown()) << "the shipped lists ask for no first show";
+
+    // The makers switch the first show on.
+    host.reset();
+    const fs::path store = home / "backend";
+    nlohmann::json highly = nlohmann::json::parse(
+        std::ifstream(testing_support::DataFolder() / "Backend/TitleData/HighlyPromotionMessages.txt"));
+    highly["IsStartRecommented"] = 1;
+    std::ofstream(home / "highly.json") << highly.dump();
+    std::ostringstream out, err;
+    ASSERT_EQ(backend::RunAdmin({"sqlite:" + (store / "players.sqlite3").string(), "", store.string()},
+                                {"title-data", "set", "HighlyPromotionMessages", (home / "highly.json").string()}, out,
+                                err),
+              0)
+        << err.str();
+    Start("embedded");
+    Play("until backend logged 20\nwait 2\n");
+    EXPECT_TRUE(PopupShown());
     EXPECT_FALSE(LoadingOnces::Instance->isFirstAppShowHighRecommented) << "once a run";
+    EXPECT_EQ(Names(offered()), served);
 
     Start("offline");
     Manager().LocalLoadJsonData();
     Play("step 2\n");
-    offered = Manager().GetMoreGameIconListWithOutSelf();
-    std::ranges::sort(offered, {}, &CommonPromotionGameInfo::showWeight);
-    EXPECT_EQ(Names(offered), served) << "the cached list and icons, without the service";
+    EXPECT_EQ(Names(offered()), served) << "the cached list and icons, without the service";
     EXPECT_FALSE(PopupShown()) << "no first show before the title data of the run";
 }
 
@@ -149,7 +174,8 @@ TEST_F(PromotionScreensTest, ThePopupIsOfferedOnceEveryIntervalOfMissionsAndOpen
     Play("print opened\ntap Button_DownLoad\nstep 2\n");
     EXPECT_FALSE(PopupShown());
     const std::string opened = Play("print opened\n");
-    EXPECT_NE(opened.find("details?id=" + package + "&referrer=utm_source%3Dcom.longshotgames.sniper%26utm_medium%3D"
+    EXPECT_NE(opened.find("details?id=" + package +
+                          "&referrer=utm_source%3Dcom.longshotgames.sniper%26utm_medium%3D"
                           "Highly%26utm_campaign%3Dcom.longshotgames.sniper"),
               std::string::npos)
         << opened;
@@ -157,10 +183,11 @@ TEST_F(PromotionScreensTest, ThePopupIsOfferedOnceEveryIntervalOfMissionsAndOpen
 
 TEST_F(PromotionScreensTest, AGameOfTheTitleDataCannotBendTheStoreAddress) {
     Start("offline");
-    const nlohmann::json list = {
-        {"AdContent",
-         {{{"GameName", "Odd"}, {"GameTextureName", "TankAssaultBig.png"}, {"GamePackageId", "com.odd&id=evil #x"},
-           {"DisplayWeight", 1}}}}};
+    const nlohmann::json list = {{"AdContent",
+                                  {{{"GameName", "Odd"},
+                                    {"GameTextureName", "TankAssaultBig.png"},
+                                    {"GamePackageId", "com.odd&id=evil #x"},
+                                    {"DisplayWeight", 1}}}}};
     Manager().DealPromotionMessages(list.dump(), true);
     Popup().CheckIsShowAdHighlyRecommented(true);
     Play("print opened\ntap Button_DownLoad\nstep 2\n");
@@ -182,7 +209,8 @@ TEST_F(PromotionScreensTest, TheLevelPanelShowsARecommendedGameThatOpensItsPage)
     EXPECT_EQ(Play("print opened\n"),
               "[\"https://play.google.com/store/apps/details?id=" + panel.adhrm->highlyGamePackageId + "\"]\n");
     // The more-games button shows now that its window exists.
-    Play("expect visible Button_MoreGame \"true\"\ntap Button_MoreGame\nstep 3\nexpect windows \"main=[] popup=[MoreGame] "
+    Play("expect visible Button_MoreGame \"true\"\ntap Button_MoreGame\nstep 3\nexpect windows \"main=[] "
+         "popup=[MoreGame] "
          "game=[]\"\n");
 }
 
@@ -201,7 +229,8 @@ TEST_F(PromotionScreensTest, TheMoreGamesWindowListsTheOfferableGames) {
     }
     EXPECT_EQ(names, (std::vector<std::string>{"Tank Assault", "Harbour Chase", "雪原猎手 Snow Hunter"}));
     Play("expect visible Image_Loading \"false\"\nprint opened\ntap Button_Install\nstep 2\n");
-    EXPECT_EQ(Play("print opened\n"), "[\"https://play.google.com/store/apps/details?id=com.longshotgames.tankassault\"]\n");
+    EXPECT_EQ(Play("print opened\n"),
+              "[\"https://play.google.com/store/apps/details?id=com.longshotgames.tankassault\"]\n");
     Play("tap Button_AllGames\nstep 2\n");
     EXPECT_EQ(Play("print opened\n"), "[\"https://play.google.com/store/search?q=pub:Longshot%20Games\"]\n");
 }
