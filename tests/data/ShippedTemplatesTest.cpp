@@ -95,7 +95,10 @@ const std::vector<Kind> kKinds = {
     {"UIInterface/Loading", {"LoadingGame"}},
     {"UIInterface/Setting", {"Setting"}},
     {"UIInterface/QuitGame", {"QuitGame"}},
-    {"UIInterface/MapChoosePlane", {"MapChoosePlane", "MapLevelPlane", "MapChooseBtn", "AssetCoin", "ArrowColor"}},
+    {"UIInterface/MapChoosePlane",
+     {"MapChoosePlane", "MapLevelPlane", "MapChooseBtn", "AssetCoin", "ArrowColor", "AdHighlyRecommented",
+      "AdsPromotionIcon", "BlingGif", "TweenAnimation"}},
+    {"UIInterface/MoreGame", {"MoreGamePlane", "MoreGameItem", "MoreGameBtn", "ScrollRect", "GridLayoutGroup"}},
     {"Map/Toggle_Map", {"Toggle", "MapLevelToggle"}},
     {"UIInterface/SelfProfile",
      {"SelfProfile", "ChangeHeadPlane", "HeadIconItem", "ChangeWeaponPlane", "WeaponItem_Profile", "InputField"}},
@@ -110,7 +113,7 @@ const std::vector<Kind> kKinds = {
      {"LeaderBoard", "LeaderBoardItem", "ScrollRect", "GridLayoutGroup", "ContentSizeFitter"}},
     {"UIInterface/Common/Tips", {"Tips"}},
     {"UIInterface/Common/UIWindowPanel", {"UIWindowPanel"}},
-    {"LoadingOnce/", {"LoadingOnces"}},
+    {"LoadingOnce/", {"LoadingOnces", "BackendManager", "PromotionGameManager"}},
     {"Kit/", {}}, // the kit's own, checked with the kit
 };
 

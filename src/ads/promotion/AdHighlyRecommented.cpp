@@ -15,6 +15,8 @@
 #include "platform/time/Random.h"
 #include "platform/tween/TweenShortcuts.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/RawImage.h"
 
 namespace game {
@@ -62,7 +64,12 @@ void AdHighlyRecommented::Awake() {
 }
 
 void AdHighlyRecommented::Update() {
-    if (engine().Get<platform::Input>().GetKeyDown("space")) CheckIsShowAdHighlyRecommented(true);
+    if (!engine().Get<platform::Input>().GetKeyDown("space")) return;
+    // A blank typed into a text input is no request for the popup.
+    platform::GameObject* selected = engine().Get<platform::EventSystem>().currentSelectedGameObject();
+    const platform::InputField* field = selected ? selected->GetComponent<platform::InputField>() : nullptr;
+    if (field && field->isFocused()) return;
+    CheckIsShowAdHighlyRecommented(true);
 }
 
 void AdHighlyRecommented::OnDisable() { _animationTweener.Kill(); }
