@@ -224,6 +224,24 @@ TEST_F(PromotionGameManagerTest, ACorruptCachedListGivesWayToTheBuiltInOne) {
     }
 }
 
+// A cached icon shows at once; one that is no picture is removed and fetched again.
+TEST_F(PromotionGameManagerTest, ACachedIconShowsAndABrokenOneIsFetchedAgain) {
+    const fs::path folder = home / "Cache" / "Texture" / "Common";
+    fs::create_directories(folder);
+    const auto png = platform::Texture(3, 3, "cached").EncodePng();
+    std::ofstream(folder / "Cached.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    std::ofstream(folder / "Broken.png", std::ios::binary) << "half a picture";
+    Manager()->DealPromotionMessages(CommonList({Game("Cached", "Cached.png", "com.example.cached"),
+                                                 Game("Broken", "Broken.png", "com.example.broken")}),
+                                     false);
+    EXPECT_EQ(CommonNames(), std::vector<std::string>{"Cached"});
+    ASSERT_EQ(Manager()->CommonPromotionGameInfoList()[0].commonGameIconTexture->width(), 3);
+    ASSERT_EQ(Manager()->needUpdateCommonPromotionInfo.size(), 1u) << "offline, the download waits for a login";
+    EXPECT_EQ(Manager()->needUpdateCommonPromotionInfo.front().gameName, "Broken");
+    EXPECT_FALSE(fs::exists(folder / "Broken.png"));
+}
+
 TEST_F(PromotionGameManagerTest, ReceivedTitleDataThatIsNoListLeavesTheCachedOne) {
     const std::string good = CommonList({Game("Kept", "TankAssault.png", "com.example.kept")});
     Manager()->ApplyJsonData(false, good);
