@@ -1,6 +1,7 @@
 #include "platform/log/Log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace platform {
 namespace {
@@ -8,6 +9,7 @@ struct LogState {
     bool enabled = true;
     bool echo = false;
     Log::Sink sink;
+    std::recursive_mutex mutex; // recursive: a sink may log
 };
 LogState& State() {
     static LogState state;
@@ -15,6 +17,7 @@ LogState& State() {
 }
 void Write(Log::Level level, std::string_view line) {
     LogState& s = State();
+    const std::lock_guard lock(s.mutex);
     if (level != Log::Level::Error && !s.enabled) return;
     if (s.sink) s.sink(level, line);
     if (level == Log::Level::Error || s.echo) {
@@ -29,7 +32,10 @@ void Log::Warning(std::string_view line) { Write(Level::Warning, line); }
 void Log::Error(std::string_view line) { Write(Level::Error, line); }
 void Log::SetEnabled(bool enabled) { State().enabled = enabled; }
 bool Log::IsEnabled() { return State().enabled; }
-void Log::SetSink(Sink sink) { State().sink = std::move(sink); }
+void Log::SetSink(Sink sink) {
+    const std::lock_guard lock(State().mutex);
+    State().sink = std::move(sink);
+}
 void Log::SetEcho(bool echo) { State().echo = echo; }
 
 } // namespace platform
