@@ -6,11 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/boot/LoadingOnces.h"
 #include "core/events/EventDispatcher.h"
 #include "core/events/EventStringEnum.h"
 #include "core/resources/ResourceManager.h"
 #include "core/save/ArchiveData.h"
 #include "online/GamePlayData.h"
+#include "online/TitleDataValues.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Services.h"
@@ -361,11 +363,76 @@ void BackendManager::GetTitleData() {
             std::map<std::string, std::string> values;
             for (const auto& [key, value] : data->items())
                 if (value.is_string()) values[key] = value.get<std::string>();
-            titleData = std::move(values);
+            titleData = values;
+            for (const auto& [key, value] : values) {
+                platform::Log::Info("Title data " + key + ": " + value);
+                if (key == "CommonPromotionMessages") DealCommonPromotionMessages(value);
+                if (key == "HighlyPromotionMessages") DealHighlyPromotionMessages(value);
+            }
         },
         [this](const HttpError& error) {
             platform::Log::Info("Got error getting Regular Title Data: " + error.message);
             PlayFabFailedCalllBack(error);
+        });
+}
+
+void BackendManager::DealCommonPromotionMessages(const std::string& text) {
+    platform::Log::Info("Common promotion messages " + text);
+    if (applyPromotionMessages) applyPromotionMessages(false, text);
+}
+
+void BackendManager::DealHighlyPromotionMessages(const std::string& text) {
+    const json message = json::parse(text, nullptr, false);
+    if (!message.is_object()) {
+        platform::Log::Error(
+            "HighlyPromotionMessages: the title data is not a JSON object; the list is left as it was");
+        return;
+    }
+    if (const auto interval = TitleDataInt(message, "ShowInterval")) {
+        showInterval = *interval;
+    } else {
+        platform::Log::Warning("HighlyPromotionMessages: no whole-number \"ShowInterval\"; kept " +
+                               std::to_string(showInterval));
+    }
+    const int startRecommented = TitleDataInt(message, "IsStartRecommented").value_or(0);
+    platform::Log::Info("Load Data   " + std::to_string(startRecommented));
+    if (LoadingOnces* once = LoadingOnces::Instance.get()) once->isFirstAppShowHighRecommented = startRecommented > 0;
+    isHighlyRecommentedDataAlreadyDownload = true;
+    if (applyPromotionMessages) applyPromotionMessages(true, text);
+    Fire(EventStringEnum::OnHighlyRecommentedDataDownload);
+}
+
+void BackendManager::DownLoadCommonPromotionImageFromFileManagement(const std::string& playfabTextureName,
+                                                                    OnContentUrl onUrl,
+                                                                    std::function<void()> onFailure) {
+    if (!IsLoginedPlayFab) return;
+    RequestContentUrl(playfabTextureName, std::move(onUrl), std::move(onFailure));
+}
+
+void BackendManager::DownLoadHighlyPromotionImageFromFileManagement(const std::string& playfabTextureName,
+                                                                    OnContentUrl onUrl,
+                                                                    std::function<void()> onFailure) {
+    RequestContentUrl(playfabTextureName, std::move(onUrl), std::move(onFailure));
+}
+
+void BackendManager::RequestContentUrl(const std::string& key, OnContentUrl onUrl, std::function<void()> onFailure) {
+    SessionCall(
+        "GET", "/v1/content/" + JsonApiClient::Escape(key) + "/url", nullptr,
+        [this, key, onUrl, onFailure](const json& answer) {
+            const auto url = StringAt(answer, "url");
+            if (!url || url->empty()) {
+                PlayFabFailedCalllBack(BadAnswer("to the address of " + key + " has no url"));
+                if (onFailure) onFailure();
+                return;
+            }
+            platform::Log::Info("Content address " + *url);
+            // An address on the service itself may come relative to it.
+            if (onUrl) onUrl(url->starts_with("/") ? Api().baseUrl() + *url : *url);
+        },
+        [this, key, onFailure](const HttpError& error) {
+            platform::Log::Info("No address for content " + key);
+            PlayFabFailedCalllBack(error);
+            if (onFailure) onFailure();
         });
 }
 

@@ -73,6 +73,11 @@ public:
     std::optional<BackendPlayerInfo> _selfKillRankInfo;
     // The title data read after login (the promotion lists by key); none until it arrives.
     std::optional<std::map<std::string, std::string>> titleData;
+    // --- promotions
+    bool isHighlyRecommentedDataAlreadyDownload = false; // the highly list's title data was handled in this run
+    int showInterval = 1;                                // "ShowInterval" of the last highly title data
+    // Where a promotion list of the title data goes (isHighly, its text); the promotions set it.
+    std::function<void(bool isHighly, const std::string& text)> applyPromotionMessages;
 
     void Awake() override;
     // The component's first frame: the login.
@@ -127,6 +132,21 @@ public:
     // save version that was local when the entry was sent.
     void UpdateUserData_Client(const std::string& key, const std::string& value);
 
+    // --- title data and content
+    // The common list's text: logged and handed to applyPromotionMessages.
+    void DealCommonPromotionMessages(const std::string& text);
+    // The highly list's text: takes "ShowInterval" and "IsStartRecommented" (the run's first-show
+    // flag), hands the text on and fires "On_HighlyRecommentedData_DownLoad". Text that is not a
+    // JSON object is logged and ignored.
+    void DealHighlyPromotionMessages(const std::string& text);
+    // Asks the content store for a download address of a promotion icon; `onUrl` gets it, or
+    // `onFailure` runs. The common kind needs a login and otherwise does nothing at all.
+    using OnContentUrl = std::function<void(const std::string& url)>;
+    void DownLoadCommonPromotionImageFromFileManagement(const std::string& playfabTextureName, OnContentUrl onUrl,
+                                                        std::function<void()> onFailure);
+    void DownLoadHighlyPromotionImageFromFileManagement(const std::string& playfabTextureName, OnContentUrl onUrl,
+                                                        std::function<void()> onFailure);
+
     // --- leaderboards: the rows downloaded so far, in rank order
     // The player's own row of a statistic (the leaderboard around the player, one row).
     void GetLeaderboardForUserCharacters(const std::string& statisticName);
@@ -160,6 +180,7 @@ private:
     std::string SelfPath() const;
     void OnLoginSuccess(const nlohmann::json& answer);
     void GetTitleData();
+    void RequestContentUrl(const std::string& key, OnContentUrl onUrl, std::function<void()> onFailure);
     void GetPlayerLeaderBoardResult(const std::string& statisticName, const nlohmann::json& answer);
     std::optional<BackendPlayerInfo>* SelfRowOf(const std::string& statisticName);
     void FireSelfInfoChanged();

@@ -35,6 +35,9 @@ Each case is one ctest:
   ads       the simulated ad network's windows: a rewarded video played from the menu in English
             and Japanese (countdown, "Ad" mark, the localized reward hint, the video's picture), and
             the mediation banner drawn at the top over the quit question (none with --ads none)
+  promotion the recommended-game popup (the space key offers it once the embedded back-end's lists
+            are in), its game's picture and caption drawn; and the more-games window opened from
+            the settings in English and Japanese, a row per offered game with its icon
 
 The pictures stay in the output folder for a person to look at. Standard library only."""
 
@@ -702,6 +705,48 @@ def case_windows(r, c):
 
 
 CASES["windows"] = case_windows
+
+# The recommended-game popup (MapChoosePlane: AdHighlyRecommented) and the more-games window
+# (MoreGame), from tools/windows/promotion.py.
+POPUP_CAPTION = (0, 262, 480, 60)    # AnimationLayerTrans/Text_Recommend
+POPUP_PICTURE = (0, 30, 360, 360)    # AnimationLayerTrans/Image_App
+POPUP_BUTTON = (0, -222, 300, 70)    # AnimationLayerTrans/Button_DownLoad
+SETTINGS_MORE_GAMES = (-170, -230)   # Setting: Button_MoreGame
+MORE_TITLE = (0, 315, 600, 70)       # MoreGame: Text_Title
+# The rows' icons: two columns of 570-wide rows in the grid, the icon 210 left of a row's centre.
+MORE_ROW_ICONS = [(-505, 154, 110, 110), (85, 154, 110, 110), (-505, -14, 110, 110), (85, -14, 110, 110)]
+
+
+def case_promotion(r, c):
+    _, _, menu = r.run("promotion_menu", ["--lang", "English", "--backend", "offline", "--after", "5"])
+    # The space key of a keyboard offers the popup, once the embedded service's lists are in.
+    _, _, popup = r.run("promotion_popup", ["--lang", "English", "--after", "5"], events="3.5 key Space\n")
+    c.not_blank(popup)
+    c.expect(differing(popup, menu) > popup.width * popup.height // 4, f"{popup.path}: no popup over the menu")
+    c.text_in_box(popup, "popup caption", popup.canvas_box(*POPUP_CAPTION), None, 30)
+    c.text_in_box(popup, "popup button", popup.canvas_box(*POPUP_BUTTON), None, 30)
+    colours = preview_colours(popup, popup.canvas_box(*POPUP_PICTURE))
+    c.expect(colours >= 8, f"{popup.path}: no game picture in the popup ({colours} colours)")
+    x, y = window_fraction(*MENU_SETTINGS)
+    mx, my = window_fraction(*SETTINGS_MORE_GAMES)
+    events = f"2.0 click {x:.4f} {y:.4f}\n3.0 click {mx:.4f} {my:.4f}\n"
+    pics = {}
+    for lang in HUD_LANGUAGES:
+        _, _, pic = r.run("promotion_more_" + lang, ["--lang", lang, "--backend", "offline", "--after", "4.5"],
+                          events=events)
+        pics[lang] = pic
+        c.not_blank(pic)
+        c.expect(differing(pic, menu) > pic.width * pic.height // 4, f"{pic.path}: looks like the menu")
+        c.text_in_box(pic, "more-games title", pic.canvas_box(*MORE_TITLE), None, 30)
+        for box in MORE_ROW_ICONS:
+            colours = preview_colours(pic, pic.canvas_box(*box))
+            c.expect(colours >= 6, f"{pic.path}: no game icon in the row at {box[:2]} ({colours} colours)")
+    title = pics["English"].canvas_box(*MORE_TITLE)
+    c.expect(differing(pics["English"], pics["Japanese"], title) > 100,
+             "the English and Japanese more-games windows draw the same title")
+
+
+CASES["promotion"] = case_promotion
 
 
 # The rate panel (RatePlane, made by tools/windows/rate.py): the result's Next button, the level

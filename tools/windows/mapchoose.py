@@ -1,6 +1,7 @@
 """The main menu of the start scene (its bars, the player's card, the coin counter and the map
 and level panel) and the level toggle template."""
 from uidata import LEFT, RIGHT, image, label, obj, rect, stretch, text, value_text
+from windows.promotion import promotion_icon, recommended_popup
 
 T_TITLE = ("LONGSHOT", "远射", "遠射", "ロングショット", "LONGSHOT")
 T_SUB = ("Sniper missions", "狙击任务", "狙擊任務", "狙撃ミッション", "Missões de atirador")
@@ -183,6 +184,7 @@ def menu_centre():
         side_button("Button_SignIn", (-500, 150), T_SIGNIN, "UI/ButtonGreen"),
         side_button("Button_LuckDraw", (-500, 40), T_LUCK),
         side_button("Button_VideoReward", (-500, -70), T_VIDEO),
+        promotion_icon((500, -150)),
     ])
 
 
@@ -211,6 +213,7 @@ def map_choose_plane():
         level_panel(),
         top_plane(),
         bottom_plane(),
+        recommended_popup(),
     ])
 
 

@@ -13,6 +13,32 @@
 #include "platform/ui/Screen.h"
 
 namespace host {
+namespace {
+
+// The application packages this machine reports as installed: "installedPackages" of
+// Config/Device (a desktop has no package manager). A malformed file is logged and ignored.
+std::vector<std::string> InstalledPackagesSetting(const platform::Resources& resources) {
+    std::vector<std::string> packages;
+    const auto text = resources.LoadText("Config/Device");
+    if (!text) return packages;
+    const nlohmann::json settings = nlohmann::json::parse(*text, nullptr, false);
+    const auto list = settings.is_object() ? settings.find("installedPackages") : settings.end();
+    if (!settings.is_object() || list == settings.end() || !list->is_array()) {
+        platform::Log::Error("Config/Device: \"installedPackages\" must be a list of package identifiers");
+        return packages;
+    }
+    for (const auto& name : *list) {
+        if (name.is_string()) {
+            packages.push_back(name.get<std::string>());
+        } else {
+            platform::Log::Error("Config/Device: installedPackages holds " + name.dump() +
+                                 ", not a package identifier");
+        }
+    }
+    return packages;
+}
+
+} // namespace
 
 GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
     const std::filesystem::path home = options_.home.empty() ? platform::Device::DefaultDataFolder() : options_.home;
@@ -27,7 +53,7 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
     if (!options_.deviceId.empty()) device_->SetUniqueIdentifier(options_.deviceId);
     notifications_ = std::make_unique<platform::LocalNotificationService>(home);
     clock_ = std::make_unique<platform::WallClock>(options_.clock.value_or(platform::WallClock::SystemNow()));
-    backend_ = std::make_unique<BackendEndpoint>(options_.backend, home);
+    backend_ = std::make_unique<BackendEndpoint>(options_.backend, home, options_.data);
 
     engine_ = std::make_unique<platform::Engine>(platform::Engine::Options{options_.data, options_.seed});
     auto& services = engine_->Get<platform::Services>();
@@ -41,6 +67,7 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
     engine_->Get<platform::EventSystem>();
     engine_->Get<platform::Screen>().SetSize(options_.screenWidth, options_.screenHeight);
     SetUpAds();
+    device_->SetInstalledPackages(InstalledPackagesSetting(engine_->resources()));
     host::RegisterGameComponents(engine_->registry());
     game::LocalNotificationManager::Install(notifications_.get());
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "ads/AdCoordinator.h"
+#include "ads/promotion/AdHighlyRecommented.h"
+#include "ads/promotion/PromotionGameManager.h"
 #include "core/audio/AudioManager.h"
 #include "core/boot/LoadingGame.h"
 #include "core/boot/LoadingOnces.h"
@@ -76,6 +78,7 @@ void MapChoosePlane::Awake() {
     ChangeBlurryImgState(false);
     SetShown(_videoRewardBtn.get(), false);
     _mapLevelScr = GameUtility::FindDeepChild<MapLevelPlane>(transform(), "MapLevelChoose");
+    adHighlyRecommentedPlane = GameUtility::FindDeepChild<AdHighlyRecommented>(transform(), "AdHighlyRecommented");
     HideMapChoosePlane();
     _signInBtn = GameUtility::FindDeepChild<platform::Button>(transform(), "Button_SignIn");
     _luckDrawBtn = GameUtility::FindDeepChild<platform::Button>(transform(), "Button_LuckDraw");
@@ -128,9 +131,12 @@ void MapChoosePlane::OnEnable() {
     Invoke([this] { PlayMenuMusic(); }, 0.5f);
     Bus().AddEventListener(EventStringEnum::OnChooseMap, this, &MapChoosePlane::OnChooseMapEvent);
     Bus().AddEventListener(EventStringEnum::OnSelfInfoChanged, this, &MapChoosePlane::InitSelfInfo);
+    // The promotion data usually arrives after the menu opened.
+    Bus().AddEventListener(EventStringEnum::OnHighlyRecommentedDataDownload, this,
+                           &MapChoosePlane::ShowHighRecommentedOnEnable);
     LoadingOnces* once = LoadingOnces::Instance.get();
     if (once && (once->isToNextLevel || once->isRetryCurrentLevel)) ShowMapChoosePlane();
-    // The recommended-game panel comes with the promotions; none is shown until then.
+    if (once && once->isFirstAppShowHighRecommented && !once->isShowAdsFromSettlement) ShowHighRecommentedOnEnable();
     Invoke([this] { AfterSettlementAds(); }, 0.1f);
 }
 
@@ -138,13 +144,47 @@ void MapChoosePlane::AfterSettlementAds() {
     LoadingOnces* once = LoadingOnces::Instance.get();
     if (!once || !once->isShowAdsFromSettlement) return;
     once->isShowAdsFromSettlement = false;
-    // The continuation would offer the recommended game, which comes with the promotions.
-    if (AdCoordinator* ads = AdCoordinator::GetInstance()) ads->ShowInterstitial([] {});
+    platform::Ref<MapChoosePlane> self(this);
+    const auto offer = [self] {
+        LoadingOnces* root = LoadingOnces::Instance.get();
+        if (!self || !root) return;
+        if (root->isFirstAppShowHighRecommented) {
+            self->ShowHighRecommentedOnEnable();
+            return;
+        }
+        const BackendManager* backend = BackendManager::GetInstance();
+        if (self->adHighlyRecommentedPlane && backend && backend->isHighlyRecommentedDataAlreadyDownload)
+            self->adHighlyRecommentedPlane->CheckIsShowAdHighlyRecommented(false);
+    };
+    if (AdCoordinator* ads = AdCoordinator::GetInstance()) {
+        ads->ShowInterstitial(offer);
+    } else {
+        offer();
+    }
+}
+
+void MapChoosePlane::ShowHighRecommentedOnEnable() {
+    LoadingOnces* once = LoadingOnces::Instance.get();
+    const BackendManager* backend = BackendManager::GetInstance();
+    const PromotionGameManager* promotions = PromotionGameManager::GetInstance();
+    UIMainController* menu = UIMainController::GetInstance();
+    if (!once || !once->isFirstAppShowHighRecommented || !backend || !backend->isHighlyRecommentedDataAlreadyDownload ||
+        !promotions || promotions->HighlyPromotionGameInfoList().empty() || !menu ||
+        menu->GetCurrentUIType() == UIType::Loading)
+        return;
+    once->isFirstAppShowHighRecommented = false;
+    Invoke(
+        [this] {
+            if (adHighlyRecommentedPlane) adHighlyRecommentedPlane->CheckIsShowAdHighlyRecommented(true);
+        },
+        0.01f);
 }
 
 void MapChoosePlane::OnDisable() {
     Bus().RemoveEventListener(EventStringEnum::OnChooseMap, this, &MapChoosePlane::OnChooseMapEvent);
     Bus().RemoveEventListener(EventStringEnum::OnSelfInfoChanged, this, &MapChoosePlane::InitSelfInfo);
+    Bus().RemoveEventListener(EventStringEnum::OnHighlyRecommentedDataDownload, this,
+                              &MapChoosePlane::ShowHighRecommentedOnEnable);
 }
 
 void MapChoosePlane::OnWindowEnter() { PlayMenuMusic(); }

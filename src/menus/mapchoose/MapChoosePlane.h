@@ -13,6 +13,7 @@ class Text;
 
 namespace game {
 
+class AdHighlyRecommented;
 class MapLevelPlane;
 
 // The main menu of the start scene: the menu buttons, the player's card and the map and level
@@ -50,8 +51,9 @@ public:
     platform::Ref<platform::Image> _countryBg; // the flag
     bool isInitWidth = false;
 
-    // --- the panel
-    platform::Ref<MapLevelPlane> _mapLevelScr; // "MapLevelChoose"
+    // --- the recommended-game popup and the panel
+    platform::Ref<AdHighlyRecommented> adHighlyRecommentedPlane; // "AdHighlyRecommented"
+    platform::Ref<MapLevelPlane> _mapLevelScr;                   // "MapLevelChoose"
     int _currentMapIndex = 1;
 
     void Load(platform::Fields& fields) override;
@@ -70,6 +72,8 @@ public:
     void ShowQuitPlane();
     void InitSelfInfo();
     void AdsCheck();
+    // The recommended-game popup of the run's first show, once the promotion data is in.
+    void ShowHighRecommentedOnEnable();
 
     // --- buttons
     void OnClickPlayBtn();

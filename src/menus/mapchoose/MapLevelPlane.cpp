@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "ads/AdCoordinator.h"
+#include "ads/OpenStore.h"
+#include "ads/promotion/AdHighlyRecommented.h"
+#include "ads/promotion/PromotionGameManager.h"
 #include "core/boot/LoadingOnces.h"
 #include "core/config/GameConfig.h"
 #include "core/config/GameConst.h"
@@ -210,27 +212,29 @@ void MapLevelPlane::ShowLeftContentPromotion() {
 }
 
 void MapLevelPlane::ShowAdHighlyRecommented() {
-    // The promotion list comes with the promotions service; without one there is nothing to
-    // recommend and the icon stays hidden.
+    const PromotionGameManager* promotions = PromotionGameManager::GetInstance();
+    if (!promotions) return;
+    const auto games = promotions->HighlyPromotionGameInfoList();
+    if (games.empty()) return;
+    if (_recommentedImg) _recommentedImg->gameObject().SetActive(true);
+    std::vector<int> weights;
+    for (const auto& game : games) weights.push_back(game.showWeight);
+    const int index = ShownIndexOr0(GetShowIndex(weights), games.size());
+    platform::Log::Info("last show ShowAdHighlyRecommented    " + std::to_string(index));
+    UpdateRecommentedMessage(games[static_cast<std::size_t>(index)]);
 }
 
-int MapLevelPlane::GetShowIndex(const std::vector<int>& showWeights) {
-    long long total = 0;
-    for (const int w : showWeights) total += w;
-    if (total <= 0) return -1;
-    const int top = static_cast<int>(std::min<long long>(total, std::numeric_limits<int>::max() - 1));
-    const int draw = platform::Engine::Current().random().Range(1, top + 1);
-    long long running = 0;
-    const std::size_t walked = std::min<std::size_t>(showWeights.size(), 8);
-    for (std::size_t i = 0; i < walked; ++i) {
-        running += showWeights[i];
-        if (running >= draw) return static_cast<int>(i);
-    }
-    return -1;
+void MapLevelPlane::UpdateRecommentedMessage(const HighlyPromotionGameInfo& game) {
+    adhrm = game;
+    if (_recommentedImg) _recommentedImg->texture = game.highlyGameIconTexture;
 }
+
+int MapLevelPlane::GetShowIndex(const std::vector<int>& showWeights) { return WeightedShowIndex(showWeights); }
 
 void MapLevelPlane::OnClickOpenBtn() {
-    // Opens the shown recommended game's store page; no promotion entry is ever shown yet.
+    if (!adhrm) return;
+    platform::Log::Info(adhrm->highlyGamePackageId);
+    OpenStore::OpenProductPage(adhrm->highlyGamePackageId);
 }
 
 void MapLevelPlane::OnclickMoreGameBtn() {

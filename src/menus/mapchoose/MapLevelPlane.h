@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "ads/promotion/PromotionGameInfo.h"
 
 #include "platform/object/Component.h"
 #include "platform/object/Template.h"
@@ -58,6 +61,7 @@ public:
     // --- choice
     std::string _oldChooseMapName = "null";
     std::string _buyMapName;
+    std::optional<HighlyPromotionGameInfo> adhrm; // the recommended game shown
 
     void Load(platform::Fields& fields) override;
     void Awake() override;
@@ -73,6 +77,7 @@ public:
     // --- the recommended game of the left column
     void ShowLeftContentPromotion();
     void ShowAdHighlyRecommented();
+    void UpdateRecommentedMessage(const HighlyPromotionGameInfo& game);
     // A weighted draw over the entries' show weights: the index whose running sum first reaches
     // a draw from 1 to the total, looking at the first 8 entries; -1 when none does.
     static int GetShowIndex(const std::vector<int>& showWeights);

@@ -54,6 +54,7 @@ public:
 
     // --- Other programs on the device ---------------------------------------------------------
     void SetInstalledPackages(std::vector<std::string> packages) { installedPackages_ = std::move(packages); }
+    const std::vector<std::string>& installedPackages() const { return installedPackages_; }
     bool IsPackageInstalled(std::string_view name) const;
 
     // --- Helpers for the front end ------------------------------------------------------------

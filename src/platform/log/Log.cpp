@@ -1,18 +1,15 @@
 #include "platform/log/Log.h"
 
-#include <atomic>
 #include <cstdio>
 #include <mutex>
 
 namespace platform {
 namespace {
-// Lines may come from any thread (the embedded service logs from its workers): one line at a
-// time reaches the sink and standard error. Recursive, so a sink that logs does not deadlock.
 struct LogState {
-    std::atomic<bool> enabled = true;
-    std::atomic<bool> echo = false;
-    std::recursive_mutex mutex;
+    bool enabled = true;
+    bool echo = false;
     Log::Sink sink;
+    std::recursive_mutex mutex; // recursive: a sink may log
 };
 LogState& State() {
     static LogState state;
@@ -20,8 +17,8 @@ LogState& State() {
 }
 void Write(Log::Level level, std::string_view line) {
     LogState& s = State();
-    if (level != Log::Level::Error && !s.enabled) return;
     const std::lock_guard lock(s.mutex);
+    if (level != Log::Level::Error && !s.enabled) return;
     if (s.sink) s.sink(level, line);
     if (level == Log::Level::Error || s.echo) {
         std::fprintf(stderr, "%s%.*s\n", level == Log::Level::Error ? "error: " : "", static_cast<int>(line.size()),
@@ -36,9 +33,8 @@ void Log::Error(std::string_view line) { Write(Level::Error, line); }
 void Log::SetEnabled(bool enabled) { State().enabled = enabled; }
 bool Log::IsEnabled() { return State().enabled; }
 void Log::SetSink(Sink sink) {
-    LogState& s = State();
-    const std::lock_guard lock(s.mutex);
-    s.sink = std::move(sink);
+    const std::lock_guard lock(State().mutex);
+    State().sink = std::move(sink);
 }
 void Log::SetEcho(bool echo) { State().echo = echo; }
 

@@ -8,7 +8,8 @@ namespace platform {
 
 // The engine's log. Info and warning lines go out only while the log is enabled; errors always
 // reach standard error. Front ends may add a sink (the driver's `log on` echoes every line).
-// Safe to call from any thread; the sink gets one line at a time.
+// Lines may come from any thread (an embedded service's workers log too): they go out one at a
+// time, so a sink sees them in some order and never two at once.
 class Log {
 public:
     enum class Level { Info, Warning, Error };
