@@ -5,27 +5,11 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Services.h"
 #include "platform/log/Log.h"
+#include "platform/net/PercentEncode.h"
 
 namespace game {
 
-std::string EscapeUrl(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '_' || c == '.' || c == '~';
-        if (plain) {
-            out += ch;
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
-        }
-    }
-    return out;
-}
+std::string EscapeUrl(std::string_view text) { return platform::PercentEncode(text); }
 
 std::string OpenStore::ProductPageUrl(std::string_view packageId, std::string_view medium) {
     std::string url = GameConfig::storeProductUrl + EscapeUrl(packageId);

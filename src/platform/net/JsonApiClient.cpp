@@ -1,5 +1,7 @@
 #include "platform/net/JsonApiClient.h"
 
+#include "platform/net/PercentEncode.h"
+
 namespace platform {
 namespace {
 
@@ -51,22 +53,9 @@ HttpClient::RequestId JsonApiClient::Call(const std::string& method, const std::
 }
 
 std::string JsonApiClient::Escape(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     // "." and ".." as a whole segment would walk the path.
     if (text == "." || text == "..") return text == "." ? "%2E" : "%2E%2E";
-    std::string out;
-    for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' || b == '.' ||
-            b == '_' || b == '~') {
-            out += c;
-        } else {
-            out += '%';
-            out += kHex[b >> 4];
-            out += kHex[b & 15];
-        }
-    }
-    return out;
+    return PercentEncode(text);
 }
 
 } // namespace platform

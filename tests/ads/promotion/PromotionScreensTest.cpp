@@ -29,6 +29,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
+#include "support/BannerAds.h"
 #include "support/PlayInProcess.h"
 #include "support/TempFolder.h"
 #include "support/TestHost.h"
@@ -40,18 +41,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A coordinator whose banner is loaded, counting what the panel asks of it.
-class BannerAds : public AdCoordinator {
-public:
-    bool IsBannerLoaded() override { return true; }
-    bool ShowBanner() override {
-        ++shown;
-        return true;
-    }
-    void HideBanner() override { ++hidden; }
-    int shown = 0;
-    int hidden = 0;
-};
+using testing_support::BannerAds;
 
 const char* const kBuiltInPackages[] = {"com.longshotgames.tankassault", "com.longshotgames.skyraiders",
                                         "com.longshotgames.harbourchase", "com.longshotgames.snowhunter"};

@@ -16,6 +16,7 @@
 #include "core/ui/UIWindowManager.h"
 #include "core/util/GameUtility.h"
 #include "platform/ui/RectTransform.h"
+#include "support/BannerAds.h"
 #include "support/LogCatcher.h"
 #include "support/PlayInProcess.h"
 #include "support/TempFolder.h"
@@ -25,18 +26,7 @@ using namespace game;
 
 namespace {
 
-// A coordinator whose banner is loaded, recording what the quit window asks of it.
-class BannerAds : public AdCoordinator {
-public:
-    bool IsBannerLoaded() override { return true; }
-    bool ShowBanner() override {
-        ++shown;
-        return true;
-    }
-    void HideBanner() override { ++hidden; }
-    int shown = 0;
-    int hidden = 0;
-};
+using testing_support::BannerAds;
 
 class SettingInMenusTest : public ::testing::Test {
 protected:
