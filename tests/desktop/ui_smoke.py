@@ -37,7 +37,8 @@ Each case is one ctest:
             the mediation banner drawn at the top over the quit question (none with --ads none)
   promotion the recommended-game popup (the space key offers it once the embedded back-end's lists
             are in), its game's picture and caption drawn; and the more-games window opened from
-            the settings in English and Japanese, a row per offered game with its icon
+            the settings in English and Japanese, a row per offered game with its icon; a row's
+            Install button hands its store page to the desktop's URL handler (xdg-open)
 
 The pictures stay in the output folder for a person to look at. Standard library only."""
 
@@ -49,6 +50,7 @@ import math
 import os
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from render_smoke import decode_png  # noqa: E402
@@ -713,6 +715,7 @@ POPUP_PICTURE = (0, 30, 360, 360)    # AnimationLayerTrans/Image_App
 POPUP_BUTTON = (0, -222, 300, 70)    # AnimationLayerTrans/Button_DownLoad
 SETTINGS_MORE_GAMES = (-170, -230)   # Setting: Button_MoreGame
 MORE_TITLE = (0, 315, 600, 70)       # MoreGame: Text_Title
+MORE_FIRST_INSTALL = (-100, 153)     # MoreGame: the first row's Button_Install
 # The rows' icons: two columns of 570-wide rows in the grid, the icon 210 left of a row's centre.
 MORE_ROW_ICONS = [(-505, 154, 110, 110), (85, 154, 110, 110), (-505, -14, 110, 110), (85, -14, 110, 110)]
 
@@ -744,6 +747,28 @@ def case_promotion(r, c):
     title = pics["English"].canvas_box(*MORE_TITLE)
     c.expect(differing(pics["English"], pics["Japanese"], title) > 100,
              "the English and Japanese more-games windows draw the same title")
+
+    # A row's Install button hands the game's store page to the desktop's handler: here an
+    # xdg-open of our own on the PATH that writes down what it was given.
+    opened = r.path("promotion_opened.txt")
+    fake = r.path("bin")
+    os.makedirs(fake, exist_ok=True)
+    with open(os.path.join(fake, "xdg-open"), "w") as f:
+        f.write(f'#!/bin/sh\nprintf "%s\\n" "$*" >> "{opened}"\n')
+    os.chmod(os.path.join(fake, "xdg-open"), 0o755)
+    if os.path.exists(opened):
+        os.remove(opened)
+    ix, iy = window_fraction(*MORE_FIRST_INSTALL)
+    r.run("promotion_install", ["--lang", "English", "--backend", "offline", "--after", "5.5"],
+          events=events + f"4.5 click {ix:.4f} {iy:.4f}\n",
+          env={"PATH": fake + os.pathsep + r.env.get("PATH", os.defpath)})
+    for _ in range(50):  # the handler runs on its own; give it a moment
+        if os.path.exists(opened):
+            break
+        time.sleep(0.1)
+    urls = open(opened).read().split() if os.path.exists(opened) else []
+    c.expect(urls == ["https://play.google.com/store/apps/details?id=com.longshotgames.tankassault"],
+             f"the Install button opened {urls}, not the first game's store page")
 
 
 CASES["promotion"] = case_promotion

@@ -15,6 +15,7 @@
 #include "app/desktop/StandInComponent.h"
 #include "platform/audio/Audio.h"
 #include "platform/input/Input.h"
+#include "platform/log/Log.h"
 #include "platform/ui/Screen.h"
 
 namespace desktop {
@@ -55,6 +56,10 @@ DesktopApp::DesktopApp(DesktopOptions options)
         if (!names.empty()) std::fprintf(stderr, "longshot: stand-ins for %s\n", names.c_str());
     }
     engine.time().targetFrameRate = 60;
+    // Store pages and mails go to the desktop's own handler (xdg-open), the URL as one argument.
+    host_.device().SetUrlHandler([](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) != 0) platform::Log::Error("cannot open " + url + ": " + SDL_GetError());
+    });
     if (audio_.isOpen()) {
         auto mixer = std::make_unique<MixerAudioBackend>();
         mixer_ = mixer.get();
