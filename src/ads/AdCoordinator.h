@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/ui/Banners.h"
 #include "platform/ads/MediationNetwork.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
@@ -19,7 +20,7 @@ class AdUnitBannerRectangle;
 // network (Services::mediation) nothing is ever loaded.
 //
 // Data: "isNeedBanner" (default: Config/Ads). The application key comes from Config/Ads.
-class AdCoordinator : public platform::Component, private platform::MediationListener {
+class AdCoordinator : public platform::Component, public Banners, private platform::MediationListener {
 public:
     static inline platform::Ref<AdCoordinator> instance;
     static AdCoordinator* GetInstance() { return instance.get(); }
@@ -56,14 +57,14 @@ public:
     virtual void ShowInterstitial(std::function<void()> callBack);
 
     // --- the mediation banner, held hidden until shown
-    virtual bool IsBannerLoaded();
-    virtual bool ShowBanner();
-    virtual void HideBanner();
+    bool IsBannerLoaded() override;
+    bool ShowBanner() override;
+    void HideBanner() override;
 
     // --- the rectangle banner
     virtual bool IsBanner_Rectangle_Ready();
     virtual void ShowBanner_Banner();
-    virtual void HideBanner_Banner();
+    void HideBanner_Banner() override;
 
 private:
     void LoadBanner();

@@ -19,6 +19,8 @@ namespace game {
 
 void RegisterAdsComponents(platform::ComponentRegistry& registry) {
     registry.Register<AdCoordinator>("AdCoordinator");
+    // The core windows reach the coordinator's banners through this.
+    Banners::SetSource([]() -> Banners* { return AdCoordinator::GetInstance(); });
     registry.Register<AdUnitBanner>("AdUnitBanner");
     registry.Register<AdUnitBannerRectangle>("AdUnitBannerRectangle");
     registry.Register<AdUnitInterstitial>("AdUnitInterstitial");

@@ -27,8 +27,9 @@ Each case is one ctest:
             player reaches them: the menu, the daily sign-in and its reward, the lucky draw and
             the reward of its free spin, the profile with its head picker and weapons panel,
             settings, the quit question, the shop, both leaderboards, the level panel, the loading
-            window with its tip, and the result of a won and of a lost mission; each is a picture,
-            not the bare menu, with its titles drawn and localized (windows_LANGUAGE_WINDOW.png)
+            window with its tip and the banner, and the result of a won and of a lost mission; each
+            is a picture, not the bare menu, with its titles drawn and localized
+            (windows_LANGUAGE_WINDOW.png)
   rate      three missions won by the built-in player in English and Japanese, back to level 1 by
             clicks each time: the rate panel over the third result, its texts drawn and localized;
             a click on the fourth star lights four stars and greys the e-mail button
@@ -662,8 +663,8 @@ def menu_moves():
     m.click(MENU_SHOP, 1.0).shot("shop").click(SHOP_BACK)
     m.click(MENU_RANK, 1.0).shot("leaderboard").click(BOARD_KILLS, 0.5).shot("leaderboard_kills").click(BOARD_CLOSE)
     m.click(MENU_MAPS, 1.0).shot("maps")
-    # The scene loads in a few frames, then the window waits 0.1 s: the shot falls in between.
-    m.click(MENU_PLAY, 0.05).shot("loading", 0.1)
+    # The banner loaded a second after start holds the window 5 s: the shot falls inside them.
+    m.click(MENU_PLAY, 1.0).shot("loading", 0.1)
     return m
 
 
@@ -698,6 +699,11 @@ def case_windows(r, c):
                 parent = pics[lang][WINDOW_PARENTS[name]]
                 c.expect(differing(pic, parent) > pic.width * pic.height // 20,
                          f"{pic.path}: looks like the window it was opened from ({parent.path})")
+    for lang in HUD_LANGUAGES:
+        # The mediation banner at the top of the loading window, in place of its big picture.
+        loading = pics[lang]["loading"]
+        sun = loading.at(*loading.canvas_point(135, 270))
+        c.expect(sun[0] > 200 and sun[1] > 170 and sun[2] < 140, f"{loading.path}: no banner at the top ({sun})")
     for name, english in pics["English"].items():
         japanese = pics["Japanese"][name]
         for what, box in WINDOW_TEXTS[name]:
@@ -791,11 +797,13 @@ def mean_colour(pic, box):
 
 
 def rate_moves():
-    """Level 1 won three times by the built-in player: the results open at about 14 s, 25 s and
-    42 s, the last with the panel popping in over it."""
+    """Level 1 won three times by the built-in player: the results open at about 14 s, 30 s and
+    52 s, the last with the panel popping in over it. The first mission is the run's own scene;
+    the other two load through the loading window, which holds the banner loaded a second after
+    start for 5 s."""
     m = Moves(15.0)
-    m.click(RESULT_NEXT, 1.6).click(LEVEL_ONE, 0.5).click(MENU_PLAY, 8.9)
-    m.click(RESULT_NEXT, 1.5).click(LEVEL_ONE, 0.5).click(MENU_PLAY, 19.0)
+    m.click(RESULT_NEXT, 1.6).click(LEVEL_ONE, 0.5).click(MENU_PLAY, 13.9)
+    m.click(RESULT_NEXT, 1.5).click(LEVEL_ONE, 0.5).click(MENU_PLAY, 24.0)
     m.shot("rate").click(RATE_STAR, 1.0).shot("rate_four")
     return m
 

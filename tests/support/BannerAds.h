@@ -4,17 +4,21 @@
 
 namespace testing_support {
 
-// A coordinator whose mediation banner is loaded, counting what the screens ask of it.
+// A coordinator whose mediation banner is loaded (unless `loaded` is cleared), counting what the
+// screens ask of both banner kinds.
 class BannerAds : public game::AdCoordinator {
 public:
-    bool IsBannerLoaded() override { return true; }
+    bool IsBannerLoaded() override { return loaded; }
     bool ShowBanner() override {
         ++shown;
-        return true;
+        return loaded;
     }
     void HideBanner() override { ++hidden; }
+    void HideBanner_Banner() override { ++rectangleHidden; }
+    bool loaded = true;
     int shown = 0;
     int hidden = 0;
+    int rectangleHidden = 0;
 };
 
 } // namespace testing_support

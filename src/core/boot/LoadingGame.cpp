@@ -5,6 +5,7 @@
 #include "core/audio/AudioManager.h"
 #include "core/config/GameConst.h"
 #include "core/inventory/WeaponManager.h"
+#include "core/ui/Banners.h"
 #include "core/util/GameUtility.h"
 #include "platform/engine/Engine.h"
 #include "platform/math/Mathf.h"
@@ -26,16 +27,34 @@ void LoadingGame::Awake() {
 
 void LoadingGame::OnWindowEnable() {
     if (WeaponManager::Instance) WeaponManager::Instance->CheckIsUnlockAllWeapon();
-    // The ad coordinator's banner comes with its own subsystem; until then none is ever ready.
-    isBannerReady_IronSource_Rectangle = false;
-    isShowBanner = isBannerReady_IronSource_Rectangle;
+    Banners* banners = Banners::Current();
+    isBannerReady_IronSource_Rectangle = banners && banners->IsBannerLoaded();
+    isShowBanner = false;
+    if (isBannerReady_IronSource_Rectangle) {
+        isShowBanner = true;
+        banners->ShowBanner();
+    }
     if (image_BigBg) image_BigBg->gameObject().SetActive(!isBannerReady_IronSource_Rectangle);
     const std::string tip = GameConst::GetInstance().GetTipMessage();
     if (tipsTxt) tipsTxt->text = CharacterCount(tip) > 3 ? "Tips:" + tip : "";
 }
 
 void LoadingGame::OnWindwoDisable() {
-    // Both banner kinds would be hidden here.
+    HideBanners();
+    isShowBanner = false;
+}
+
+void LoadingGame::OnDestroy() {
+    // The window usually goes with the menu scene when the mission scene takes over, without
+    // leaving its layer first: its banner must not stay on over the mission.
+    if (isShowBanner) HideBanners();
+}
+
+void LoadingGame::HideBanners() {
+    if (Banners* banners = Banners::Current()) {
+        banners->HideBanner();
+        banners->HideBanner_Banner();
+    }
 }
 
 void LoadingGame::SetBulletPosition(float value) {

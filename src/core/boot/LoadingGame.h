@@ -29,10 +29,14 @@ public:
     void Awake() override;
     void OnWindowEnable() override;
     void OnWindwoDisable() override;
+    void OnDestroy() override;
 
     // The background load, run as a routine by whoever pushed the window.
     platform::Routine LoadScene(std::string sceneName);
     void SetBulletPosition(float value);
+
+private:
+    void HideBanners();
 };
 
 // The number of characters of a UTF-8 text.

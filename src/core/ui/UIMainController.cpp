@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ui/Banners.h"
 #include "core/ui/GameUIRoot.h"
 #include "core/ui/UIBaseWindow.h"
 #include "core/ui/UIWindowManager.h"
@@ -83,7 +84,10 @@ void UIMainController::Replace(UIType type) {
 }
 
 void UIMainController::Clear() {
-    // The ad coordinator would hide both banner kinds here; there is none yet.
+    if (Banners* banners = Banners::Current()) {
+        banners->HideBanner_Banner();
+        banners->HideBanner();
+    }
     windowStack.clear();
     if (uiRootFrontMain) uiRootFrontMain->Clear();
     if (uiRootBack) uiRootBack->Clear();

@@ -12,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Screen.h"
+#include "support/BannerAds.h"
 #include "support/LogCatcher.h"
 #include "support/TestEngine.h"
 
@@ -154,6 +155,18 @@ TEST_F(WindowStackTest, ClearEmptiesThePopUpStackButLeavesAnOpenPopUpShown) {
     menu->HttpPush(UIType::SignInPlane);
     EXPECT_EQ(menu->httpWindowStack, (std::vector<UIType>{UIType::SignInPlane}));
     EXPECT_EQ(Where(UIType::SignInPlane), "Help");
+}
+
+TEST_F(WindowStackTest, ClearHidesBothBannerKinds) {
+    auto* ads = engine.CreateGameObject("Ads")->AddComponent<testing_support::BannerAds>();
+    menu->Push(UIType::ShopPlane);
+    menu->Clear();
+    EXPECT_EQ(ads->hidden, 1);
+    EXPECT_EQ(ads->rectangleHidden, 1);
+    EXPECT_TRUE(menu->windowStack.empty());
+    AdCoordinator::instance.reset();
+    menu->Clear(); // no coordinator: nothing to ask
+    EXPECT_EQ(ads->hidden, 1);
 }
 
 TEST_F(WindowStackTest, WindowsAreMadeOnceAndAgainAfterTheirSceneWent) {
