@@ -690,7 +690,8 @@ def case_windows(r, c):
     for lang in HUD_LANGUAGES:
         menu = pics[lang]["menu"]
         for name, pic in pics[lang].items():
-            c.not_blank(pic)
+            if name != "loading":  # with a banner the loading window is a plain backdrop, by design
+                c.not_blank(pic)
             if name != "menu":
                 c.expect(differing(pic, menu) > pic.width * pic.height // 10, f"{pic.path}: looks like the bare menu")
             for what, box in WINDOW_TEXTS[name] + WINDOW_SAME_TEXTS.get(name, []):
@@ -704,6 +705,9 @@ def case_windows(r, c):
         loading = pics[lang]["loading"]
         sun = loading.at(*loading.canvas_point(135, 270))
         c.expect(sun[0] > 200 and sun[1] > 170 and sun[2] < 140, f"{loading.path}: no banner at the top ({sun})")
+        # ... over the window's own backdrop: the menu does not show through.
+        changed = differing(loading, pics[lang]["maps"], loading.canvas_box(0, 0, *REFERENCE))
+        c.expect(changed > loading.width * loading.height // 3, f"{loading.path}: the menu shows through the loading window")
     for name, english in pics["English"].items():
         japanese = pics["Japanese"][name]
         for what, box in WINDOW_TEXTS[name]:

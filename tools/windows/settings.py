@@ -71,6 +71,8 @@ def quit_window():
 
 def loading_window():
     return obj("Loading", [stretch(), {"type": "LoadingGame"}], [
+        # Under the picture, which gives way to a banner: the menu never shows through.
+        obj("Image_Backdrop", [stretch(), image(color=[0.05, 0.07, 0.1, 1])]),
         obj("Image_BigImg", [stretch(), image("UI/LoadingBackground", raycastTarget=False)]),
         obj("Image_SliderBg", [rect((900, 36), (0, -280)), image("UI/ProgressBarBg", imageType="Sliced")], [
             obj("Image_SliderContent", [stretch(), image("UI/ProgressBarFill", imageType="Filled", fillMethod="Horizontal",
