@@ -250,6 +250,8 @@ TEST_F(BackendSessionTest, TotalsGrowOfflineAndTheNextPostCarriesTheWholeTotal) 
     std::vector<json> posted;
     for (const auto& call : service.CallsTo(std::string("/v1/players/") + kPlayer + "/statistics"))
         posted.push_back(json::parse(call.body)["statistics"][0]);
+    // One request a statistic, sent side by side: they may arrive in either order.
+    std::ranges::sort(posted, {}, [](const json& s) { return s["name"].get<std::string>(); });
     EXPECT_EQ(posted, (std::vector<json>{{{"name", kHeadShot}, {"value", 5}}, {{"name", kKill}, {"value", 10}}}));
     EXPECT_EQ(host->store().Describe("HeadshotNum"), "5");
     EXPECT_EQ(host->store().Describe("KillNum"), "10");
