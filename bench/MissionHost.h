@@ -10,7 +10,7 @@
 namespace bench {
 
 // A headless game started straight into a level-40 mission of `scene`, in a fresh player folder
-// `home`, with the log off.
+// `home`, with the log off and no back-end service (its threads would run beside the frames).
 inline std::unique_ptr<host::GameHost> StartLevel40(const std::filesystem::path& home, const char* scene) {
     platform::Log::SetEnabled(false);
     std::filesystem::remove_all(home);
@@ -21,6 +21,7 @@ inline std::unique_ptr<host::GameHost> StartLevel40(const std::filesystem::path&
     options.operatingSystem = "Linux";
     options.scene = scene;
     options.level = 40;
+    options.backend = "offline";
     auto host = std::make_unique<host::GameHost>(options);
     host->Boot();
     return host;
