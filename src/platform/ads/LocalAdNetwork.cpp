@@ -12,6 +12,16 @@ namespace {
 
 constexpr const char* kNoFill = "No fill";
 
+// How a load of the second network's unit `unitId` ends: its loaded event, or its failed one.
+// The handler is copied first, so one may replace itself while it runs.
+void AnswerLoad(const AdEvents& events, bool loaded, const std::string& unitId) {
+    if (loaded) {
+        if (auto f = events.onLoaded) f();
+    } else if (auto f = events.onFailedToLoad) {
+        f(kNoFill + (" (" + unitId + ")"));
+    }
+}
+
 // The anchor (and pivot) of a named screen position, as fractions of the screen.
 Vector2 AnchorOf(AdPosition position) {
     switch (position) {
@@ -104,13 +114,8 @@ public:
         network_.Later(
             network_.settings().latency,
             [this] {
-                if (network_.Fills(LocalAdNetwork::Format::Banner)) {
-                    loaded_ = true;
-                    if (auto f = events.onLoaded) f();
-                } else {
-                    loaded_ = false;
-                    if (auto f = events.onFailedToLoad) f(kNoFill + (" (" + unitId_ + ")"));
-                }
+                loaded_ = network_.Fills(LocalAdNetwork::Format::Banner);
+                AnswerLoad(events, loaded_, unitId_);
             },
             alive_);
     }
@@ -151,8 +156,7 @@ public:
             network_.settings().latency,
             [this] {
                 loaded_ = network_.Fills(LocalAdNetwork::Format::Interstitial);
-                if (auto loaded = events.onLoaded; loaded_ && loaded) loaded();
-                if (auto failed = events.onFailedToLoad; !loaded_ && failed) failed(kNoFill + (" (" + unitId_ + ")"));
+                AnswerLoad(events, loaded_, unitId_);
             },
             alive_);
     }
@@ -194,8 +198,7 @@ public:
             Loadable& state = network_.secondRewarded_;
             state.loading = false;
             state.loaded = network_.Fills(Format::Rewarded);
-            if (auto loaded = events.onLoaded; state.loaded && loaded) loaded();
-            if (auto failed = events.onFailedToLoad; !state.loaded && failed) failed(kNoFill + (" (" + adUnitId + ")"));
+            AnswerLoad(events, state.loaded, adUnitId);
         });
     }
     bool IsLoaded() const override { return network_.secondRewarded_.loaded; }
