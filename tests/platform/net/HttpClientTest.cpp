@@ -38,6 +38,12 @@ protected:
             res.set_content("late", "text/plain");
             slowAnswered = true;
         });
+        // Answers once the test opens the gate (or after 5 s), so it cannot come early.
+        server.server.Get("/gated", [this](const httplib::Request&, httplib::Response& res) {
+            const auto end = std::chrono::steady_clock::now() + 5s;
+            while (!gateOpen && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
+            res.set_content("let through", "text/plain");
+        });
         server.server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(5000, 'x'), "text/plain");
         });
@@ -82,6 +88,7 @@ protected:
 
     testing_support::TestHttpServer server;
     std::atomic<bool> slowAnswered = false;
+    std::atomic<bool> gateOpen = false;
     testing_support::TempFolder data;
     Engine engine{Engine::Options{data.root(), 1}};
     HttpClient& http = engine.Get<HttpClient>();
@@ -172,9 +179,10 @@ TEST_F(HttpClientTest, ACancelledRequestOrOneWhoseOwnerIsGoneCallsNothing) {
     http.Cancel(cancelled);
 
     GameObject* owner = engine.CreateGameObject("Owner");
-    http.Send(Get("/hello"), owner, count, count);
+    http.Send(Get("/gated"), owner, count, count);
     engine.Destroy(owner);
     engine.Step(testing_support::kFrame); // the owner goes at the end of this frame
+    gateOpen = true;                      // only now may its answer come
 
     bool control = false;
     http.Send(
