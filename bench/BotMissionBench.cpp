@@ -1,6 +1,6 @@
 // A whole level-40 mission played by the built-in player on each map from a first start (it takes
 // its rifle from the weapon choice), headless: simulated frames per second of wall time, and the
-// process's peak memory.
+// process's peak memory, with the kills, headshots and frame of the end.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -37,6 +37,10 @@ void BM_BotMission(benchmark::State& state, const char* scene) {
         state.counters["frames_per_s"] = static_cast<double>(frames) / seconds;
         auto* gm = game::GameManager::Instance.get();
         state.counters["won"] = gm && gm->_gameResult == game::GameResult::Win ? 1 : 0;
+        // With the frame count, a fingerprint of the simulation: an engine change that is not meant
+        // to alter it keeps all three.
+        state.counters["kills"] = gm ? gm->KillEnemyNum() : 0;
+        state.counters["headshots"] = gm ? gm->HeadShotEnemyNum() : 0;
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
