@@ -2,7 +2,8 @@
 // with soldiers alive and firing at an idle player, counted by replacing the global operator new
 // of this test's own binary (it is built apart from the other tests for that reason). Counting
 // is armed on the frame's thread only, and each allocation records its call stack, so a failure
-// names the places that allocate.
+// names the places that allocate. It fails on any allocation outside the UI, input and HUD code
+// and the known sites listed below; while only those remain it is skipped, naming them all.
 #include <gtest/gtest.h>
 
 #include <cxxabi.h>
@@ -231,8 +232,7 @@ TEST(FrameAllocationTest, ASteadyMissionFrameWithSoldiersFiringAllocatesNothing)
     };
     // The first batch comes out and fights; the pools, caches and lists then reach the sizes a
     // fight needs (shots, impacts and sounds come and go in the pools).
-    int frame = 0;
-    for (; frame < 600; ++frame) {
+    for (int frame = 0; frame < 600; ++frame) {
         step();
         if (game::GameManager::Instance && game::GameManager::Instance->EnemyLiveCount() >= 5 && frame > 240) break;
     }
@@ -257,7 +257,7 @@ TEST(FrameAllocationTest, ASteadyMissionFrameWithSoldiersFiringAllocatesNothing)
     if (count == 0) return;
     const Report sites = Sites();
     ASSERT_EQ(sites.other, 0) << count << " allocations in " << kCountedFrames << " frames (" << sites.other
-                              << " outside the UI), by site:\n"
+                              << " outside the UI and the known sites), by site:\n"
                               << sites.text;
     GTEST_SKIP() << "only known allocations remain: " << sites.ui
                  << " of the UI, input and HUD (being taken out on their own) and " << sites.known
