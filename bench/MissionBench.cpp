@@ -1,4 +1,5 @@
-// CPU time of one frame of a level-40 mission with soldiers alive and firing at an idle player.
+// CPU time of one frame of a level-40 mission with soldiers alive and firing at an idle player:
+// five (the level's batch) and twenty.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,12 +13,18 @@
 
 namespace {
 
-std::unique_ptr<host::GameHost> StartMission(const std::filesystem::path& home, const char* scene) {
+// The mission with `soldiers` alive at once (the level's batch is five; more come in one batch
+// when asked), stepped until they are all out and fighting.
+std::unique_ptr<host::GameHost> StartMission(const std::filesystem::path& home, const char* scene, int soldiers) {
     auto host = bench::StartLevel40(home, scene);
-    // Until the first batch is out and fighting.
+    host->Step(); // the manager starts: the level's rules, the first batch 2 s later
+    if (auto* gm = game::GameManager::Instance.get(); gm && soldiers != gm->_eachPerEnemy) {
+        gm->_eachPerEnemy = soldiers;
+        gm->_enemiesCount = std::max(gm->_enemiesCount, 2 * soldiers);
+    }
     for (int i = 0; i < 600; ++i) {
         host->Step();
-        if (game::GameManager::Instance && game::GameManager::Instance->EnemyLiveCount() >= 5 && i > 240) break;
+        if (game::GameManager::Instance && game::GameManager::Instance->EnemyLiveCount() >= soldiers && i > 240) break;
     }
     return host;
 }
@@ -27,9 +34,9 @@ std::unique_ptr<host::GameHost> StartMission(const std::filesystem::path& home, 
 // would also measure what follows it, or start the game again for each estimate.
 constexpr int kFightFrames = 20000;
 
-void BM_MissionFrame(benchmark::State& state, const char* scene) {
+void BM_MissionFrame(benchmark::State& state, const char* scene, int soldiers) {
     const auto home = std::filesystem::temp_directory_path() / "longshot-bench-mission";
-    auto host = StartMission(home, scene);
+    auto host = StartMission(home, scene, soldiers);
     auto* player = host->engine().FindObjectOfType<platform::PlayerDamageHandler>();
     int fewestAlive = std::numeric_limits<int>::max();
     for (auto _ : state) {
@@ -45,7 +52,14 @@ void BM_MissionFrame(benchmark::State& state, const char* scene) {
     host.reset();
     std::filesystem::remove_all(home);
 }
-BENCHMARK_CAPTURE(BM_MissionFrame, MissionTest, "MissionTest")->Iterations(kFightFrames)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_MissionFrame, Scene1, "Scene1")->Iterations(kFightFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MissionFrame, MissionTest, "MissionTest", 5)->Iterations(kFightFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MissionFrame, Scene1, "Scene1", 5)->Iterations(kFightFrames)->Unit(benchmark::kMicrosecond);
+// The cost of a frame is to grow at most linearly with the soldiers: compare with the five above.
+BENCHMARK_CAPTURE(BM_MissionFrame, MissionTest_20_soldiers, "MissionTest", 20)
+    ->Iterations(kFightFrames)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MissionFrame, Scene1_20_soldiers, "Scene1", 20)
+    ->Iterations(kFightFrames)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

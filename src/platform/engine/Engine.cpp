@@ -298,21 +298,20 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
 }
 
 void Engine::ActivateTrees(const std::vector<GameObject*>& roots) {
-    std::vector<Component*> woken;
     std::function<void(GameObject&)> awake = [&](GameObject& go) {
         if (!go.activeInHierarchy() || go.destroying_) return;
         for (size_t i = 0; i < go.components_.size(); ++i) {
             Component* c = go.components_[i].get();
             if (!c->awoken_ && !c->destroying_) {
                 c->awoken_ = true;
-                woken.push_back(c);
                 Call(*c, &Component::Awake, "Awake");
             }
         }
         for (size_t i = 0; i < go.transform_.children().size(); ++i) awake(go.transform_.children()[i]->gameObject());
     };
-    std::vector<Ref<GameObject>> refs(roots.begin(), roots.end());
-    for (auto& r : refs) {
+    const auto refs = objectRefLists_.Borrow();
+    refs->assign(roots.begin(), roots.end());
+    for (auto& r : *refs) {
         if (GameObject* g = r.get()) awake(*g);
     }
     std::function<void(GameObject&)> enable = [&](GameObject& go) {
@@ -326,7 +325,7 @@ void Engine::ActivateTrees(const std::vector<GameObject*>& roots) {
         }
         for (size_t i = 0; i < go.transform_.children().size(); ++i) enable(go.transform_.children()[i]->gameObject());
     };
-    for (auto& r : refs) {
+    for (auto& r : *refs) {
         if (GameObject* g = r.get()) enable(*g);
     }
 }
@@ -417,8 +416,8 @@ void Engine::DestroyNow(std::unique_ptr<GameObject> object) {
 
 void Engine::ProcessDestroys() {
     if (!pendingDestroys_.empty()) {
-        auto pending = std::move(pendingDestroys_);
-        pendingDestroys_.clear();
+        std::vector<PendingDestroy>& pending = destroyingNow_;
+        pending.swap(pendingDestroys_); // both keep their buffers from frame to frame
         for (auto& p : pending) {
             if (p.component) {
                 if (Component* c = p.component.get()) {
@@ -437,6 +436,7 @@ void Engine::ProcessDestroys() {
             }
             DestroyNow(Detach(*g));
         }
+        pending.clear();
     }
     if (listsDirty_) {
         listsDirty_ = false;

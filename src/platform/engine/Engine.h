@@ -6,14 +6,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/engine/EngineSystem.h"
 #include "platform/engine/QueryCache.h"
+#include "platform/engine/ScratchLists.h"
+#include "platform/engine/TypeSlot.h"
 #include "platform/object/Component.h"
 #include "platform/object/ComponentRegistry.h"
 #include "platform/object/GameObject.h"
@@ -80,14 +80,16 @@ public:
         auto sys = std::make_unique<T>(*this);
         T& ref = *sys;
         TakePhases(ref);
-        systemIndex_.emplace(typeid(T), sys.get());
+        const std::size_t slot = TypeSlot<EngineSystem>::Of<T>();
+        if (slot >= systemIndex_.size()) systemIndex_.resize(slot + 1, nullptr);
+        systemIndex_[slot] = sys.get();
         systems_.push_back(std::move(sys));
         return ref;
     }
     template <class T>
     T* Find() const {
-        auto it = systemIndex_.find(typeid(T));
-        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+        const std::size_t slot = TypeSlot<EngineSystem>::Of<T>();
+        return slot < systemIndex_.size() ? static_cast<T*>(systemIndex_[slot]) : nullptr;
     }
 
     // --- the frame
@@ -149,6 +151,8 @@ public:
     // Awake of every component of new trees that are active in the hierarchy, then OnEnable.
     void ActivateTrees(const std::vector<GameObject*>& roots);
     void DestroyNow(std::unique_ptr<GameObject> object);
+    // Lists of objects lent to the object model's work on activation.
+    ScratchLists<GameObject*>& objectLists() { return objectLists_; }
 
 private:
     friend class SceneManager;
@@ -180,7 +184,7 @@ private:
     ComponentRegistry registry_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
-    std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
+    std::vector<EngineSystem*> systemIndex_; // by TypeSlot<EngineSystem>; nullptr: not made
     EngineSystem* phaseSystems_[kFramePhaseCount] = {}; // the system that took each phase, if any
     // Every component in creation order (the order hooks run in), and the ones whose Update and
     // LateUpdate are still called; a component leaves a list as a null slot, squeezed out at the
@@ -196,9 +200,14 @@ private:
         double dueTime;
     };
     std::vector<PendingDestroy> pendingDestroys_;
+    std::vector<PendingDestroy> destroyingNow_; // the ones being processed, kept for its capacity
+    ScratchLists<GameObject*> objectLists_;
+    ScratchLists<Ref<GameObject>> objectRefLists_;
     std::function<void()> render_;
     bool quitRequested_ = false;
-    mutable QueryCache queries_{[this] { return loadedScenes(); }};
+    mutable QueryCache queries_{[this](std::vector<Scene*>& out) {
+        out.assign({&scenes_->activeScene(), &scenes_->persistentScene()});
+    }};
 };
 
 } // namespace platform

@@ -3,7 +3,9 @@
 namespace platform {
 namespace {
 
-GameObject* FindIn(GameObject& go, const std::function<bool(const GameObject&)>& match) {
+// The first object of the tree at `go` that matches, depth first, active objects only.
+template <class Match>
+GameObject* FindIn(GameObject& go, const Match& match) {
     if (!go.activeInHierarchy()) return nullptr;
     if (match(go)) return &go;
     for (Transform* c : go.transform().children()) {
@@ -12,7 +14,8 @@ GameObject* FindIn(GameObject& go, const std::function<bool(const GameObject&)>&
     return nullptr;
 }
 
-void CollectIn(GameObject& go, const std::function<bool(const GameObject&)>& match, std::vector<GameObject*>& out) {
+template <class Match>
+void CollectIn(GameObject& go, const Match& match, std::vector<GameObject*>& out) {
     if (!go.activeInHierarchy()) return;
     if (match(go)) out.push_back(&go);
     for (Transform* c : go.transform().children()) CollectIn(c->gameObject(), match, out);
@@ -21,30 +24,25 @@ void CollectIn(GameObject& go, const std::function<bool(const GameObject&)>& mat
 } // namespace
 
 GameObject* QueryCache::FindFirst(std::string_view key, bool byTag) {
-    Memo<GameObject*>& memo = (byTag ? tags_ : names_).Fresh(version_);
-    if (auto it = memo.found.find(key); it != memo.found.end()) return it->second;
+    auto& entry = (byTag ? tags_ : names_).At(key);
+    if (entry.version == version_) return entry.found;
     GameObject* found = nullptr;
-    for (Scene* s : loadedScenes_()) {
-        for (GameObject* r : s->roots()) {
-            found = FindIn(*r, [&](const GameObject& g) { return (byTag ? g.tag() : g.name()) == key; });
-            if (found) break;
-        }
-        if (found) break;
-    }
-    memo.found.emplace(std::string(key), found);
+    const auto match = [&](const GameObject& g) { return (byTag ? g.tag() : g.name()) == key; };
+    ForEachRoot([&](GameObject& root) {
+        if (!found) found = FindIn(root, match);
+    });
+    entry = {version_, found};
     return found;
 }
 
 const std::vector<GameObject*>& QueryCache::FindAllWithTag(std::string_view tag) {
-    Memo<std::vector<GameObject*>>& memo = tagLists_.Fresh(version_);
-    if (auto it = memo.found.find(tag); it != memo.found.end()) return it->second;
-    std::vector<GameObject*> out;
-    for (Scene* s : loadedScenes_()) {
-        for (GameObject* r : s->roots())
-            CollectIn(
-                *r, [&](const GameObject& g) { return g.tag() == tag; }, out);
-    }
-    return memo.found.emplace(std::string(tag), std::move(out)).first->second;
+    auto& entry = tagLists_.At(tag);
+    if (entry.version == version_) return entry.found;
+    entry.found.clear();
+    const auto match = [&](const GameObject& g) { return g.tag() == tag; };
+    ForEachRoot([&](GameObject& root) { CollectIn(root, match, entry.found); });
+    entry.version = version_;
+    return entry.found;
 }
 
 } // namespace platform

@@ -4,10 +4,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/TypeSlot.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Scene.h"
 
@@ -19,7 +19,9 @@ namespace platform {
 // the answers can see (Engine::TouchHierarchy).
 class QueryCache {
 public:
-    explicit QueryCache(std::function<std::vector<Scene*>()> loadedScenes) : loadedScenes_(std::move(loadedScenes)) {}
+    // `loadedScenes` fills its vector with the scenes to search, in order.
+    using ScenesSource = std::function<void(std::vector<Scene*>&)>;
+    explicit QueryCache(ScenesSource loadedScenes) : loadedScenes_(std::move(loadedScenes)) {}
 
     std::uint64_t version() const { return version_; }
     void Touch() { ++version_; }
@@ -31,15 +33,15 @@ public:
     // Every component of type T, as T* (stored as void* so one map holds every type).
     template <class T>
     const std::vector<void*>& OfType(bool includeInactive) {
-        TypeMemo& memo = typeMemos_[includeInactive ? 1 : 0][std::type_index(typeid(T))];
+        std::vector<TypeMemo>& memos = typeMemos_[includeInactive ? 1 : 0];
+        const std::size_t slot = TypeSlot<QueryCache>::Of<T>();
+        if (slot >= memos.size()) memos.resize(slot + 1);
+        TypeMemo& memo = memos[slot];
         if (memo.version != version_) {
             memo.found.clear();
-            for (Scene* s : loadedScenes_()) {
-                for (GameObject* r : s->roots()) {
-                    const std::vector<T*> part = r->GetComponentsInChildren<T>(includeInactive);
-                    memo.found.insert(memo.found.end(), part.begin(), part.end());
-                }
-            }
+            ForEachRoot([&](GameObject& root) {
+                root.ForEachComponentInChildren<T>(includeInactive, [&](T* t) { memo.found.push_back(t); });
+            });
             memo.version = version_;
         }
         return memo.found;
@@ -50,18 +52,19 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    // A remembered answer is good while its version is the cache's.
+    // Answers by name or tag, each good while its version is the cache's. A stale answer is
+    // worked out again in place, so that asking again after a change does not allocate.
     template <class Found>
     struct Memo {
-        std::uint64_t version = 0;
-        std::unordered_map<std::string, Found, StringHash, std::equal_to<>> found;
-        // The memo, emptied first when the hierarchy changed since it was filled.
-        Memo& Fresh(std::uint64_t now) {
-            if (version != now) {
-                found.clear();
-                version = now;
-            }
-            return *this;
+        struct Entry {
+            std::uint64_t version = 0;
+            Found found{};
+        };
+        std::unordered_map<std::string, Entry, StringHash, std::equal_to<>> entries;
+        Entry& At(std::string_view key) {
+            auto it = entries.find(key);
+            if (it == entries.end()) it = entries.emplace(std::string(key), Entry{}).first;
+            return it->second;
         }
     };
     struct TypeMemo {
@@ -70,10 +73,19 @@ private:
     };
 
     GameObject* FindFirst(std::string_view key, bool byTag);
+    // Calls `visit` with each root of the loaded scenes, in order.
+    template <class Visit>
+    void ForEachRoot(Visit&& visit) {
+        loadedScenes_(scenes_);
+        for (Scene* s : scenes_) {
+            for (std::size_t i = 0; i < s->rootCount(); ++i) visit(*s->root(i));
+        }
+    }
 
-    std::function<std::vector<Scene*>()> loadedScenes_;
+    ScenesSource loadedScenes_;
+    std::vector<Scene*> scenes_; // filled by loadedScenes_ for each search
     std::uint64_t version_ = 1;                                  // memos start at 0, so they fill on first use
-    std::unordered_map<std::type_index, TypeMemo> typeMemos_[2]; // [includeInactive]
+    std::vector<TypeMemo> typeMemos_[2];                          // [includeInactive][TypeSlot<QueryCache>]
     Memo<GameObject*> names_;                                    // nullptr: none
     Memo<GameObject*> tags_;
     Memo<std::vector<GameObject*>> tagLists_;

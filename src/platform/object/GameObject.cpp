@@ -72,9 +72,10 @@ void GameObject::RefreshActiveInHierarchy(std::vector<GameObject*>& becameActive
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    std::vector<GameObject*> on, off;
-    RefreshActiveInHierarchy(on, off);
-    for (GameObject* go : off) {
+    const auto on = engine_.objectLists().Borrow();
+    const auto off = engine_.objectLists().Borrow();
+    RefreshActiveInHierarchy(*on, *off);
+    for (GameObject* go : *off) {
         for (size_t i = 0; i < go->components_.size(); ++i) {
             Component* c = go->components_[i].get();
             engine_.scheduler().StopAll(*c);
@@ -84,7 +85,7 @@ void GameObject::SetActive(bool active) {
             }
         }
     }
-    if (!on.empty()) engine_.ActivateTrees(on);
+    if (!on->empty()) engine_.ActivateTrees(*on);
 }
 
 void GameObject::ChangeParent(Transform* newParent) {
@@ -98,9 +99,10 @@ void GameObject::ChangeParent(Transform* newParent) {
         Scene* target = scene_ ? scene_ : &engine_.scenes().activeScene();
         target->AddRoot(std::move(self));
     }
-    std::vector<GameObject*> on, off;
-    RefreshActiveInHierarchy(on, off);
-    for (GameObject* go : off) {
+    const auto on = engine_.objectLists().Borrow();
+    const auto off = engine_.objectLists().Borrow();
+    RefreshActiveInHierarchy(*on, *off);
+    for (GameObject* go : *off) {
         for (const auto& c : go->components_) {
             engine_.scheduler().StopAll(*c);
             if (c->live_) {
@@ -109,7 +111,7 @@ void GameObject::ChangeParent(Transform* newParent) {
             }
         }
     }
-    if (!on.empty()) engine_.ActivateTrees(on);
+    if (!on->empty()) engine_.ActivateTrees(*on);
 }
 
 int GameObject::RootSiblingIndex() const { return scene_ ? scene_->IndexOf(this) : 0; }

@@ -92,8 +92,17 @@ public:
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
-        CollectInChildren(out, includeInactive);
+        ForEachComponentInChildren<T>(includeInactive, [&](T* t) { out.push_back(t); });
         return out;
+    }
+    // Calls `visit` with each T of this tree, in the order GetComponentsInChildren lists them.
+    template <class T, class Visit>
+    void ForEachComponentInChildren(bool includeInactive, Visit&& visit) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (const auto& c : components_) {
+            if (auto* t = ComponentCast::ToLive<T>(c.get())) visit(t);
+        }
+        for (const Transform* c : transform_.children()) c->gameObject().ForEachComponentInChildren<T>(includeInactive, visit);
     }
     template <class T>
     T* GetComponentInParent() const {
@@ -116,14 +125,6 @@ private:
     friend class Scene;
     friend class Transform;
 
-    template <class T>
-    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !activeInHierarchy_) return;
-        for (const auto& c : components_) {
-            if (auto* t = ComponentCast::ToLive<T>(c.get())) out.push_back(t);
-        }
-        for (const Transform* c : transform_.children()) c->gameObject().CollectInChildren(out, includeInactive);
-    }
 
     void ChangeParent(Transform* newParent);
     int RootSiblingIndex() const;

@@ -20,6 +20,8 @@ public:
     const std::string& name() const { return name_; }
     std::vector<GameObject*> roots() const;
     std::size_t rootCount() const { return roots_.size(); }
+    // The root at `index` (below rootCount()), without copying the list as roots() does.
+    GameObject* root(std::size_t index) const { return roots_[index].get(); }
 
 private:
     friend class GameObject;

@@ -24,6 +24,7 @@ void Transform::AttachChild(std::unique_ptr<GameObject> child, int index) {
     auto& slots = children_.slots_;
     const auto at = index < 0 || index > static_cast<int>(slots.size()) ? slots.end() : slots.begin() + index;
     slots.insert(at, {&t, std::move(child)});
+    t.MarkDirty(); // its world placement now comes from this chain
     owner_.engine().TouchHierarchy();
 }
 
@@ -34,6 +35,7 @@ std::unique_ptr<GameObject> Transform::DetachChild(Transform& child) {
     std::unique_ptr<GameObject> out = std::move(it->object);
     slots.erase(it);
     child.parent_ = nullptr;
+    child.MarkDirty();
     owner_.engine().TouchHierarchy();
     return out;
 }
@@ -41,13 +43,12 @@ std::unique_ptr<GameObject> Transform::DetachChild(Transform& child) {
 void Transform::DestroyChildren() { children_.slots_.clear(); }
 
 void Transform::MarkDirty() {
-    ++version_;
-    if (dirty_) {
-        // Descendants were marked when this one was; only their versions need a bump.
-        for (Transform* c : children_) c->MarkDirty();
-        return;
-    }
+    // A dirty transform's descendants are dirty too (working out a world pose cleans the chain
+    // above it), and nobody has seen its version since it became dirty (version() cleans it):
+    // the chain below was marked and bumped then, once.
+    if (dirty_) return;
     dirty_ = true;
+    ++version_;
     for (Transform* c : children_) c->MarkDirty();
 }
 

@@ -129,8 +129,12 @@ public:
     // The descendant at a "/"-separated path of direct-child names; nullptr when none.
     Transform* Find(std::string_view path) const;
 
-    // Bumped whenever the world placement of this transform changes.
-    unsigned version() const { return version_; }
+    // Bumped whenever the world placement of this transform changes. Asking works out the world
+    // placement, so that the next change is seen as a change again.
+    unsigned version() const {
+        UpdateWorld();
+        return version_;
+    }
 
 private:
     friend class GameObject;
@@ -152,7 +156,7 @@ private:
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
 
-    mutable bool dirty_ = true;
+    mutable bool dirty_ = true; // the world values are stale; then so are every descendant's
     mutable Vector3 worldPosition_;
     mutable Quaternion worldRotation_;
     mutable Vector3 worldScale_ = Vector3::one();

@@ -289,13 +289,21 @@ bool Physics::Raycast(Engine& engine, Vector3 origin, Vector3 direction, float m
 
 std::vector<Collider*> Physics::OverlapSphere(Engine& engine, Vector3 position, float radius, int layerMask,
                                               QueryTriggerInteraction triggers) {
+    std::vector<Collider*> out;
+    OverlapSphere(engine, position, radius, out, layerMask, triggers);
+    return out;
+}
+
+std::size_t Physics::OverlapSphere(Engine& engine, Vector3 position, float radius, std::vector<Collider*>& results,
+                                   int layerMask, QueryTriggerInteraction triggers) {
     Physics& physics = engine.Get<Physics>();
     if (physics.autoSyncTransforms) SyncTransforms(engine);
-    std::vector<Collider*> out;
-    for (const ColliderId id :
-         physics.world_.OverlapSphere(position, radius, static_cast<std::uint32_t>(layerMask), triggers))
-        out.push_back(static_cast<Collider*>(physics.world_.GetUser(id)));
-    return out;
+    physics.world_.OverlapSphere(position, radius, static_cast<std::uint32_t>(layerMask), physics.overlapScratch_,
+                                 triggers);
+    results.clear();
+    for (const ColliderId id : physics.overlapScratch_)
+        results.push_back(static_cast<Collider*>(physics.world_.GetUser(id)));
+    return results.size();
 }
 
 void Physics::SyncTransforms(Engine& engine) {

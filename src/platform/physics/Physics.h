@@ -49,6 +49,10 @@ public:
     static std::vector<Collider*> OverlapSphere(Engine& engine, Vector3 position, float radius,
                                                 int layerMask = kAllLayers,
                                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    // The same into a caller's vector (cleared first), for queries every frame; returns the count.
+    static std::size_t OverlapSphere(Engine& engine, Vector3 position, float radius, std::vector<Collider*>& results,
+                                     int layerMask = kAllLayers,
+                                     QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
     // Puts every collider and kinematic body where its transform is now, so that queries made
     // right after moving objects see them there.
     static void SyncTransforms(Engine& engine);
@@ -72,6 +76,8 @@ private:
     void Unregister(Collider& collider);
     void Register(Rigidbody& body);
     void Unregister(Rigidbody& body);
+
+    std::vector<ColliderId> overlapScratch_; // the ids of OverlapSphere's last answer
 
     void RefreshAttachments();
     void SyncColliders();

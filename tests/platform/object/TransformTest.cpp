@@ -125,3 +125,54 @@ TEST_F(ChildListTest, AMovedTreeJoinsTheSceneOfItsNewParent) {
 }
 
 } // namespace
+
+namespace {
+
+// A chain is marked dirty once per change: the world poses and versions below must still follow
+// every change above, whether or not anyone looked in between.
+class TransformChainTest : public ::testing::Test {
+protected:
+    testing_support::TempFolder data;
+    Engine engine{Engine::Options{data.root(), 1}};
+    GameObject* root = engine.CreateGameObject("Root");
+    GameObject* mid = engine.CreateGameObject("Mid", &root->transform());
+    GameObject* leaf = engine.CreateGameObject("Leaf", &mid->transform());
+};
+
+TEST_F(TransformChainTest, ALeafFollowsEveryMoveAboveItWhetherOrNotItWasReadBetween) {
+    leaf->transform().SetLocalPosition({0, 0, 1});
+    root->transform().SetPosition({1, 0, 0});
+    mid->transform().SetLocalRotation(Quaternion::Euler(0, 90, 0)); // the chain is dirty already
+    root->transform().SetPosition({2, 0, 0});
+    const Vector3 p = leaf->transform().position();
+    EXPECT_NEAR(p.x, 3, 1e-5f);
+    EXPECT_NEAR(p.z, 0, 1e-5f);
+
+    // Read (clean), then a change at the top reaches the leaf again.
+    root->transform().SetPosition({5, 0, 0});
+    EXPECT_NEAR(leaf->transform().position().x, 6, 1e-5f);
+}
+
+TEST_F(TransformChainTest, TheVersionChangesAfterEveryChangeSinceItWasLastAsked) {
+    const unsigned v0 = leaf->transform().version();
+    root->transform().SetPosition({1, 0, 0});
+    mid->transform().SetLocalPosition({0, 1, 0});
+    const unsigned v1 = leaf->transform().version();
+    EXPECT_NE(v1, v0);
+    // One more change above, after the version was asked, is seen too.
+    root->transform().SetPosition({2, 0, 0});
+    EXPECT_NE(leaf->transform().version(), v1);
+    // Nothing moved since: the same version.
+    const unsigned v2 = leaf->transform().version();
+    EXPECT_EQ(leaf->transform().version(), v2);
+}
+
+TEST_F(TransformChainTest, AnObjectMadeUnderAMovedParentStartsFromItsPose) {
+    root->transform().SetPosition({4, 0, 0});
+    (void)root->transform().position();
+    GameObject* made = engine.CreateGameObject("Made", &root->transform());
+    root->transform().SetPosition({7, 0, 0});
+    EXPECT_NEAR(made->transform().position().x, 7, 1e-5f);
+}
+
+} // namespace

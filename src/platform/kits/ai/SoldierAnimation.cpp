@@ -14,20 +14,28 @@
 namespace platform {
 namespace {
 
-// A turn about `axis` by `degrees`, signed so that `limb` swings toward `toward`.
-Quaternion Swing(Vector3 limb, Vector3 toward, float degrees) {
-    const Vector3 axis = Vector3::Cross(limb, toward).normalized();
-    const Quaternion q = Quaternion::AngleAxis(degrees, axis);
-    if (Vector3::Dot(Quaternion::AngleAxis(1, axis) * limb, toward) < Vector3::Dot(limb, toward)) {
-        return Quaternion::AngleAxis(-degrees, axis);
+// A turn that swings `limb` toward `toward` by the degrees given: the axis and its sign depend
+// only on the two directions, which are fixed, so they are worked out once.
+class Swing {
+public:
+    Swing(Vector3 limb, Vector3 toward) : axis_(Vector3::Cross(limb, toward).normalized()) {
+        if (Vector3::Dot(Quaternion::AngleAxis(1, axis_) * limb, toward) < Vector3::Dot(limb, toward)) sign_ = -1;
     }
-    return q;
-}
+    Quaternion operator()(float degrees) const { return Quaternion::AngleAxis(sign_ * degrees, axis_); }
+
+private:
+    Vector3 axis_;
+    float sign_ = 1;
+};
 
 constexpr Vector3 kUp{0, 1, 0};
 constexpr Vector3 kDown{0, -1, 0};
 constexpr Vector3 kForward{0, 0, 1};
 constexpr Vector3 kBack{0, 0, -1};
+
+const Swing kSwingBack(kUp, kBack);        // the chest's kick at a shot
+const Swing kSwingForward(kDown, kForward); // arms raised, legs stepping
+const Swing kSwingKnee(kDown, kBack);       // the knee bending
 
 } // namespace
 
@@ -105,7 +113,7 @@ void SoldierAnimation::Update() {
 
     // Chest: idle sway, turned up or down toward the aim point, kicked back by a shot.
     const float sway = swayAngle * std::sin(2 * Mathf::PI * swayRate * time_) * (1 - walk);
-    Quaternion chest = Quaternion::Euler(0, sway, 0);
+    Quaternion chest = Quaternion::AngleAxis(sway, kUp);
     if (aimingNow && aimBlend_ > 0) {
         const Vector3 to = root.transform().InverseTransformDirection(aiming->AimPoint() - at - kUp * 1.4f);
         const float horizontal = std::sqrt(to.x * to.x + to.z * to.z);
@@ -114,23 +122,23 @@ void SoldierAnimation::Update() {
             chest = chest * Quaternion::Slerp(Quaternion::identity(), pitch, aimBlend_ * 0.5f);
         }
     }
-    chest = chest * Swing(kUp, kBack, recoilAngle * recoil_);
+    chest = chest * kSwingBack(recoilAngle * recoil_);
     Pose(Find(static_cast<int>(BodyPart::Chest), static_cast<int>(BodySide::Center)), chest);
 
     // Arms come up to hold the weapon forward.
     for (BodySide side : {BodySide::Left, BodySide::Right}) {
         Pose(Find(static_cast<int>(BodyPart::UpperArm), static_cast<int>(side)),
-             Swing(kDown, kForward, 75 * aimBlend_));
+             kSwingForward(75 * aimBlend_));
         Pose(Find(static_cast<int>(BodyPart::LowerArm), static_cast<int>(side)),
-             Swing(kDown, kForward, 10 * aimBlend_));
+             kSwingForward(10 * aimBlend_));
     }
     // Legs swing in turn; the knee bends on the way forward.
     for (BodySide side : {BodySide::Left, BodySide::Right}) {
         const float s = side == BodySide::Left ? step : -step;
         Pose(Find(static_cast<int>(BodyPart::UpperLeg), static_cast<int>(side)),
-             Swing(kDown, kForward, legSwing * walk * s));
+             kSwingForward(legSwing * walk * s));
         Pose(Find(static_cast<int>(BodyPart::LowerLeg), static_cast<int>(side)),
-             Swing(kDown, kBack, legSwing * 1.2f * walk * std::max(0.0f, s)));
+             kSwingKnee(legSwing * 1.2f * walk * std::max(0.0f, s)));
     }
 
     if (GameObject* w = weapon.get()) {

@@ -450,7 +450,8 @@ bool SoldierBehaviour::FindCoverPoint(Vector3& point) {
     const Vector3 threat = aiming_ ? aiming_->TargetPoint() : t->transform().position() + Vector3{0, 1.2f, 0};
     const Vector3 me = transform().position();
 
-    std::vector<Collider*> candidates;
+    std::vector<Collider*>& candidates = coverCandidates_;
+    candidates.clear();
     if (!coverTag.empty()) {
         for (GameObject* go : engine().FindGameObjectsWithTag(coverTag)) {
             for (Collider* c : go->GetComponentsInChildren<Collider>()) {
@@ -460,7 +461,8 @@ bool SoldierBehaviour::FindCoverPoint(Vector3& point) {
     }
     const bool tagged = !candidates.empty();
     if (!tagged) {
-        for (Collider* c : Physics::OverlapSphere(engine(), me, coverSearchRadius, sightMask)) {
+        Physics::OverlapSphere(engine(), me, coverSearchRadius, nearby_, sightMask);
+        for (Collider* c : nearby_) {
             const GameObject& go = c->gameObject();
             const bool own = &go == &gameObject() || go.transform().IsChildOf(transform());
             if (IsObstacle(*c) && !own && !IsTargetObject(go)) candidates.push_back(c);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/math/Vector3.h"
 #include "platform/object/Component.h"
@@ -160,6 +161,9 @@ private:
     bool wasReloading_ = false;
     double repathAt_ = 0;
     int noiseListener_ = 0; // id with Noises while enabled
+    // Kept between cover searches so that a search does not allocate.
+    std::vector<Collider*> coverCandidates_;
+    std::vector<Collider*> nearby_;
 };
 
 } // namespace platform

@@ -75,7 +75,8 @@ void Crosshair::Assist(const Camera& cam) {
     const Vector3 forward = view.forward();
     Collider* best = nullptr;
     float bestOff = std::numeric_limits<float>::infinity();
-    for (Collider* c : Physics::OverlapSphere(engine(), eye, range, enemyMask)) {
+    Physics::OverlapSphere(engine(), eye, range, inRange_, enemyMask);
+    for (Collider* c : inRange_) {
         // The collider's point nearest to the line of sight, and how far off the line it is.
         const Vector3 centre = c->bounds().center();
         const float along = Vector3::Dot(centre - eye, forward);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/kits/CallbackList.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
@@ -68,6 +70,7 @@ private:
     Ref<Camera> camera_;
     Ref<GameObject> tracked_; // the object of the enemy collider under the crosshair
     Ref<Collider> assistTarget_;
+    std::vector<Collider*> inRange_; // kept between checks so that assisting does not allocate
 };
 
 } // namespace platform

@@ -157,13 +157,9 @@ PlayerController::Segment PlayerController::CoreAt(Vector3 position) const {
     return {position - Vector3::up() * half, position + Vector3::up() * half};
 }
 
-std::vector<Collider*> PlayerController::Candidates(Vector3 position, float reach) const {
-    std::vector<Collider*> out;
-    for (Collider* c : Physics::OverlapSphere(engine(), position, height * 0.5f + skinWidth + reach, collisionMask)) {
-        if (c->isTrigger || c->transform().IsChildOf(transform())) continue;
-        out.push_back(c);
-    }
-    return out;
+void PlayerController::FindCandidates(Vector3 position, float reach) {
+    Physics::OverlapSphere(engine(), position, height * 0.5f + skinWidth + reach, candidates_, collisionMask);
+    std::erase_if(candidates_, [&](Collider* c) { return c->isTrigger || c->transform().IsChildOf(transform()); });
 }
 
 void PlayerController::Resolve(Vector3& position, const std::vector<Collider*>& candidates) {
@@ -208,11 +204,11 @@ void PlayerController::Move(Vector3 displacement) {
     const float length = displacement.magnitude();
     const float stepLength = std::max(radius * 0.5f, 1e-3f);
     const int steps = std::clamp(static_cast<int>(std::ceil(length / stepLength)), 1, kMostSteps);
-    const std::vector<Collider*> candidates = Candidates(position, length);
+    FindCandidates(position, length);
     const Vector3 step = displacement / static_cast<float>(steps);
     for (int i = 0; i < steps; ++i) {
         position += step;
-        Resolve(position, candidates);
+        Resolve(position, candidates_);
     }
     transform().SetPosition(position);
 }

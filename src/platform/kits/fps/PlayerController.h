@@ -86,7 +86,8 @@ private:
         Vector3 a, b;
     };
     Segment CoreAt(Vector3 position) const;
-    std::vector<Collider*> Candidates(Vector3 position, float reach) const;
+    // The solid colliders the capsule may meet moving `reach` from `position`, into candidates_.
+    void FindCandidates(Vector3 position, float reach);
     void Resolve(Vector3& position, const std::vector<Collider*>& candidates);
     void ApplyLook();
     void ReadPlacement();
@@ -100,6 +101,7 @@ private:
     Vector2 kick_; // x up, y to the right, degrees
     bool grounded_ = false;
     std::vector<Vector3> contacts_;
+    std::vector<Collider*> candidates_; // kept between moves so a move does not allocate
     bool placementKnown_ = false;
     Quaternion writtenBody_; // the body's rotation as last written here, to notice someone else turning it
 };
