@@ -24,12 +24,20 @@ class Rigidbody;
 //
 // A collider counts as static while it has no rigid body and has never moved; two static
 // colliders raise no trigger events with each other.
+//
+// A collider made for queries only (hit boxes that follow an animation) stands in the queries and
+// triggers but not as an obstacle for the simulated bodies, so moving it costs the simulation
+// nothing. Once it belongs to a rigid body it is simulated like any other.
 class Collider : public Component {
 public:
     ~Collider() override;
 
     // --- settings (data fields of the same names)
     bool isTrigger = false; // reports what enters it instead of blocking
+
+    // Whether the collider is for queries only (see above); off by default.
+    bool queriesOnly() const { return queriesOnly_; }
+    void SetQueriesOnly(bool queriesOnly);
 
     // --- state
     // The rigid body this collider belongs to: the nearest enabled Rigidbody on its object or a
@@ -79,6 +87,7 @@ private:
     int layer_ = 0;
     bool triggerSeen_ = false;
     bool badShapeLogged_ = false;
+    bool queriesOnly_ = false;
     // What the last sync saw; an unmoved collider with the same settings needs no sync.
     bool synced_ = false;
     unsigned syncedVersion_ = 0; // of the transform

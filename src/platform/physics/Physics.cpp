@@ -148,9 +148,9 @@ void Physics::SyncCollider(Collider& c) {
 }
 
 // A solid collider with no rigid body stands in the dynamics world as a fixed body, so that
-// bodies land on the map and bounce off walls.
+// bodies land on the map and bounce off walls; one for queries only does not.
 void Physics::SyncFixedBody(Collider& c) {
-    const bool wanted = !c.isTrigger && c.attached_ == nullptr && c.shape_;
+    const bool wanted = !c.isTrigger && !c.queriesOnly_ && c.attached_ == nullptr && c.shape_;
     if (!wanted) {
         if (c.fixedBody_) dynamics_.RemoveBody(c.fixedBody_);
         c.fixedBody_ = {};

@@ -495,3 +495,36 @@ TEST_F(PhysicsTest, SettingsOfAStillColliderReachTheQueries) {
         EXPECT_NEAR(distance(c.from), c.expected, kTol) << c.what;
     }
 }
+
+// A collider for queries only is shot at and seen by triggers, but a falling body passes through
+// it; switched back, or once it belongs to a rigid body, it is solid again.
+TEST_F(PhysicsTest, AQueriesOnlyColliderIsNoObstacle) {
+    Floor();
+    GameObject* shelf = Object("Shelf", {0, 1, 0});
+    BoxCollider* shelfBox = Box(shelf, {4, 0.2f, 4});
+    shelfBox->SetQueriesOnly(true);
+    auto drop = [&](const char* name) {
+        GameObject* crate = Object(name, {0, 3, 0});
+        Box(crate, {0.5f, 0.5f, 0.5f});
+        Add<Rigidbody>(crate);
+        return crate;
+    };
+    GameObject* first = drop("First");
+    StepSeconds(engine, 2);
+    EXPECT_NEAR(first->transform().position().y, 0.25f, 0.05f); // on the floor, through the shelf
+    EXPECT_EQ(Below(1.5f, 1.5f), "Shelf");                       // yet the shelf is in the queries
+
+    engine.Destroy(first);
+    shelfBox->SetQueriesOnly(false);
+    GameObject* second = drop("Second");
+    StepSeconds(engine, 2);
+    EXPECT_NEAR(second->transform().position().y, 1.35f, 0.05f); // on the shelf
+
+    // Given a body of its own, the shelf's box is that body's solid whatever the setting.
+    engine.Destroy(second);
+    shelfBox->SetQueriesOnly(true);
+    Add<Rigidbody>(shelf, [](Rigidbody& b) { b.isKinematic = true; });
+    GameObject* third = drop("Third");
+    StepSeconds(engine, 2);
+    EXPECT_NEAR(third->transform().position().y, 1.35f, 0.05f);
+}
