@@ -40,8 +40,28 @@ std::unique_ptr<GameObject> Transform::DetachChild(Transform& child) {
 
 void Transform::DestroyChildren() { children_.slots_.clear(); }
 
+void Transform::AddWatcher(TransformWatcher& watcher) {
+    watcher.nextWatcher_ = watchers_;
+    watchers_ = &watcher;
+}
+
+void Transform::RemoveWatcher(TransformWatcher& watcher) {
+    for (TransformWatcher** link = &watchers_; *link; link = &(*link)->nextWatcher_) {
+        if (*link == &watcher) {
+            *link = watcher.nextWatcher_;
+            watcher.nextWatcher_ = nullptr;
+            return;
+        }
+    }
+}
+
+void Transform::NotifyWatchers() const {
+    for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_) w->TransformChanged();
+}
+
 void Transform::MarkDirty() {
     ++version_;
+    NotifyWatchers();
     if (dirty_) {
         // Descendants were marked when this one was; only their versions need a bump.
         for (Transform* c : children_) c->MarkDirty();

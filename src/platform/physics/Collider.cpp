@@ -45,7 +45,11 @@ void Collider::SetQueriesOnly(bool queriesOnly) {
     if (physics_) physics_->SyncFixedBody(*this);
 }
 
-void Collider::Load(Fields& fields) { fields.Get("isTrigger", isTrigger); }
+void Collider::SettingsChanged() {
+    if (physics_) physics_->Queue(*this);
+}
+
+void Collider::Load(Fields& fields) { fields.Get("isTrigger", isTrigger.forLoad()); }
 
 void Collider::OnEnable() { engine().Get<Physics>().Register(*this); }
 

@@ -528,3 +528,36 @@ TEST_F(PhysicsTest, AQueriesOnlyColliderIsNoObstacle) {
     StepSeconds(engine, 2);
     EXPECT_NEAR(third->transform().position().y, 1.35f, 0.05f);
 }
+
+// The physics re-reads only colliders that changed; a collider moved and then destroyed or
+// switched off before the step is simply left out, and one on a moved parent follows it.
+TEST_F(PhysicsTest, ChangedCollidersGoneBeforeTheStepAreLeftOut) {
+    GameObject* soldier = Object("Soldier", {0, 0, 10});
+    GameObject* head = Object("Head", {0, 1.6f, 10}, &soldier->transform());
+    Add<SphereCollider>(head, [](SphereCollider& s) { s.radius = 0.2f; });
+    GameObject* crate = Object("Crate", {3, 0, 10});
+    BoxCollider* crateBox = Box(crate, {1, 1, 1});
+    GameObject* barrel = Object("Barrel", {-3, 0, 10});
+    Box(barrel, {1, 1, 1});
+    StepFrames(engine, 1);
+
+    soldier->transform().Translate({1, 0, 0});
+    crate->transform().Translate({0, 0, 1});
+    crateBox->size = {2, 2, 2};
+    crateBox->SetEnabled(false);
+    barrel->transform().Translate({0, 0, 1});
+    engine.Destroy(barrel);
+    StepFrames(engine, 2);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(engine, {1, 1.6f, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Head");
+    EXPECT_NEAR(hit.distance, 9.8f, kTol);
+    EXPECT_FALSE(Physics::Raycast(engine, {3, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_FALSE(Physics::Raycast(engine, {-3, 0, 0}, {0, 0, 1}, hit));
+    // Back on, the crate is where and what it was made.
+    crateBox->SetEnabled(true);
+    StepFrames(engine, 1);
+    ASSERT_TRUE(Physics::Raycast(engine, {3, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 10, kTol);
+}
