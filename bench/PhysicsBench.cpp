@@ -229,6 +229,7 @@ struct BulletTown {
                     using S = std::decay_t<decltype(s)>;
                     if constexpr (std::is_same_v<S, BoxShape>) {
                         shape = std::make_unique<btBoxShape>(Bt(s.halfExtents));
+                        shape->setMargin(0); // square edges, as ours
                         placement = btTransform(btQuaternion(s.rotation.x, s.rotation.y, s.rotation.z, s.rotation.w),
                                                 Bt(s.center));
                     } else if constexpr (std::is_same_v<S, SphereShape>) {
