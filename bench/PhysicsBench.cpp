@@ -11,10 +11,14 @@
 #include "platform/physics/SphereCollider.h"
 
 #include <benchmark/benchmark.h>
+#include <btBulletCollisionCommon.h>
 
 #include <memory>
 
+#include <cmath>
 #include <random>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 using namespace platform;
@@ -54,6 +58,7 @@ std::vector<ColliderShape> BodyParts(Vector3 feet) {
 
 struct Town {
     PhysicsWorld world;
+    std::vector<ColliderId> solids; // every collider a shot can meet, oldest first
     std::vector<Soldier> soldiers;
     std::vector<Vector3> origins, directions;
 
@@ -66,7 +71,9 @@ struct Town {
             d.layer = layer;
             d.isStatic = isStatic;
             d.isTrigger = isTrigger;
-            return world.AddCollider(d);
+            const ColliderId id = world.AddCollider(d);
+            if (!isTrigger) solids.push_back(id);
+            return id;
         };
         add(BoxShape{{0, -0.5f, 0}, Quaternion::identity(), {120, 0.5f, 120}}, kGroundLayer, true);
         // Buildings on a loose grid of streets.
@@ -203,9 +210,117 @@ void BM_StepTriggers(benchmark::State& state) {
     benchmark::DoNotOptimize(events);
 }
 
+// The same solids in the physics engine's own collision world, to compare our ray casts with its
+// rayTest: the old path of the hit boxes, which stood there as fixed bodies.
+struct BulletTown {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &config};
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+
+    explicit BulletTown(const Town& town) {
+        for (std::size_t i = 0; i < town.solids.size(); ++i) {
+            btTransform placement = btTransform::getIdentity();
+            std::unique_ptr<btCollisionShape> shape;
+            std::visit(
+                [&](const auto& s) {
+                    using S = std::decay_t<decltype(s)>;
+                    if constexpr (std::is_same_v<S, BoxShape>) {
+                        shape = std::make_unique<btBoxShape>(Bt(s.halfExtents));
+                        shape->setMargin(0); // square edges, as ours
+                        placement = btTransform(btQuaternion(s.rotation.x, s.rotation.y, s.rotation.z, s.rotation.w),
+                                                Bt(s.center));
+                    } else if constexpr (std::is_same_v<S, SphereShape>) {
+                        shape = std::make_unique<btSphereShape>(s.radius);
+                        placement.setOrigin(Bt(s.center));
+                    } else {
+                        const btVector3 axis = Bt(s.point1) - Bt(s.point0);
+                        btVector3 up(0, 1, 0), along = axis.normalized();
+                        shape = std::make_unique<btCapsuleShape>(s.radius, axis.length());
+                        placement = btTransform(shortestArcQuatNormalize2(up, along),
+                                                (Bt(s.point0) + Bt(s.point1)) * 0.5f);
+                    }
+                },
+                town.world.GetShape(town.solids[i]));
+            auto object = std::make_unique<btCollisionObject>();
+            object->setCollisionShape(shape.get());
+            object->setWorldTransform(placement);
+            object->setUserIndex(static_cast<int>(i));
+            world.addCollisionObject(object.get());
+            shapes.push_back(std::move(shape));
+            objects.push_back(std::move(object));
+        }
+        world.updateAabbs();
+    }
+    ~BulletTown() {
+        for (auto& o : objects) world.removeCollisionObject(o.get());
+    }
+    static btVector3 Bt(Vector3 v) { return {v.x, v.y, v.z}; }
+
+    // The nearest solid on the ray within maxDistance: its place in Town::solids, or -1.
+    int Raycast(Vector3 origin, Vector3 direction, float maxDistance, float& distance) {
+        const btVector3 from = Bt(origin), to = Bt(origin + direction * maxDistance);
+        btCollisionWorld::ClosestRayResultCallback result(from, to);
+        world.rayTest(from, to, result);
+        if (!result.hasHit()) return -1;
+        distance = result.m_closestHitFraction * maxDistance;
+        return result.m_collisionObject->getUserIndex();
+    }
+};
+
+BulletTown& TheBulletTown() {
+    static BulletTown town(TheTown());
+    return town;
+}
+
+// Our ray casts against the physics engine's on the same shapes and rays: the time of each side
+// (over all 4,096 rays, the soldiers standing still) and how often they disagree about what the
+// ray meets first or where (by more than a millimetre).
+void BM_RaycastOurs(benchmark::State& state) { RunRays(state, PhysicsWorld::kAllLayers); }
+
+void BM_RaycastBulletRayTest(benchmark::State& state) {
+    Town& town = TheTown();
+    BulletTown& bullet = TheBulletTown();
+    std::size_t i = 0, hits = 0;
+    float distance = 0;
+    for (auto _ : state) {
+        hits += bullet.Raycast(town.origins[i], town.directions[i], 500, distance) >= 0;
+        benchmark::DoNotOptimize(distance);
+        i = (i + 1) % town.origins.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["hit%"] = 100.0 * double(hits) / double(state.iterations());
+
+    // The comparison, once over every ray.
+    int hitOrMiss = 0, otherCollider = 0, otherDistance = 0;
+    float worstDistance = 0;
+    for (std::size_t r = 0; r < town.origins.size(); ++r) {
+        RaycastHit ours;
+        const bool ourHit = town.world.Raycast(town.origins[r], town.directions[r], 500, PhysicsWorld::kAllLayers, ours);
+        const int theirs = bullet.Raycast(town.origins[r], town.directions[r], 500, distance);
+        if (ourHit != (theirs >= 0)) {
+            ++hitOrMiss;
+        } else if (ourHit && town.solids[static_cast<std::size_t>(theirs)] != ours.colliderId) {
+            ++otherCollider;
+        } else if (ourHit && std::fabs(ours.distance - distance) > 1e-3f) {
+            ++otherDistance;
+            worstDistance = std::max(worstDistance, std::fabs(ours.distance - distance));
+        }
+    }
+    state.counters["rays"] = double(town.origins.size());
+    state.counters["disagree"] = hitOrMiss + otherCollider + otherDistance;
+    state.counters["hit_or_miss"] = hitOrMiss;
+    state.counters["other_collider"] = otherCollider;
+    state.counters["off_by_1mm+"] = otherDistance;
+    state.counters["worst_off_m"] = worstDistance;
+}
+
 // A whole physics frame of the engine over the same kind of town made of components: static boxes
 // for the map, six soldiers of twelve body-part colliders walking (moved through their
-// transforms), and a few crates under rigid bodies, some of them still falling.
+// transforms), and a few crates under rigid bodies, some of them still falling. The argument is
+// the number of buildings: a frame should cost the same for 70 as for 5,000.
 void BM_PhysicsFrame(benchmark::State& state) {
     Engine engine;
     RegisterPhysicsComponents(engine.registry());
@@ -220,8 +335,12 @@ void BM_PhysicsFrame(benchmark::State& state) {
         return go;
     };
     box("Ground", {0, -0.5f, 0}, {240, 1, 240});
-    for (int i = 0; i < 70; ++i)
+    const auto buildings = static_cast<int>(state.range(0));
+    for (int i = 0; i < std::min(buildings, 70); ++i)
         box("Building", {-90 + 180 * u(rng), 3, -80 + 160 * u(rng)}, {2 + 8 * u(rng), 6, 2 + 8 * u(rng)});
+    // More of the map, beyond the fight: walls on a grid, apart from each other and from the rest.
+    for (int i = 70; i < buildings; ++i)
+        box("Wall", {150 + 3.0f * float(i % 100), 1, -150 + 3.0f * float(i / 100)}, {2, 2, 2});
     for (int i = 0; i < 8; ++i) {
         GameObject* crate = box("Crate", {-20 + 5.0f * i, 1 + 3 * u(rng), 30}, {1, 1, 1});
         crate->AddComponent(std::make_unique<Rigidbody>());
@@ -247,12 +366,15 @@ void BM_PhysicsFrame(benchmark::State& state) {
         for (Transform* s : soldiers) s->Translate({step, 0, 0});
         engine.Step(1.0f / 60);
     }
-    state.SetLabel("one engine frame, 150 colliders");
+    // The static colliders stand still: only the soldiers' 72 and the crates are re-read.
+    state.counters["colliders"] = double(buildings + 1 + 8 + 72);
 }
 
 } // namespace
 
-BENCHMARK(BM_PhysicsFrame);
+BENCHMARK(BM_PhysicsFrame)->Arg(70)->Arg(5000);
+BENCHMARK(BM_RaycastOurs);
+BENCHMARK(BM_RaycastBulletRayTest);
 BENCHMARK(BM_RaycastAllLayers);
 BENCHMARK(BM_RaycastShotMask);
 BENCHMARK(BM_RaycastSoldiersOnly);

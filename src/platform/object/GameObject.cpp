@@ -15,7 +15,10 @@ GameObject::GameObject(Engine& engine, std::string name) : engine_(engine), name
 // The children go before this object's components, while the parent is still whole.
 GameObject::~GameObject() { transform_.DestroyChildren(); }
 
-void GameObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void GameObject::SetLayer(int layer) {
+    layer_ = std::clamp(layer, 0, 31);
+    transform_.NotifyWatchers();
+}
 
 void GameObject::SetName(std::string name) {
     name_ = std::move(name);

@@ -42,13 +42,33 @@ std::unique_ptr<GameObject> Transform::DetachChild(Transform& child) {
 
 void Transform::DestroyChildren() { children_.slots_.clear(); }
 
+void Transform::AddWatcher(TransformWatcher& watcher) {
+    watcher.nextWatcher_ = watchers_;
+    watchers_ = &watcher;
+}
+
+void Transform::RemoveWatcher(TransformWatcher& watcher) {
+    for (TransformWatcher** link = &watchers_; *link; link = &(*link)->nextWatcher_) {
+        if (*link == &watcher) {
+            *link = watcher.nextWatcher_;
+            watcher.nextWatcher_ = nullptr;
+            return;
+        }
+    }
+}
+
+void Transform::NotifyWatchers() const {
+    for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_) w->TransformChanged();
+}
+
 void Transform::MarkDirty() {
     // A dirty transform's descendants are dirty too (working out a world pose cleans the chain
     // above it), and nobody has seen its version since it became dirty (version() cleans it):
-    // the chain below was marked and bumped then, once.
+    // the chain below was marked, bumped and its watchers told then, once.
     if (dirty_) return;
     dirty_ = true;
     ++version_;
+    NotifyWatchers();
     for (Transform* c : children_) c->MarkDirty();
 }
 

@@ -66,6 +66,21 @@ private:
     Slots slots_;
 };
 
+// Told when the world placement of a transform it watches changes, or its object's layer, so
+// that a system can keep a list of what changed instead of walking everything each frame (the
+// physics does this for its colliders). A watcher is on one transform at a time.
+class TransformWatcher {
+public:
+    virtual void TransformChanged() = 0;
+
+protected:
+    ~TransformWatcher() = default;
+
+private:
+    friend class Transform;
+    TransformWatcher* nextWatcher_ = nullptr;
+};
+
 // Position, rotation and scale of an object relative to its parent, and its place among its
 // siblings. World values are derived from the parent chain and cached until something changes.
 // A transform owns the objects of its children, in sibling order: that one list is the
@@ -135,6 +150,11 @@ public:
         UpdateWorld();
         return version_;
     }
+    // Watchers are told when the world placement changes after it was last worked out (see
+    // TransformWatcher): reading the placement arms them again.
+    void AddWatcher(TransformWatcher& watcher);
+    void RemoveWatcher(TransformWatcher& watcher);
+    void NotifyWatchers() const;
 
 private:
     friend class GameObject;
@@ -161,6 +181,7 @@ private:
     mutable Quaternion worldRotation_;
     mutable Vector3 worldScale_ = Vector3::one();
     unsigned version_ = 0;
+    TransformWatcher* watchers_ = nullptr;
 };
 
 } // namespace platform

@@ -48,6 +48,15 @@ void AabbTree::MoveLeaf(int leaf, const Aabb& box) {
     InsertLeaf(leaf);
 }
 
+void AabbTree::RefitLeaf(int leaf, const Aabb& box) {
+    nodes_[leaf].box = box;
+    for (int index = nodes_[leaf].parent; index != kNull; index = nodes_[index].parent) {
+        const Aabb before = nodes_[index].box;
+        Refit(index);
+        if (nodes_[index].box == before) break; // nothing above changes either
+    }
+}
+
 void AabbTree::SetCategories(int leaf, std::uint64_t categories) {
     nodes_[leaf].categories = categories;
     for (int index = nodes_[leaf].parent; index != kNull; index = nodes_[index].parent) Refit(index);

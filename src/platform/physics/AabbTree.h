@@ -25,6 +25,9 @@ public:
     int CreateLeaf(const Aabb& box, std::uint32_t payload, std::uint64_t categories);
     void DestroyLeaf(int leaf);
     void MoveLeaf(int leaf, const Aabb& box);
+    // Gives a leaf a new box where it is, growing or shrinking the boxes above it: cheaper than
+    // moving it for a small step, at the price of a looser tree over time.
+    void RefitLeaf(int leaf, const Aabb& box);
     void SetCategories(int leaf, std::uint64_t categories);
     const Aabb& box(int leaf) const { return nodes_[leaf].box; }
     std::uint32_t payload(int leaf) const { return nodes_[leaf].payload; }

@@ -25,8 +25,8 @@ BodyShape BoxCollider::BodyShapeAt(Vector3 scale) const {
 
 void BoxCollider::Load(Fields& fields) {
     Collider::Load(fields);
-    fields.Get("center", center);
-    fields.GetAtLeast("size", size, 0);
+    fields.Get("center", center.forLoad());
+    fields.GetAtLeast("size", size.forLoad(), 0);
 }
 
 } // namespace platform

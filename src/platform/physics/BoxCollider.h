@@ -8,12 +8,11 @@ namespace platform {
 class BoxCollider : public Collider {
 public:
     // --- settings (data fields of the same names)
-    Vector3 center;
-    Vector3 size{1, 1, 1};
+    ColliderSetting<Vector3> center{this, {}};
+    ColliderSetting<Vector3> size{this, {1, 1, 1}};
 
     ColliderShape ShapeAt(Vector3 position, Quaternion rotation, Vector3 scale) const override;
     BodyShape BodyShapeAt(Vector3 scale) const override;
-    ShapeSettings shapeSettings() const override { return {center, size, 0, 0, 0}; }
     void Load(Fields& fields) override;
 };
 

@@ -25,10 +25,10 @@ BodyShape CapsuleCollider::BodyShapeAt(Vector3 scale) const {
 
 void CapsuleCollider::Load(Fields& fields) {
     Collider::Load(fields);
-    fields.Get("center", center);
-    fields.GetAtLeast("radius", radius, 0);
-    fields.GetAtLeast("height", height, 0);
-    fields.Get("direction", direction);
+    fields.Get("center", center.forLoad());
+    fields.GetAtLeast("radius", radius.forLoad(), 0);
+    fields.GetAtLeast("height", height.forLoad(), 0);
+    fields.Get("direction", direction.forLoad());
     if (direction < 0 || direction > 2) fields.Fail("direction", "must be 0 (X), 1 (Y) or 2 (Z)");
 }
 

@@ -10,14 +10,13 @@ namespace platform {
 class CapsuleCollider : public Collider {
 public:
     // --- settings (data fields of the same names)
-    Vector3 center;
-    float radius = 0.5f;
-    float height = 2;
-    int direction = 1;
+    ColliderSetting<Vector3> center{this, {}};
+    ColliderSetting<float> radius{this, 0.5f};
+    ColliderSetting<float> height{this, 2};
+    ColliderSetting<int> direction{this, 1};
 
     ColliderShape ShapeAt(Vector3 position, Quaternion rotation, Vector3 scale) const override;
     BodyShape BodyShapeAt(Vector3 scale) const override;
-    ShapeSettings shapeSettings() const override { return {center, {}, radius, height, direction}; }
     void Load(Fields& fields) override;
 
 private:

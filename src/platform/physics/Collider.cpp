@@ -39,7 +39,17 @@ bool Collider::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float
     return true;
 }
 
-void Collider::Load(Fields& fields) { fields.Get("isTrigger", isTrigger); }
+void Collider::SetQueriesOnly(bool queriesOnly) {
+    if (queriesOnly_ == queriesOnly) return;
+    queriesOnly_ = queriesOnly;
+    if (physics_) physics_->SyncFixedBody(*this);
+}
+
+void Collider::SettingsChanged() {
+    if (physics_) physics_->Queue(*this);
+}
+
+void Collider::Load(Fields& fields) { fields.Get("isTrigger", isTrigger.forLoad()); }
 
 void Collider::OnEnable() { engine().Get<Physics>().Register(*this); }
 

@@ -13,23 +13,53 @@
 
 namespace platform {
 
+class Collider;
 class Physics;
 class Rigidbody;
+
+// A setting of a collider (its size, its radius, whether it is a trigger): reads as its value, and
+// setting it tells the physics to re-read the collider at the next step, so that colliders nobody
+// touches cost nothing.
+template <class T>
+class ColliderSetting {
+public:
+    ColliderSetting(Collider* owner, T value) : owner_(owner), value_(value) {}
+    ColliderSetting(const ColliderSetting&) = delete;
+    ColliderSetting& operator=(const ColliderSetting& other) { return *this = other.value_; }
+    ColliderSetting& operator=(const T& value);
+    operator const T&() const { return value_; }
+    const T& get() const { return value_; }
+    // For reading data before the collider is in the physics (nothing is told).
+    T& forLoad() { return value_; }
+
+private:
+    Collider* owner_;
+    T value_;
+};
 
 // The base of the collider components: a shape in its object's space that follows the object's
 // transform. While active and enabled it is in the engine's Physics: ray casts and overlaps find
 // it (on its object's layer), trigger colliders report what enters them, and a solid collider
 // with no rigid body is a fixed obstacle for the bodies that do move. Physics puts it where its
-// transform is once a frame (in the physics slot of the frame, or at Physics::SyncTransforms).
+// transform is once a frame (in the physics slot of the frame, or at Physics::SyncTransforms),
+// when its transform, its layer or one of its settings changed since.
 //
 // A collider counts as static while it has no rigid body and has never moved; two static
 // colliders raise no trigger events with each other.
-class Collider : public Component {
+//
+// A collider made for queries only (hit boxes that follow an animation) stands in the queries and
+// triggers but not as an obstacle for the simulated bodies, so moving it costs the simulation
+// nothing. Once it belongs to a rigid body it is simulated like any other.
+class Collider : public Component, private TransformWatcher {
 public:
     ~Collider() override;
 
     // --- settings (data fields of the same names)
-    bool isTrigger = false; // reports what enters it instead of blocking
+    ColliderSetting<bool> isTrigger{this, false}; // reports what enters it instead of blocking
+
+    // Whether the collider is for queries only (see above); off by default.
+    bool queriesOnly() const { return queriesOnly_; }
+    void SetQueriesOnly(bool queriesOnly);
 
     // --- state
     // The rigid body this collider belongs to: the nearest enabled Rigidbody on its object or a
@@ -50,17 +80,9 @@ public:
     // collider has, at this scale, in its object's space.
     virtual ColliderShape ShapeAt(Vector3 position, Quaternion rotation, Vector3 scale) const = 0;
     virtual BodyShape BodyShapeAt(Vector3 scale) const = 0;
-    // The settings the shape is made from, so that the physics can tell cheaply whether any
-    // changed (unused ones stay at their defaults).
-    struct ShapeSettings {
-        Vector3 center;
-        Vector3 size;
-        float radius = 0;
-        float height = 0;
-        int direction = 0;
-        bool operator==(const ShapeSettings&) const = default;
-    };
-    virtual ShapeSettings shapeSettings() const = 0;
+    // Puts the collider on the physics' list of those to re-read at the next step (a setting,
+    // its transform or its object's layer changed).
+    void SettingsChanged();
 
     // --- hooks
     void Load(Fields& fields) override; // reads isTrigger; the shapes read their own fields too
@@ -69,6 +91,8 @@ public:
 
 private:
     friend class Physics;
+
+    void TransformChanged() override { SettingsChanged(); }
 
     Physics* physics_ = nullptr; // while registered
     ColliderId id_;
@@ -79,14 +103,19 @@ private:
     int layer_ = 0;
     bool triggerSeen_ = false;
     bool badShapeLogged_ = false;
-    // What the last sync saw; an unmoved collider with the same settings needs no sync.
-    bool synced_ = false;
-    unsigned syncedVersion_ = 0; // of the transform
-    ShapeSettings syncedSettings_;
+    bool queriesOnly_ = false;
+    bool queued_ = false; // on the physics' list of colliders to re-read
     BodyId fixedBody_; // the obstacle standing for a solid collider with no rigid body
     BodyShape fixedShape_;
     Vector3 fixedPosition_;
     Quaternion fixedRotation_;
 };
+
+template <class T>
+ColliderSetting<T>& ColliderSetting<T>::operator=(const T& value) {
+    value_ = value;
+    owner_->SettingsChanged();
+    return *this;
+}
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace platform {
@@ -13,7 +14,10 @@ Physics::Physics(Engine& engine) : EngineSystem(engine, {FramePhase::Physics}) {
 
 Physics::~Physics() {
     // Objects normally go before the systems; any still here must not reach back.
-    for (Collider* c : colliders_) c->physics_ = nullptr;
+    for (Collider* c : colliders_) {
+        c->transform().RemoveWatcher(*c);
+        c->physics_ = nullptr;
+    }
     for (Rigidbody* b : bodies_) b->physics_ = nullptr;
 }
 
@@ -51,12 +55,23 @@ void Physics::Register(Collider& c) {
     if (desc.enabled) c.shape_ = desc.shape;
     c.layer_ = desc.layer;
     c.triggerSeen_ = desc.isTrigger;
-    c.synced_ = false;
+    c.transform().AddWatcher(c);
     SyncFixedBody(c);
+}
+
+void Physics::Queue(Collider& c) {
+    if (c.queued_) return;
+    c.queued_ = true;
+    changed_.push_back(&c);
 }
 
 void Physics::Unregister(Collider& c) {
     if (c.physics_ != this) return;
+    c.transform().RemoveWatcher(c);
+    if (c.queued_) {
+        std::replace(changed_.begin(), changed_.end(), &c, static_cast<Collider*>(nullptr));
+        c.queued_ = false;
+    }
     world_.RemoveCollider(c.id_);
     if (c.fixedBody_) dynamics_.RemoveBody(c.fixedBody_);
     Collider* last = colliders_.back();
@@ -112,12 +127,6 @@ void Physics::RefreshAttachments() {
 }
 
 void Physics::SyncCollider(Collider& c) {
-    const unsigned version = c.transform().version();
-    const Collider::ShapeSettings settings = c.shapeSettings();
-    if (c.synced_ && version == c.syncedVersion_ && settings == c.syncedSettings_ &&
-        c.gameObject().layer() == c.layer_ && c.isTrigger == c.triggerSeen_)
-        return; // not moved, nothing changed: the worlds have it right
-    c.synced_ = false;
     const ColliderShape shape = c.worldShape();
     if (const auto problem = ShapeProblem(shape)) {
         if (!c.badShapeLogged_)
@@ -142,15 +151,12 @@ void Physics::SyncCollider(Collider& c) {
         c.triggerSeen_ = c.isTrigger;
     }
     SyncFixedBody(c);
-    c.synced_ = true;
-    c.syncedVersion_ = version;
-    c.syncedSettings_ = settings;
 }
 
 // A solid collider with no rigid body stands in the dynamics world as a fixed body, so that
-// bodies land on the map and bounce off walls.
+// bodies land on the map and bounce off walls; one for queries only does not.
 void Physics::SyncFixedBody(Collider& c) {
-    const bool wanted = !c.isTrigger && c.attached_ == nullptr && c.shape_;
+    const bool wanted = !c.isTrigger && !c.queriesOnly_ && c.attached_ == nullptr && c.shape_;
     if (!wanted) {
         if (c.fixedBody_) dynamics_.RemoveBody(c.fixedBody_);
         c.fixedBody_ = {};
@@ -184,7 +190,13 @@ void Physics::SyncFixedBody(Collider& c) {
 }
 
 void Physics::SyncColliders() {
-    for (std::size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+    // A sync moves no transform, so the list does not grow while it is read.
+    for (Collider* c : changed_) {
+        if (!c) continue;
+        c->queued_ = false;
+        SyncCollider(*c);
+    }
+    changed_.clear();
 }
 
 // Bodies take up their settings and solids, and follow transforms moved from outside.

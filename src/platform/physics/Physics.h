@@ -19,7 +19,8 @@ class Rigidbody;
 //
 // Its part of the frame (after LateUpdate): bodies whose transforms were moved from outside are
 // put there; the simulation steps by the frame's scaled time; dynamic bodies move their objects;
-// every collider is put where its object now is; then each trigger pair that began this frame
+// the colliders whose transforms, layers or settings changed are put where their objects now are
+// (the others cost nothing); then each trigger pair that began this frame
 // calls OnTriggerEnter(other) on every component of both colliders' objects (and of their rigid
 // bodies' objects), in the colliders' age order. Like the engine this is modelled on, disabled
 // components hear these too, so they can enable themselves in response.
@@ -74,6 +75,7 @@ private:
 
     void Register(Collider& collider);
     void Unregister(Collider& collider);
+    void Queue(Collider& collider);
     void Register(Rigidbody& body);
     void Unregister(Rigidbody& body);
 
@@ -91,6 +93,7 @@ private:
     PhysicsWorld world_;
     DynamicsWorld dynamics_;
     std::vector<Collider*> colliders_;
+    std::vector<Collider*> changed_; // to re-read at the next sync, each once (null: gone since)
     std::vector<Rigidbody*> bodies_;
     unsigned bodyEpoch_ = 1; // bumped when a rigid body comes or goes
 };

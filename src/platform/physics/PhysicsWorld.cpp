@@ -19,6 +19,9 @@ constexpr float kStaticMargin = 0.01f;
 // The least room a kept box must leave around its shape, so the float box test never rounds a
 // grazing ray out of a box its shape touches.
 constexpr float kKeepSlack = 0.005f;
+// Refitted in place, the moving tree loosens as its colliders wander; after this many refits per
+// leaf it is rebuilt (for soldiers moving every frame: every few seconds).
+constexpr std::size_t kRefitsPerLeafBeforeRebuild = 256;
 
 std::string Describe(ColliderId id) { return "collider " + std::to_string(id.slot) + "#" + std::to_string(id.serial); }
 
@@ -78,9 +81,11 @@ void PhysicsWorld::Optimize() {
         changes_[kStaticTree] = 0;
     }
     const auto movingLeaves = static_cast<std::size_t>(trees_[kMovingTree].leafCount());
-    if (changes_[kMovingTree] > 0 && changes_[kMovingTree] >= movingLeaves) {
+    if ((changes_[kMovingTree] > 0 && changes_[kMovingTree] >= movingLeaves) ||
+        refits_ >= kRefitsPerLeafBeforeRebuild * movingLeaves) {
         trees_[kMovingTree].Rebuild();
         changes_[kMovingTree] = 0;
+        refits_ = 0;
     }
 }
 
@@ -141,7 +146,14 @@ void PhysicsWorld::SetShape(ColliderId id, const ColliderShape& shape) {
     const Aabb& fat = tree.box(s.leaf);
     // Keep the old box while it still holds the shape and has not grown far too loose.
     if (fat.Contains(tight.Expanded(kKeepSlack)) && tight.Expanded(4 * margin).Contains(fat)) return;
-    tree.MoveLeaf(s.leaf, tight.Expanded(margin));
+    const Aabb moved = tight.Expanded(margin);
+    if (moved.Overlaps(fat)) {
+        // A step: refit in place; the tree is rebuilt after many of them (see Optimize).
+        tree.RefitLeaf(s.leaf, moved);
+        ++refits_;
+        return;
+    }
+    tree.MoveLeaf(s.leaf, moved);
     Changed(s.tree);
 }
 

@@ -54,7 +54,8 @@ struct TriggerEvent {
 //
 // Two bounding-volume trees over the colliders' boxes keep queries fast: one for static colliders,
 // rebuilt whole when they change (see Optimize), and one for the rest, where moving a collider by a
-// few centimetres usually costs only a box comparison. A static collider whose shape is changed
+// few centimetres usually costs only a box comparison, and a longer step a refit of the boxes above
+// it. A static collider whose shape is changed
 // stops being static: it moves to the other tree and takes part in trigger events as a moving one.
 //
 // Equal answers are ordered by the colliders' age (the order they were added), so every query is
@@ -124,7 +125,7 @@ public:
 
     // Rebuilds the static tree if static colliders were added, moved or removed since the last
     // time, and the moving tree once its colliders have been re-filed as many times as it has
-    // leaves. StepTriggers calls it first, so a world stepped every frame never needs to; call it
+    // leaves (a collider moving a step has its box refitted in place, which counts far less). StepTriggers calls it first, so a world stepped every frame never needs to; call it
     // after loading a map otherwise. Queries are exact either way, only slower before.
     void Optimize();
     const AabbTree& staticTree() const { return trees_[kStaticTree]; }
@@ -167,6 +168,7 @@ private:
     std::size_t count_ = 0;
     AabbTree trees_[2];
     std::size_t changes_[2] = {0, 0}; // structural changes since each tree was last rebuilt
+    std::size_t refits_ = 0;          // moving leaves refitted in place since then
     std::vector<TriggerEvent> pairs_; // in age order
 };
 

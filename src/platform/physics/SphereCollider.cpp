@@ -18,8 +18,8 @@ BodyShape SphereCollider::BodyShapeAt(Vector3 scale) const {
 
 void SphereCollider::Load(Fields& fields) {
     Collider::Load(fields);
-    fields.Get("center", center);
-    fields.GetAtLeast("radius", radius, 0);
+    fields.Get("center", center.forLoad());
+    fields.GetAtLeast("radius", radius.forLoad(), 0);
 }
 
 } // namespace platform

@@ -9,12 +9,11 @@ namespace platform {
 class SphereCollider : public Collider {
 public:
     // --- settings (data fields of the same names)
-    Vector3 center;
-    float radius = 0.5f;
+    ColliderSetting<Vector3> center{this, {}};
+    ColliderSetting<float> radius{this, 0.5f};
 
     ColliderShape ShapeAt(Vector3 position, Quaternion rotation, Vector3 scale) const override;
     BodyShape BodyShapeAt(Vector3 scale) const override;
-    ShapeSettings shapeSettings() const override { return {center, {}, radius, 0, 0}; }
     void Load(Fields& fields) override;
 };
 

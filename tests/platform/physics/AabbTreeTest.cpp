@@ -143,3 +143,32 @@ TEST(AabbTreeTest, RebuildKeepsLeavesAndTheirHandles) {
     tree.Query({{5, 5, 5}, {5.5f, 5.5f, 5.5f}}, ~std::uint64_t{0}, [&](std::uint32_t p) { found += p == 7; });
     EXPECT_EQ(found, 1);
 }
+
+// Leaves refitted in place as they wander in small steps (growing, shrinking, crossing their
+// siblings) keep every box above them right: queries still see exactly what a scan sees.
+TEST(AabbTreeTest, RefittedLeavesAnswerLikeABruteForceScan) {
+    std::mt19937 rng(77);
+    AabbTree tree;
+    std::vector<int> leafOf;
+    std::vector<Aabb> boxOf;
+    for (int i = 0; i < 120; ++i) {
+        boxOf.push_back(RandomBox(rng));
+        leafOf.push_back(tree.CreateLeaf(boxOf.back(), static_cast<std::uint32_t>(i), 1));
+    }
+    std::uniform_real_distribution<float> step(-0.6f, 0.6f), grow(0.8f, 1.25f);
+    for (int round = 0; round < 300; ++round) {
+        for (std::size_t i = 0; i < boxOf.size(); ++i) {
+            const Vector3 c = boxOf[i].center() + Vector3{step(rng), step(rng), step(rng)};
+            boxOf[i] = Aabb::FromCenterExtents(c, boxOf[i].extents() * grow(rng));
+            tree.RefitLeaf(leafOf[i], boxOf[i]);
+        }
+        if (round % 30 != 0) continue;
+        ASSERT_TRUE(tree.IsValid()) << round;
+        const Aabb query = RandomBox(rng).Expanded(8);
+        std::multiset<std::uint32_t> seen, expected;
+        tree.Query(query, 1, [&](std::uint32_t p) { seen.insert(p); });
+        for (std::size_t k = 0; k < boxOf.size(); ++k)
+            if (boxOf[k].Overlaps(query)) expected.insert(static_cast<std::uint32_t>(k));
+        EXPECT_EQ(seen, expected) << round;
+    }
+}

@@ -495,3 +495,69 @@ TEST_F(PhysicsTest, SettingsOfAStillColliderReachTheQueries) {
         EXPECT_NEAR(distance(c.from), c.expected, kTol) << c.what;
     }
 }
+
+// A collider for queries only is shot at and seen by triggers, but a falling body passes through
+// it; switched back, or once it belongs to a rigid body, it is solid again.
+TEST_F(PhysicsTest, AQueriesOnlyColliderIsNoObstacle) {
+    Floor();
+    GameObject* shelf = Object("Shelf", {0, 1, 0});
+    BoxCollider* shelfBox = Box(shelf, {4, 0.2f, 4});
+    shelfBox->SetQueriesOnly(true);
+    auto drop = [&](const char* name) {
+        GameObject* crate = Object(name, {0, 3, 0});
+        Box(crate, {0.5f, 0.5f, 0.5f});
+        Add<Rigidbody>(crate);
+        return crate;
+    };
+    GameObject* first = drop("First");
+    StepSeconds(engine, 2);
+    EXPECT_NEAR(first->transform().position().y, 0.25f, 0.05f); // on the floor, through the shelf
+    EXPECT_EQ(Below(1.5f, 1.5f), "Shelf");                       // yet the shelf is in the queries
+
+    engine.Destroy(first);
+    shelfBox->SetQueriesOnly(false);
+    GameObject* second = drop("Second");
+    StepSeconds(engine, 2);
+    EXPECT_NEAR(second->transform().position().y, 1.35f, 0.05f); // on the shelf
+
+    // Given a body of its own, the shelf's box is that body's solid whatever the setting.
+    engine.Destroy(second);
+    shelfBox->SetQueriesOnly(true);
+    Add<Rigidbody>(shelf, [](Rigidbody& b) { b.isKinematic = true; });
+    GameObject* third = drop("Third");
+    StepSeconds(engine, 2);
+    EXPECT_NEAR(third->transform().position().y, 1.35f, 0.05f);
+}
+
+// The physics re-reads only colliders that changed; a collider moved and then destroyed or
+// switched off before the step is simply left out, and one on a moved parent follows it.
+TEST_F(PhysicsTest, ChangedCollidersGoneBeforeTheStepAreLeftOut) {
+    GameObject* soldier = Object("Soldier", {0, 0, 10});
+    GameObject* head = Object("Head", {0, 1.6f, 10}, &soldier->transform());
+    Add<SphereCollider>(head, [](SphereCollider& s) { s.radius = 0.2f; });
+    GameObject* crate = Object("Crate", {3, 0, 10});
+    BoxCollider* crateBox = Box(crate, {1, 1, 1});
+    GameObject* barrel = Object("Barrel", {-3, 0, 10});
+    Box(barrel, {1, 1, 1});
+    StepFrames(engine, 1);
+
+    soldier->transform().Translate({1, 0, 0});
+    crate->transform().Translate({0, 0, 1});
+    crateBox->size = {2, 2, 2};
+    crateBox->SetEnabled(false);
+    barrel->transform().Translate({0, 0, 1});
+    engine.Destroy(barrel);
+    StepFrames(engine, 2);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(engine, {1, 1.6f, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Head");
+    EXPECT_NEAR(hit.distance, 9.8f, kTol);
+    EXPECT_FALSE(Physics::Raycast(engine, {3, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_FALSE(Physics::Raycast(engine, {-3, 0, 0}, {0, 0, 1}, hit));
+    // Back on, the crate is where and what it was made.
+    crateBox->SetEnabled(true);
+    StepFrames(engine, 1);
+    ASSERT_TRUE(Physics::Raycast(engine, {3, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 10, kTol);
+}

@@ -2,6 +2,7 @@
 
 #include "platform/kits/ragdoll/RagdollManager.h"
 #include "platform/object/Fields.h"
+#include "platform/physics/Collider.h"
 
 namespace platform {
 
@@ -23,6 +24,9 @@ void BodyCollider::Load(Fields& f) {
 
 void BodyCollider::Awake() {
     if (!ragdollManager) ragdollManager = gameObject().GetComponentInParent<RagdollManager>();
+    // A living soldier's hit boxes follow the animation and are only shot at: they need not stand
+    // in the simulation until the ragdoll gives them bodies.
+    for (Collider* c : gameObject().GetComponents<Collider>()) c->SetQueriesOnly(true);
 }
 
 const char* ToString(BodyPart part) {

@@ -14,7 +14,8 @@ enum class BodySide { Center, Left, Right };
 
 // Marks the object of one body part of a ragdoll: what part it is, how much a hit on it counts,
 // and its number in its ragdoll. The part's shape is the collider on the same object (a box,
-// sphere or capsule collider); its parent part is the nearest body collider above it.
+// sphere or capsule collider), which is for queries only (see Collider) until the ragdoll gives
+// the part a rigid body; its parent part is the nearest body collider above it.
 //
 // Data: "bodyPart" ("Head", "Chest", "Hips", "UpperArm", "LowerArm", "UpperLeg", "LowerLeg";
 // default "Chest"), "side" ("Center", "Left", "Right"), "damageMultiplier" (1), "index" (-1: the

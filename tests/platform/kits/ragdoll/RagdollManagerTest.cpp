@@ -64,6 +64,21 @@ TEST_F(RagdollManagerTest, PartsAreNumberedInHierarchyOrder) {
     EXPECT_EQ(PartNamed(body, "Hips/LeftUpperLeg")->side, BodySide::Left);
 }
 
+// A living body's parts are hit boxes for the queries only; the ray still finds them.
+TEST_F(RagdollManagerTest, PartsAreForQueriesOnly) {
+    GameObject* body = MakeBody();
+    StepFrames(engine, 1);
+    for (const Ref<BodyCollider>& part : body->GetComponent<RagdollManager>()->bodyColliders()) {
+        auto* collider = part->GetComponent<Collider>();
+        ASSERT_TRUE(collider) << part->gameObject().name();
+        EXPECT_TRUE(collider->queriesOnly()) << part->gameObject().name();
+    }
+    const Vector3 head = PartNamed(body, "Hips/Chest/Head")->transform().position();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(engine, head + Vector3{0, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Head");
+}
+
 TEST_F(RagdollManagerTest, GivenIndicesAreKeptAndRepeatsRenumbered) {
     nlohmann::json body = {{"name", "Model"},
                            {"components", {{{"type", "RagdollManager"}}}},
