@@ -1254,7 +1254,9 @@ def soldier_template(kind):
     model = {
         "name": "Model",
         "components": [
-            {"type": "RagdollManager", "totalMass": round(75 * w * h, 1)},
+            # Head and shins ride on the chest and thighs once it falls: eight bodies instead of
+            # eleven, with a stiff neck and knees that do not show in a fall.
+            {"type": "RagdollManager", "totalMass": round(75 * w * h, 1), "mergedParts": ["Head", "LowerLeg"]},
             *sound_source(),
             {"type": "AIPlayer", "AI_Player": "", "_grenadeHitbox": "Model/Hips/Chest", "usedWeaponName": s["weapon"],
              "_hurtClip": "Sounds/Enemy_Hurt", "_deathClip": "Sounds/Enemy_Death"},

@@ -2,6 +2,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -106,6 +107,7 @@ struct DynamicsWorld::Impl {
         float mass = 0;
         bool isKinematic = false;
         bool useGravity = true;
+        bool frozen = false; // asleep with its joints out of the world (see Freeze)
         void* user = nullptr;
     };
     struct Joint {
@@ -115,6 +117,20 @@ struct DynamicsWorld::Impl {
         std::unique_ptr<btTypedConstraint> constraint;
     };
 
+    // Pairs of bodies whose contact groups keep them apart never reach the narrow phase. A
+    // body's group is its user index 2 (Bullet starts it at -1, which counts as none).
+    struct GroupFilter : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+            if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+                !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+                return false;
+            const int ga = static_cast<const btCollisionObject*>(a->m_clientObject)->getUserIndex2();
+            const int gb = static_cast<const btCollisionObject*>(b->m_clientObject)->getUserIndex2();
+            return ga <= 0 || gb <= 0 || ga == gb;
+        }
+    };
+
+    GroupFilter groupFilter;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
@@ -126,10 +142,13 @@ struct DynamicsWorld::Impl {
     std::vector<Joint> joints;
     std::vector<std::uint32_t> freeJoints;
     std::uint32_t nextSerial = 1;
+    std::uint32_t nextContactGroup = 1;
+    std::vector<std::uint32_t> frozen; // slots of the frozen bodies
     std::size_t bodyCount = 0;
 
     Impl() {
         world.setGravity({0, -9.81f, 0});
+        world.getPairCache()->setOverlapFilterCallback(&groupFilter);
         // Clip boxes (which carry face data) against triangles with separating axes: a box lands
         // flat on a mesh with all its contacts at once instead of rocking onto them one by one.
         world.getDispatchInfo().m_enableSatConvex = true;
@@ -141,9 +160,46 @@ struct DynamicsWorld::Impl {
     ~Impl() {
         // The world unhooks its objects when destroyed, so they must leave it first.
         for (Joint& j : joints)
-            if (j.constraint) world.removeConstraint(j.constraint.get());
+            if (j.constraint && InWorld(j)) world.removeConstraint(j.constraint.get());
         for (Body& b : bodies)
             if (b.body) world.removeRigidBody(b.body.get());
+    }
+
+    static constexpr int kJointOut = 1; // a joint's user id while it is out of the world (Freeze)
+    static bool InWorld(const Joint& j) { return j.constraint->getUserConstraintId() != kJointOut; }
+    bool Frozen(BodyId id) const { return Contains(id) && bodies[id.slot].frozen; }
+
+    // The bodies joined to `start`, directly or through others, `start` first.
+    std::vector<std::uint32_t> JoinedGroup(std::uint32_t start) const {
+        std::vector<std::uint32_t> group{start};
+        for (std::size_t i = 0; i < group.size(); ++i) {
+            for (const Joint& j : joints) {
+                if (j.serial == 0) continue;
+                const BodyId self{group[i], bodies[group[i]].serial};
+                const BodyId other = j.a == self ? j.b : j.b == self ? j.a : BodyId{};
+                if (!Contains(other)) continue;
+                if (std::find(group.begin(), group.end(), other.slot) == group.end()) group.push_back(other.slot);
+            }
+        }
+        return group;
+    }
+
+    // A frozen body and all joined to it come back into the simulation, awake, joints and all.
+    void Thaw(Body& b) {
+        if (!b.frozen) return;
+        const std::vector<std::uint32_t> group = JoinedGroup(static_cast<std::uint32_t>(&b - bodies.data()));
+        for (const std::uint32_t slot : group) {
+            Body& member = bodies[slot];
+            if (!member.frozen) continue;
+            member.frozen = false;
+            member.body->activate(true);
+            std::erase(frozen, slot);
+        }
+        for (Joint& j : joints) {
+            if (j.serial == 0 || InWorld(j) || Frozen(j.a) || Frozen(j.b)) continue;
+            world.addConstraint(j.constraint.get(), true);
+            j.constraint->setUserConstraintId(0);
+        }
     }
 
     bool Contains(BodyId id) const {
@@ -213,9 +269,18 @@ struct DynamicsWorld::Impl {
 
     // Re-enters a body after its kind changed, so the broadphase files it anew.
     void Rekind(Body& b) {
+        Thaw(b);
         world.removeRigidBody(b.body.get());
         ApplyKind(b, world.getGravity());
         world.addRigidBody(b.body.get());
+    }
+
+    // Whether a push or a wake-up may reach the body; it thaws a frozen one.
+    bool Movable(Body& b) {
+        if (b.body->isStaticOrKinematicObject()) return false;
+        Thaw(b);
+        b.body->activate(true);
+        return true;
     }
 };
 
@@ -232,7 +297,15 @@ Vector3 DynamicsWorld::gravity() const { return FromBt(impl_->world.getGravity()
 void DynamicsWorld::Step(float dt) {
     if (!(dt > 0) || !std::isfinite(dt)) return;
     impl_->world.stepSimulation(dt, 0);
+    // A frozen body that something ran into woke up: its joints come back with it.
+    for (std::size_t i = impl_->frozen.size(); i-- > 0;) {
+        if (i >= impl_->frozen.size()) continue; // a thaw took several
+        Impl::Body& b = impl_->bodies[impl_->frozen[i]];
+        if (b.body->isActive()) impl_->Thaw(b);
+    }
 }
+
+std::uint32_t DynamicsWorld::NewContactGroup() { return impl_->nextContactGroup++; }
 
 BodyId DynamicsWorld::AddBody(const BodyDesc& desc) {
     const char* op = "AddBody";
@@ -252,6 +325,7 @@ BodyId DynamicsWorld::AddBody(const BodyDesc& desc) {
     info.m_restitution = desc.restitution;
     b.body = std::make_unique<btRigidBody>(info);
     b.body->setDamping(desc.linearDamping, desc.angularDamping);
+    b.body->setUserIndex2(static_cast<int>(desc.contactGroup));
     if (!desc.collides)
         b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     Impl::ApplyKind(b, impl_->world.getGravity());
@@ -308,6 +382,7 @@ bool DynamicsWorld::RemoveBody(BodyId id) {
     }
     Impl::Body& b = impl_->bodies[id.slot];
     impl_->world.removeRigidBody(b.body.get());
+    std::erase(impl_->frozen, id.slot);
     b = Impl::Body{};
     impl_->freeBodies.push_back(id.slot);
     --impl_->bodyCount;
@@ -320,7 +395,7 @@ std::size_t DynamicsWorld::bodyCount() const { return impl_->bodyCount; }
 std::size_t DynamicsWorld::awakeBodyCount() const {
     std::size_t n = 0;
     for (const Impl::Body& b : impl_->bodies)
-        if (b.body && !b.body->isStaticObject() && b.body->isActive()) ++n;
+        if (b.body && !b.frozen && !b.body->isStaticObject() && b.body->isActive()) ++n;
     return n;
 }
 
@@ -345,7 +420,7 @@ void DynamicsWorld::SetPose(BodyId id, Vector3 position, Quaternion rotation) {
     b.body->setInterpolationWorldTransform(frame);
     b.motion->setWorldTransform(frame);
     impl_->world.updateSingleAabb(b.body.get());
-    if (!b.body->isStaticObject()) b.body->activate(true);
+    if (!b.body->isStaticObject() && !b.frozen) b.body->activate(true); // frozen, it stays where it was put
 }
 
 void DynamicsWorld::SetPosition(BodyId id, Vector3 position) { SetPose(id, position, GetRotation(id)); }
@@ -362,8 +437,7 @@ Vector3 DynamicsWorld::GetVelocity(BodyId id) const {
 void DynamicsWorld::SetVelocity(BodyId id, Vector3 velocity) {
     Impl::Body& b = impl_->Get(id, "SetVelocity");
     if (!Finite(velocity)) Fail("SetVelocity", "velocity is not finite");
-    if (b.body->isStaticOrKinematicObject()) return;
-    b.body->activate(true);
+    if (!impl_->Movable(b)) return;
     b.body->setLinearVelocity(ToBt(velocity));
 }
 
@@ -374,32 +448,28 @@ Vector3 DynamicsWorld::GetAngularVelocity(BodyId id) const {
 void DynamicsWorld::SetAngularVelocity(BodyId id, Vector3 angularVelocity) {
     Impl::Body& b = impl_->Get(id, "SetAngularVelocity");
     if (!Finite(angularVelocity)) Fail("SetAngularVelocity", "angular velocity is not finite");
-    if (b.body->isStaticOrKinematicObject()) return;
-    b.body->activate(true);
+    if (!impl_->Movable(b)) return;
     b.body->setAngularVelocity(ToBt(angularVelocity));
 }
 
 void DynamicsWorld::ApplyImpulse(BodyId id, Vector3 impulse) {
     Impl::Body& b = impl_->Get(id, "ApplyImpulse");
     if (!Finite(impulse)) Fail("ApplyImpulse", "impulse is not finite");
-    if (b.body->isStaticOrKinematicObject()) return;
-    b.body->activate(true);
+    if (!impl_->Movable(b)) return;
     b.body->applyCentralImpulse(ToBt(impulse));
 }
 
 void DynamicsWorld::ApplyImpulse(BodyId id, Vector3 impulse, Vector3 worldPoint) {
     Impl::Body& b = impl_->Get(id, "ApplyImpulse");
     if (!Finite(impulse) || !Finite(worldPoint)) Fail("ApplyImpulse", "impulse or point is not finite");
-    if (b.body->isStaticOrKinematicObject()) return;
-    b.body->activate(true);
+    if (!impl_->Movable(b)) return;
     b.body->applyImpulse(ToBt(impulse), ToBt(worldPoint) - b.body->getCenterOfMassPosition());
 }
 
 void DynamicsWorld::AddForce(BodyId id, Vector3 force, ForceMode mode) {
     Impl::Body& b = impl_->Get(id, "AddForce");
     if (!Finite(force)) Fail("AddForce", "force is not finite");
-    if (b.body->isStaticOrKinematicObject()) return;
-    b.body->activate(true);
+    if (!impl_->Movable(b)) return;
     switch (mode) {
     case ForceMode::Force:
         b.body->applyCentralForce(ToBt(force));
@@ -419,8 +489,7 @@ void DynamicsWorld::AddForce(BodyId id, Vector3 force, ForceMode mode) {
 void DynamicsWorld::AddForceAtPosition(BodyId id, Vector3 force, Vector3 worldPoint, ForceMode mode) {
     Impl::Body& b = impl_->Get(id, "AddForceAtPosition");
     if (!Finite(force) || !Finite(worldPoint)) Fail("AddForceAtPosition", "force or point is not finite");
-    if (b.body->isStaticOrKinematicObject()) return;
-    b.body->activate(true);
+    if (!impl_->Movable(b)) return;
     const btVector3 arm = ToBt(worldPoint) - b.body->getCenterOfMassPosition();
     switch (mode) {
     case ForceMode::Force:
@@ -445,12 +514,15 @@ void DynamicsWorld::SetDamping(BodyId id, float linear, float angular) {
 }
 
 bool DynamicsWorld::IsSleeping(BodyId id) const {
-    return impl_->Get(id, "IsSleeping").body->getActivationState() == ISLAND_SLEEPING;
+    const Impl::Body& b = impl_->Get(id, "IsSleeping");
+    return b.frozen || b.body->getActivationState() == ISLAND_SLEEPING;
 }
 
 void DynamicsWorld::WakeUp(BodyId id) {
     Impl::Body& b = impl_->Get(id, "WakeUp");
-    if (!b.body->isStaticObject()) b.body->activate(true);
+    if (b.body->isStaticObject()) return;
+    impl_->Thaw(b);
+    b.body->activate(true);
 }
 
 void DynamicsWorld::Sleep(BodyId id) {
@@ -459,6 +531,41 @@ void DynamicsWorld::Sleep(BodyId id) {
     b.body->setLinearVelocity({0, 0, 0});
     b.body->setAngularVelocity({0, 0, 0});
     b.body->setActivationState(ISLAND_SLEEPING);
+}
+
+void DynamicsWorld::Freeze(BodyId id) {
+    Impl::Body& start = impl_->Get(id, "Freeze");
+    if (start.frozen || start.body->isStaticOrKinematicObject()) return;
+    const std::vector<std::uint32_t> group = impl_->JoinedGroup(id.slot);
+    for (Impl::Joint& j : impl_->joints) {
+        if (j.serial == 0 || !impl_->InWorld(j)) continue;
+        const bool touches = std::any_of(group.begin(), group.end(),
+                                         [&](std::uint32_t slot) { return j.a.slot == slot || j.b.slot == slot; });
+        if (!touches) continue;
+        impl_->world.removeConstraint(j.constraint.get());
+        j.constraint->setUserConstraintId(Impl::kJointOut);
+    }
+    for (const std::uint32_t slot : group) {
+        Impl::Body& b = impl_->bodies[slot];
+        if (b.frozen || b.body->isStaticOrKinematicObject()) continue;
+        b.body->setLinearVelocity({0, 0, 0});
+        b.body->setAngularVelocity({0, 0, 0});
+        b.body->clearForces();
+        b.body->setActivationState(ISLAND_SLEEPING);
+        b.frozen = true;
+        impl_->frozen.push_back(slot);
+    }
+}
+
+bool DynamicsWorld::IsFrozen(BodyId id) const { return impl_->Get(id, "IsFrozen").frozen; }
+
+void DynamicsWorld::SetContactGroup(BodyId id, std::uint32_t group) {
+    Impl::Body& b = impl_->Get(id, "SetContactGroup");
+    if (b.body->getUserIndex2() == static_cast<int>(group)) return;
+    b.body->setUserIndex2(static_cast<int>(group));
+    // Entered anew, so that the pairs it already has are filtered again.
+    impl_->world.removeRigidBody(b.body.get());
+    impl_->world.addRigidBody(b.body.get());
 }
 
 float DynamicsWorld::GetMass(BodyId id) const { return impl_->Get(id, "GetMass").mass; }
@@ -503,6 +610,8 @@ JointId DynamicsWorld::AddJoint(BodyId bodyA, BodyId bodyB, Vector3 pivotWorld, 
     Impl::Body& a = impl_->Get(bodyA, op);
     Impl::Body* b = bodyB.isNull() ? nullptr : &impl_->Get(bodyB, op);
     if (b == &a) Fail(op, "a body cannot be joined to itself");
+    impl_->Thaw(a);
+    if (b) impl_->Thaw(*b);
     if (!Finite(pivotWorld)) Fail(op, "pivot is not a finite point");
     const Vector3 axisUnit = limits.axis.normalized();
     if (!Finite(limits.axis) || axisUnit.sqrMagnitude() == 0) Fail(op, "joint axis has no direction");
@@ -537,6 +646,7 @@ JointId DynamicsWorld::AddJoint(BodyId bodyA, BodyId bodyB, Vector3 pivotWorld, 
         hinge->setLimit(limits.low * kRad, limits.high * kRad);
         constraint = std::move(hinge);
     }
+    if (limits.solverIterations > 0) constraint->setOverrideNumSolverIterations(limits.solverIterations);
     impl_->world.addConstraint(constraint.get(), true);
     constexpr float kJoinedLinearSleep = 0.8f;  // m/s, as for every body
     constexpr float kJoinedAngularSleep = 2.0f; // rad/s (see AddJoint in the header)
@@ -564,7 +674,7 @@ JointId DynamicsWorld::AddJoint(BodyId bodyA, BodyId bodyB, Vector3 pivotWorld, 
 bool DynamicsWorld::RemoveJoint(JointId id) {
     if (!impl_->Contains(id)) return false;
     Impl::Joint& j = impl_->joints[id.slot];
-    impl_->world.removeConstraint(j.constraint.get());
+    if (Impl::InWorld(j)) impl_->world.removeConstraint(j.constraint.get());
     for (const BodyId body : {j.a, j.b})
         if (impl_->Contains(body)) impl_->bodies[body.slot].body->activate(true);
     j = Impl::Joint{};

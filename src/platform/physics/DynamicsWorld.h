@@ -44,6 +44,10 @@ struct BodyDesc {
     float angularDamping = 0.05f;
     float friction = 0.5f;
     float restitution = 0;
+    // Bodies of two different non-zero contact groups never touch (0: touches every group). A
+    // ragdoll takes one group for all its parts: corpses lie through each other instead of
+    // piling up in heaps of contacts, while a ragdoll's own limbs still meet.
+    std::uint32_t contactGroup = 0;
     void* user = nullptr; // the owner's pointer; the world never touches it
 };
 
@@ -60,6 +64,9 @@ struct JointLimits {
     float twist = 20;      // cone-twist: half-angle of turning about `axis`
     float low = -90;       // hinge: least angle
     float high = 90;       // hinge: greatest angle
+    // Rounds of the solver spent on the joint a step, at most the world's 10 (0: all of them).
+    // A ragdoll's joints need few: a limb a little off its limit for a frame does not show.
+    int solverIterations = 0;
 };
 
 // Rigid bodies, moved by a physics engine: gravity, contacts with each other and with static
@@ -82,6 +89,8 @@ public:
     // Advances the simulation by exactly dt seconds in one step (no sub-steps, no interpolation).
     // dt <= 0 does nothing.
     void Step(float dt);
+    // A contact group no body of this world has had yet (see BodyDesc::contactGroup).
+    std::uint32_t NewContactGroup();
 
     // Bodies
     BodyId AddBody(const BodyDesc& desc);
@@ -122,6 +131,13 @@ public:
     // Stops a dynamic body and leaves it out of the simulation until something touches or pushes
     // it (as if it had come to rest); nothing for static and kinematic bodies.
     void Sleep(BodyId id);
+    // Takes a dynamic body and every body joined to it, directly or through others, out of the
+    // simulation (a settled corpse): they sleep and their joints leave the world, so they cost
+    // next to nothing a step. A body running into one of them, or a velocity, force, impulse or
+    // WakeUp on one, brings them all back, joints and all; a pose set meanwhile is kept.
+    void Freeze(BodyId id);
+    bool IsFrozen(BodyId id) const;
+    void SetContactGroup(BodyId id, std::uint32_t group);
 
     // Kind of body
     float GetMass(BodyId id) const;

@@ -83,6 +83,7 @@ void Rigidbody::Push() {
         desc.rotation = transform().rotation();
         desc.linearDamping = wantedDrag;
         desc.angularDamping = wantedAngularDrag;
+        desc.contactGroup = contactGroup;
         desc.user = this;
         try {
             body_ = world.AddBody(desc);
@@ -98,6 +99,7 @@ void Rigidbody::Push() {
         bodyAngularDrag_ = wantedAngularDrag;
         bodyUseGravity_ = useGravity;
         bodyKinematic_ = isKinematic;
+        bodyContactGroup_ = contactGroup;
         writtenVersion_ = transform().version();
         if (!isKinematic) {
             world.SetVelocity(body_, keptVelocity_);
@@ -117,6 +119,10 @@ void Rigidbody::Push() {
     if (useGravity != bodyUseGravity_) {
         world.SetUseGravity(body_, useGravity);
         bodyUseGravity_ = useGravity;
+    }
+    if (contactGroup != bodyContactGroup_) {
+        world.SetContactGroup(body_, contactGroup);
+        bodyContactGroup_ = contactGroup;
     }
     if (isKinematic != bodyKinematic_) {
         world.SetKinematic(body_, isKinematic);
@@ -184,6 +190,12 @@ void Rigidbody::MoveTransformToBody(float positionTolerance, float angleToleranc
 void Rigidbody::Sleep() {
     if (body_) physics_->dynamics().Sleep(body_);
 }
+
+void Rigidbody::Freeze() {
+    if (body_) physics_->dynamics().Freeze(body_);
+}
+
+bool Rigidbody::IsFrozen() const { return body_ && physics_->dynamics().IsFrozen(body_); }
 
 Vector3 Rigidbody::position() const { return body_ ? physics_->dynamics().GetPosition(body_) : transform().position(); }
 

@@ -35,6 +35,8 @@ public:
     float angularDrag = 0.05f; // the same for spin
     bool useGravity = true;
     bool isKinematic = false;
+    // Bodies of two different non-zero groups never touch (see DynamicsWorld::NewContactGroup).
+    std::uint32_t contactGroup = 0;
 
     // --- motion
     Vector3 velocity() const;
@@ -49,6 +51,10 @@ public:
     void WakeUp();
     // Stops the body and lets it sleep until something touches or pushes it.
     void Sleep();
+    // Takes the body and the bodies joined to it out of the simulation until a push, a velocity
+    // or WakeUp on one of them (see DynamicsWorld::Freeze). It reads as sleeping meanwhile.
+    void Freeze();
+    bool IsFrozen() const;
     // The body's pose, which the transform shows after each physics step.
     Vector3 position() const;
     Quaternion rotation() const;
@@ -86,6 +92,7 @@ private:
     float bodyAngularDrag_ = -1;
     bool bodyUseGravity_ = true;
     bool bodyKinematic_ = false;
+    std::uint32_t bodyContactGroup_ = 0;
 };
 
 } // namespace platform

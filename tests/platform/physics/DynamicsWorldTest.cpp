@@ -367,3 +367,85 @@ TEST(DynamicsWorldTest, BadCallsAreNamed) {
                   " does not exist (removed?)");
     EXPECT_EQ(world.bodyCount(), 0u);
 }
+
+TEST(DynamicsWorldTest, BodiesOfDifferentContactGroupsPassThroughEachOther) {
+    // A box dropped onto a box resting on the ground, in each pairing of groups: it lands on the
+    // lower one unless the two are in different non-zero groups.
+    struct Case {
+        std::uint32_t lower, upper;
+        bool lands;
+    };
+    for (const Case c : {Case{0, 0, true}, Case{0, 5, true}, Case{5, 5, true}, Case{5, 6, false}}) {
+        DynamicsWorld world;
+        world.AddStaticBox({0, -0.5f, 0}, Quaternion::identity(), {5, 0.5f, 5});
+        BodyDesc lower = Falling(BodyShape::Box({0.5f, 0.5f, 0.5f}), {0, 0.5f, 0});
+        lower.contactGroup = c.lower;
+        BodyDesc upper = Falling(BodyShape::Box({0.5f, 0.5f, 0.5f}), {0, 2, 0});
+        upper.contactGroup = c.upper;
+        world.AddBody(lower);
+        const BodyId top = world.AddBody(upper);
+        RunFor(world, 2);
+        const std::string where = std::to_string(c.lower) + "/" + std::to_string(c.upper);
+        // Landed, it rests on the lower box (1.5 m); passed through, it lies on the ground in it.
+        EXPECT_NEAR(world.GetPosition(top).y, c.lands ? 1.5f : 0.5f, 0.05f) << where;
+    }
+    // A group set later applies to the pairs the body already has.
+    DynamicsWorld world;
+    const BodyId a = world.AddBody(Floating(BodyShape::Sphere(0.5f), {0, 0, 0}));
+    const BodyId b = world.AddBody(Floating(BodyShape::Sphere(0.5f), {0.9f, 0, 0}));
+    world.SetContactGroup(a, world.NewContactGroup());
+    world.SetContactGroup(b, world.NewContactGroup());
+    RunFor(world, 0.5f);
+    EXPECT_EQ(world.GetPosition(a), Vector3(0, 0, 0)) << "overlapping, yet they pushed each other";
+}
+
+TEST(DynamicsWorldTest, AFrozenChainLeavesTheSimulationUntilPushed) {
+    DynamicsWorld world;
+    // Three boxes floating in a row, joined end to end, and one on its own.
+    std::vector<BodyId> chain;
+    for (int i = 0; i < 3; ++i)
+        chain.push_back(world.AddBody(Floating(BodyShape::Box({0.25f, 0.1f, 0.1f}), {0.5f * static_cast<float>(i), 1, 0})));
+    const BodyId alone = world.AddBody(Floating(BodyShape::Box({0.1f, 0.1f, 0.1f}), {0, 1, 2}));
+    world.AddJoint(chain[0], chain[1], {0.25f, 1, 0}, JointKind::ConeTwist);
+    world.AddJoint(chain[1], chain[2], {0.75f, 1, 0}, JointKind::ConeTwist);
+    world.SetVelocity(chain[2], {0, 0, 1});
+    world.SetVelocity(alone, {0, 0, 1});
+    world.Step(kDt);
+
+    world.Freeze(chain[1]); // takes the whole chain, not the lone box
+    for (const BodyId id : chain) {
+        EXPECT_TRUE(world.IsFrozen(id));
+        EXPECT_TRUE(world.IsSleeping(id));
+        EXPECT_EQ(world.GetVelocity(id), Vector3(0, 0, 0));
+    }
+    EXPECT_FALSE(world.IsFrozen(alone));
+    EXPECT_EQ(world.awakeBodyCount(), 1u);
+    EXPECT_EQ(world.jointCount(), 2u);
+    std::vector<Vector3> rest;
+    for (const BodyId id : chain) rest.push_back(world.GetPosition(id));
+    RunFor(world, 1);
+    for (std::size_t i = 0; i < chain.size(); ++i) EXPECT_EQ(world.GetPosition(chain[i]), rest[i]);
+
+    // A pull on one end brings the chain back, joined: the far end follows.
+    world.ApplyImpulse(chain[0], {-3, 0, 0});
+    for (const BodyId id : chain) EXPECT_FALSE(world.IsFrozen(id));
+    RunFor(world, 0.5f);
+    EXPECT_LT(world.GetPosition(chain[2]).x, rest[2].x - 0.2f) << "the joints did not come back";
+
+    // Something running into a frozen body wakes the chain too.
+    world.Freeze(chain[0]);
+    const Vector3 middle = world.GetPosition(chain[1]);
+    BodyDesc ball = Falling(BodyShape::Sphere(0.1f), middle + Vector3{0, 1, 0}, 5);
+    const BodyId dropped = world.AddBody(ball);
+    RunFor(world, 1);
+    EXPECT_FALSE(world.IsFrozen(chain[2]));
+    EXPECT_LT(world.GetPosition(chain[1]).y, middle.y - 0.05f) << "the ball did not push the chain";
+    EXPECT_TRUE(world.Contains(dropped));
+
+    // A frozen body is removed as any other, with its joints.
+    world.Freeze(chain[0]);
+    EXPECT_TRUE(world.RemoveBody(chain[2]));
+    EXPECT_EQ(world.jointCount(), 1u);
+    RunFor(world, 0.2f);
+    EXPECT_FALSE(world.Contains(chain[2]));
+}

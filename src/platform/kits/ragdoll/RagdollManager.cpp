@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <set>
+#include <string>
 
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
@@ -38,6 +40,13 @@ float MassShare(BodyPart part) {
     return 1.0f / 14;
 }
 
+std::optional<BodyPart> ParseBodyPart(const std::string& name) {
+    for (const BodyPart part : {BodyPart::Head, BodyPart::Chest, BodyPart::Hips, BodyPart::UpperArm,
+                                BodyPart::LowerArm, BodyPart::UpperLeg, BodyPart::LowerLeg})
+        if (name == ToString(part)) return part;
+    return std::nullopt;
+}
+
 } // namespace
 
 void RagdollManager::Load(Fields& f) {
@@ -47,6 +56,19 @@ void RagdollManager::Load(Fields& f) {
     f.GetAbove("totalMass", totalMass, 0);
     f.Get("drag", drag);
     f.Get("angularDrag", angularDrag);
+    std::vector<std::string> merged;
+    if (f.Get("mergedParts", merged)) {
+        mergedParts.clear();
+        for (const std::string& name : merged) {
+            const auto kind = ParseBodyPart(name);
+            if (!kind) f.Fail("mergedParts", "unknown body part \"" + name + "\"");
+            mergedParts.push_back(*kind);
+        }
+    }
+    f.GetAtLeast("jointIterations", jointIterations, 0);
+    f.GetAtLeast("settleTime", settleTime, 0);
+    f.Get("freezeWhenSettled", freezeWhenSettled);
+    f.Get("touchesOtherRagdolls", touchesOtherRagdolls);
 }
 
 void RagdollManager::Awake() { CollectParts(); }
@@ -97,6 +119,17 @@ BodyCollider* RagdollManager::ParentPart(const BodyCollider& part) const {
 
 float RagdollManager::MassOf(const BodyCollider& part) const {
     return part.mass > 0 ? part.mass : totalMass * MassShare(part.bodyPart);
+}
+
+bool RagdollManager::Rides(const BodyCollider& part) const {
+    return std::find(mergedParts.begin(), mergedParts.end(), part.bodyPart) != mergedParts.end() &&
+           ParentPart(part) != nullptr;
+}
+
+BodyCollider* RagdollManager::Carrier(BodyCollider& part) const {
+    BodyCollider* p = &part;
+    while (p && Rides(*p)) p = ParentPart(*p);
+    return p;
 }
 
 // --- hit reactions
@@ -221,7 +254,9 @@ void RagdollManager::StartRagdoll(const std::vector<int>& parts, Vector3 force, 
     std::stable_sort(order.begin(), order.end(), [&](auto* a, auto* b) { return depth(a) < depth(b); });
 
     DynamicsWorld& dynamics = engine().Get<Physics>().dynamics();
+    const std::uint32_t group = touchesOtherRagdolls ? 0 : dynamics.NewContactGroup();
     for (BodyCollider* part : order) {
+        if (Rides(*part)) continue;
         GameObject& go = part->gameObject();
         if (!go.GetComponent<Collider>()) {
             Log::Error("RagdollManager " + gameObject().path() + ": body part \"" + go.path() +
@@ -234,22 +269,33 @@ void RagdollManager::StartRagdoll(const std::vector<int>& parts, Vector3 force, 
             made->mass = MassOf(*part);
             made->drag = drag;
             made->angularDrag = angularDrag;
+            made->contactGroup = group;
             body = static_cast<Rigidbody*>(go.AddComponent(std::move(made)));
         }
+        body->contactGroup = group;
         body->isKinematic = false;
         body->useGravity = true;
         body->SetEnabled(true);
         bodies_.emplace_back(body);
     }
+    // A merged part's mass goes to the body it rides on.
     for (BodyCollider* part : order) {
+        if (!Rides(*part)) continue;
+        BodyCollider* carrier = Carrier(*part);
+        if (Rigidbody* body = carrier ? carrier->GetComponent<Rigidbody>() : nullptr) body->mass += MassOf(*part);
+    }
+    for (BodyCollider* part : order) {
+        if (Rides(*part)) continue;
         Rigidbody* body = part->GetComponent<Rigidbody>();
-        BodyCollider* parent = ParentPart(*part);
+        BodyCollider* above = ParentPart(*part);
+        BodyCollider* parent = above ? Carrier(*above) : nullptr;
         Rigidbody* parentBody = parent ? parent->GetComponent<Rigidbody>() : nullptr;
         if (!body || !parentBody || !body->bodyId() || !parentBody->bodyId()) continue;
         const JointKind kind = (part->bodyPart == BodyPart::LowerArm || part->bodyPart == BodyPart::LowerLeg)
                                    ? JointKind::Hinge
                                    : JointKind::ConeTwist;
         JointLimits limits;
+        limits.solverIterations = jointIterations;
         const Vector3 limb = (part->transform().position() - parent->transform().position()).normalized();
         if (kind == JointKind::Hinge) {
             limits.axis = part->transform().right();
@@ -270,7 +316,8 @@ void RagdollManager::StartRagdoll(const std::vector<int>& parts, Vector3 force, 
     }
     for (int index : parts) {
         BodyCollider* part = GetBodyCollider(index);
-        Rigidbody* body = part ? part->GetComponent<Rigidbody>() : nullptr;
+        BodyCollider* carrier = part ? Carrier(*part) : nullptr;
+        Rigidbody* body = carrier ? carrier->GetComponent<Rigidbody>() : nullptr;
         if (body) body->AddForce(force, ForceMode::Impulse);
     }
     StartCoroutine(FollowBodies());
@@ -291,13 +338,13 @@ Routine RagdollManager::FollowBodies() {
 }
 
 void RagdollManager::SettleIfStill() {
-    constexpr float kStillFor = 1;          // seconds
-    constexpr float kStillDistance = 0.01f; // metres a part may drift in that time
+    constexpr float kStillDistance = 0.01f; // metres a part may drift in settleTime
     constexpr float kStillAngle = 2;        // degrees
     const bool awake =
         std::any_of(bodies_.begin(), bodies_.end(), [](const Ref<Rigidbody>& b) { return b && !b->IsSleeping(); });
     if (!awake) {
         rest_.clear();
+        if (freezeWhenSettled) Freeze();
         return;
     }
     auto pose = [](const Ref<Rigidbody>& b) {
@@ -309,7 +356,7 @@ void RagdollManager::SettleIfStill() {
         return;
     }
     restElapsed_ += engine().time().deltaTime;
-    if (restElapsed_ < kStillFor) return;
+    if (restElapsed_ < settleTime) return;
     bool still = true;
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         const Rest now = pose(bodies_[i]);
@@ -324,6 +371,13 @@ void RagdollManager::SettleIfStill() {
         if (Rigidbody* body = b.get()) body->Sleep();
     }
     rest_.clear();
+    if (freezeWhenSettled) Freeze();
+}
+
+void RagdollManager::Freeze() {
+    for (const Ref<Rigidbody>& b : bodies_) {
+        if (Rigidbody* body = b.get(); body && !body->IsFrozen()) body->Freeze();
+    }
 }
 
 } // namespace platform

@@ -23,15 +23,21 @@ class Rigidbody;
 //
 // Data: "hitReactionTime" (0.3 s), "hitReactionAngle" (degrees of swing per unit of force, 12),
 // "maxHitReactionAngle" (35), "totalMass" (kg shared by the parts without a mass of their own, 70),
-// "drag" (0.05) and "angularDrag" (0.3) of the parts' rigid bodies.
+// "drag" (0.05) and "angularDrag" (0.3) of the parts' rigid bodies, "mergedParts" (kinds of part
+// that get no rigid body of their own but ride on their parent part's, e.g. ["Head", "LowerLeg"]:
+// fewer bodies to simulate where a stiff neck or knee does not show; none by default),
+// "jointIterations" (rounds of the physics solver its joints get a step, 4; 0: as many as the
+// contacts), "settleTime" (seconds a body must lie still to settle, 0.5), "freezeWhenSettled" (true: a settled
+// body leaves the simulation altogether) and "touchesOtherRagdolls" (false: bodies lie through
+// other bodies instead of piling up on them).
 //
 // The full ragdoll: each part with a collider gets a Rigidbody (its own, if it already has one),
 // joined to its parent part's by a joint of the physics (hinges at elbows and knees, cone-twist
-// joints elsewhere). The solid colliders of the rest of the soldier (a capsule round its root) are
+// joints elsewhere); a merged part's mass goes to the body it rides on. The solid colliders of the rest of the soldier (a capsule round its root) are
 // switched off so that the body does not catch on them. The parts stay in their hierarchy, so the
-// game still finds the soldier from a hit part. A body that has lain still for a second (no part
-// moved a centimetre or turned two degrees) is put to sleep: lying on its own limbs it would
-// otherwise tremble under the physics for good. A hit wakes it.
+// game still finds the soldier from a hit part. A body that has lain still for settleTime (no part
+// moved a centimetre or turned two degrees) is put to sleep, and frozen: lying on its own limbs it
+// would otherwise tremble under the physics for good. A push on one of its parts wakes it.
 class RagdollManager : public Component {
 public:
     // --- data
@@ -41,6 +47,11 @@ public:
     float totalMass = 70;
     float drag = 0.05f;       // of each part's rigid body
     float angularDrag = 0.3f; // of each part's rigid body
+    std::vector<BodyPart> mergedParts;
+    int jointIterations = 4;
+    float settleTime = 0.5f;
+    bool freezeWhenSettled = true;
+    bool touchesOtherRagdolls = false;
 
     // --- parts
     // The body colliders by index (holes are nullptr), known from Awake.
@@ -85,6 +96,10 @@ private:
     void RemoveApplied();
     float Profile(float elapsed) const;
     float MassOf(const BodyCollider& part) const;
+    // Whether the part rides on its parent part's body instead of having one.
+    bool Rides(const BodyCollider& part) const;
+    // The part whose body carries `part`: itself, or the nearest part above that does not ride.
+    BodyCollider* Carrier(BodyCollider& part) const;
     Routine FollowBodies();
 
     std::vector<Ref<BodyCollider>> parts_;
@@ -101,6 +116,7 @@ private:
     std::vector<Rest> rest_;
     float restElapsed_ = 0;
     void SettleIfStill();
+    void Freeze();
 };
 
 } // namespace platform

@@ -266,3 +266,87 @@ TEST_F(RagdollFallTest, ForceGoesToTheGivenParts) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RagdollFallTest, MergedPartsRideOnTheirParentsBody) {
+    // A second body beside the first whose head and shins ride on its chest and thighs.
+    nlohmann::json model = kittest::Body();
+    model["components"][0]["mergedParts"] = {"Head", "LowerLeg"};
+    GameObject* merged = MakeBody({{"name", "Merged"}, {"position", {3, 0, 0}}, {"children", {model}}});
+    auto* ragdoll2 = merged->GetComponentInChildren<RagdollManager>();
+    GameObject* head2 = &merged->transform().Find("Model/Hips/Chest/Head")->gameObject();
+    GameObject* shin = &merged->transform().Find("Model/Hips/LeftUpperLeg/LeftLowerLeg")->gameObject();
+    const Vector3 headLocal = head2->transform().localPosition();
+    const Quaternion shinLocal = shin->transform().localRotation();
+    StepFrames(engine, 1);
+
+    ragdoll2->StartRagdoll({2}, {0, 0, -30}); // the head's push goes to the chest it rides on
+    ASSERT_EQ(ragdoll2->bodies().size(), 8u);
+    EXPECT_FALSE(head2->GetComponent<Rigidbody>());
+    EXPECT_FALSE(shin->GetComponent<Rigidbody>());
+    Rigidbody* chestBody = merged->transform().Find("Model/Hips/Chest")->gameObject().GetComponent<Rigidbody>();
+    Rigidbody* thigh = merged->transform().Find("Model/Hips/LeftUpperLeg")->gameObject().GetComponent<Rigidbody>();
+    ASSERT_TRUE(chestBody && thigh);
+    EXPECT_FLOAT_EQ(chestBody->mass, 25); // chest 20 and head 5
+    EXPECT_FLOAT_EQ(thigh->mass, 12);     // thigh 7 and shin 5
+    float lowest = head2->transform().position().y;
+    for (int i = 0; i < 3 * 60; ++i) {
+        engine.Step(testing_support::kFrame);
+        lowest = std::min(lowest, head2->transform().position().y);
+    }
+    EXPECT_LT(head2->transform().position().y, 0.5f) << "it fell";
+    EXPECT_LT(head2->transform().position().z, 2.7f - 3) << "backward";
+    EXPECT_GT(lowest, -0.02f) << "the head sinks through the floor";
+    EXPECT_EQ(head2->transform().localPosition(), headLocal);
+    EXPECT_EQ(shin->transform().localRotation(), shinLocal);
+}
+
+TEST_F(RagdollFallTest, BodiesLieThroughOtherBodiesUnlessTheyTouch) {
+    // A second body falls across the first, lying on the floor: it ends as low as the first
+    // unless bodies touch other bodies.
+    for (const bool touches : {false, true}) {
+        nlohmann::json model = kittest::Body();
+        model["components"][0]["touchesOtherRagdolls"] = touches;
+        GameObject* lower = MakeBody({{"name", "Lower"}, {"position", {5, 0, 0}}, {"children", {model}}});
+        GameObject* upper = MakeBody({{"name", "Upper"}, {"position", {5.6f, 0, -0.6f}}, {"children", {model}}});
+        StepFrames(engine, 1);
+        lower->GetComponentInChildren<RagdollManager>()->StartRagdoll({1}, {0, 0, -30});
+        StepSeconds(engine, 2);
+        upper->GetComponentInChildren<RagdollManager>()->StartRagdoll({1}, {-25, 0, 0});
+        StepSeconds(engine, 3);
+        const float chest = upper->transform().Find("Model/Hips/Chest")->position().y;
+        if (touches) {
+            EXPECT_GT(chest, 0.2f) << "it should lie on the other body";
+        } else {
+            EXPECT_LT(chest, 0.2f) << "it lies on the other body";
+        }
+        engine.Destroy(lower);
+        engine.Destroy(upper);
+        StepFrames(engine, 1);
+    }
+}
+
+TEST_F(RagdollFallTest, ASettledBodyIsFrozenAndAHitThawsIt) {
+    ragdoll->StartRagdoll({1}, {0, 0, -30});
+    StepSeconds(engine, 6);
+    for (const auto& body : ragdoll->bodies()) EXPECT_TRUE(body->IsFrozen()) << body->gameObject().name();
+    head->GetComponent<Rigidbody>()->AddForce({0, 3, 0}, ForceMode::Impulse);
+    for (const auto& body : ragdoll->bodies()) EXPECT_FALSE(body->IsFrozen()) << body->gameObject().name();
+}
+
+TEST_F(RagdollManagerTest, AnUnknownMergedPartIsNamed) {
+    nlohmann::json model = kittest::Body();
+    model["components"][0]["mergedParts"] = {"Head", "Tail"};
+    auto tmpl = Template::FromJson(model, "Game/BadMerge", "BadMerge.json");
+    try {
+        engine.InstantiateOrThrow(*tmpl);
+        ADD_FAILURE() << "an unknown merged part was accepted";
+    } catch (const DataError& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("mergedParts"), std::string::npos) << what;
+        EXPECT_NE(what.find("unknown body part \"Tail\""), std::string::npos) << what;
+    }
+}
+
+} // namespace
