@@ -4,8 +4,10 @@
 #include "platform/math/Mathf.h"
 #include "platform/object/Fields.h"
 #include "platform/ui/BaseMeshEffect.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 
@@ -62,6 +64,14 @@ void Graphic::AddQuad(std::vector<UIVertex>& out, Vector2 min, Vector2 max, Colo
     const UIVertex br{{max.x, min.y}, color, {uvTR.x, uvBL.y}};
     const UIVertex bl{{min.x, min.y}, color, {uvBL.x, uvBL.y}};
     out.insert(out.end(), {tl, tr, br, br, bl, tl});
+}
+
+void Graphic::OnEnable() {
+    if (EventSystem* ui = engine().Find<EventSystem>()) ui->MarkDrawnChanged();
+}
+
+void Graphic::OnDisable() {
+    if (EventSystem* ui = engine().Find<EventSystem>()) ui->MarkDrawnChanged();
 }
 
 void Graphic::Load(Fields& f) {
