@@ -226,21 +226,28 @@ void EventSystem::Unwatch(ILayoutWatched& controller) {
     if (std::erase(watched_, &controller) > 0) MarkLayoutChanged();
 }
 
-bool EventSystem::LayoutDue() const {
-    if (layoutVersion_ != laidOutLayout_ || engine().hierarchyVersion() != laidOutHierarchy_) return true;
+bool EventSystem::ScalesChanged() const {
     const Screen& screen = engine().Get<Screen>();
     if (screen.width() != laidOutScreen_[0] || screen.height() != laidOutScreen_[1]) return true;
     for (const auto& [canvas, scale] : laidOutScales_) {
         // A canvas scaler's fields are public: its factor is compared, not told.
         if (const Canvas* c = canvas.get(); !c || c->scaleFactor() != scale) return true;
     }
+    return false;
+}
+
+bool EventSystem::LayoutDue() const {
+    if (layoutVersion_ != laidOutLayout_ || engine().hierarchyVersion() != laidOutHierarchy_) return true;
+    // A pointer handler may have changed anything, through fields no one is told of.
+    if (handlerRuns_ != laidOutHandlerRuns_ || ScalesChanged()) return true;
     return std::any_of(watched_.begin(), watched_.end(),
                        [](const ILayoutWatched* w) { return w->LayoutInputsChanged(); });
 }
 
 void EventSystem::UpdateLayout() {
     if (!layoutEveryTime && !LayoutDue()) return;
-    MarkLayoutChanged(); // what was remembered before the change no longer holds
+    // Rectangles remembered at another screen size or scale no longer hold.
+    if (ScalesChanged()) MarkLayoutChanged();
     RememberLayout();
     // One pass top-down: a widget's rectangle comes from its parent's, remembered since the
     // parent was placed. A pass that changed placements again (a fitted text inside a grid) runs
@@ -264,6 +271,7 @@ void EventSystem::RememberLayout() {
     laidOutScreen_[0] = screen.width();
     laidOutScreen_[1] = screen.height();
     laidOutHierarchy_ = engine().hierarchyVersion();
+    laidOutHandlerRuns_ = handlerRuns_;
     laidOutLayout_ = layoutVersion_;
 }
 

@@ -148,8 +148,8 @@ GameObject* GetEventHandler(GameObject* object) {
 // The layout pass runs only when something it depends on changed since it last ran: a widget's
 // placement (RectTransform's setters), the hierarchy (objects made, destroyed, moved, activated
 // or deactivated; Engine::hierarchyVersion), the screen size, a root canvas's scale factor, or
-// the inputs of a watched layout controller (a fitted text's string, a grid's cells). Widgets
-// keep their rectangles between changes (see layoutVersion).
+// the inputs of a watched layout controller (a fitted text's string, a grid's cells), or a
+// pointer handler ran. Widgets keep their rectangles between changes (see layoutVersion).
 class EventSystem : public EngineSystem {
 public:
     explicit EventSystem(Engine& engine);
@@ -199,6 +199,7 @@ public:
 
 private:
     void RememberLayout();
+    bool ScalesChanged() const;
     // Collects the draw layers for this frame's hit tests, once per frame and hierarchy state
     // unless a handler ran since (it may have changed what is drawn).
     const std::vector<Canvas::DrawLayer>& HitLayers() const;
@@ -218,6 +219,7 @@ private:
     std::uint64_t layoutVersion_ = 0;
     std::uint64_t laidOutLayout_ = ~std::uint64_t{0}; // the versions the last pass ran at
     std::uint64_t laidOutHierarchy_ = ~std::uint64_t{0};
+    std::uint64_t laidOutHandlerRuns_ = 0;
     int laidOutScreen_[2] = {0, 0};
     std::vector<Canvas*> laidOutRoots_;                        // the active canvases in scene order
     std::vector<std::pair<Ref<Canvas>, float>> laidOutScales_; // the root canvases and their scale factors
