@@ -36,7 +36,7 @@ float Canvas::scaleFactor() const {
 void Canvas::SetScaleFactor(float scale) {
     if (scale == scaleFactor_) return;
     scaleFactor_ = scale;
-    if (EventSystem* ui = engine().Find<EventSystem>()) ui->MarkLayoutChanged();
+    EventSystem::MarkLayoutChanged(engine());
 }
 
 Vector2 Canvas::size() const {
@@ -168,11 +168,11 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
-    if (EventSystem* ui = engine().Find<EventSystem>()) ui->MarkDrawnChanged();
+    EventSystem::MarkDrawnChanged(engine());
 }
 
 void Canvas::OnDisable() {
-    if (EventSystem* ui = engine().Find<EventSystem>()) ui->MarkDrawnChanged();
+    EventSystem::MarkDrawnChanged(engine());
 }
 
 void Canvas::Load(Fields& f) {

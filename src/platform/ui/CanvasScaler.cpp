@@ -11,11 +11,11 @@
 namespace platform {
 
 void CanvasScaler::OnEnable() {
-    if (EventSystem* ui = engine().Find<EventSystem>()) ui->MarkLayoutChanged();
+    EventSystem::MarkLayoutChanged(engine());
 }
 
 void CanvasScaler::OnDisable() {
-    if (EventSystem* ui = engine().Find<EventSystem>()) ui->MarkLayoutChanged();
+    EventSystem::MarkLayoutChanged(engine());
 }
 
 float CanvasScaler::ComputeScaleFactor(float screenWidth, float screenHeight) const {

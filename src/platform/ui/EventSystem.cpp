@@ -275,6 +275,14 @@ void EventSystem::RememberLayout() {
     laidOutLayout_ = layoutVersion_;
 }
 
+void EventSystem::MarkLayoutChanged(Engine& engine) {
+    if (EventSystem* ui = engine.Find<EventSystem>()) ui->MarkLayoutChanged();
+}
+
+void EventSystem::MarkDrawnChanged(Engine& engine) {
+    if (EventSystem* ui = engine.Find<EventSystem>()) ui->MarkDrawnChanged();
+}
+
 void LayoutWatch::Start(Component& owner, ILayoutWatched& controller) {
     Stop(controller);
     system_ = owner.engine().Find<EventSystem>();

@@ -196,6 +196,9 @@ public:
     void Unwatch(ILayoutWatched& controller);
     // A graphic or a canvas was enabled or disabled: the hit tests collect what is drawn again.
     void MarkDrawnChanged() { ++drawnVersion_; }
+    // The same, told to the engine's event system if it has one.
+    static void MarkLayoutChanged(Engine& engine);
+    static void MarkDrawnChanged(Engine& engine);
 
 private:
     void RememberLayout();

@@ -67,11 +67,11 @@ void Graphic::AddQuad(std::vector<UIVertex>& out, Vector2 min, Vector2 max, Colo
 }
 
 void Graphic::OnEnable() {
-    if (EventSystem* ui = engine().Find<EventSystem>()) ui->MarkDrawnChanged();
+    EventSystem::MarkDrawnChanged(engine());
 }
 
 void Graphic::OnDisable() {
-    if (EventSystem* ui = engine().Find<EventSystem>()) ui->MarkDrawnChanged();
+    EventSystem::MarkDrawnChanged(engine());
 }
 
 void Graphic::Load(Fields& f) {

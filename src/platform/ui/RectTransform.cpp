@@ -76,8 +76,7 @@ const RectTransform::Geometry& RectTransform::geometry() const {
     const std::uint64_t hierarchy = engine().hierarchyVersion();
     if (layout != geometryLayout_ || hierarchy != geometryHierarchy_) {
         geometry_ = ComputeGeometry();
-        // Asking the parents may have run nothing that changes the versions; if it did, this
-        // answer is not kept.
+        // Working it out changes no version; should it ever, the answer is not kept.
         if (clock->layoutVersion() == layout && engine().hierarchyVersion() == hierarchy) {
             geometryLayout_ = layout;
             geometryHierarchy_ = hierarchy;

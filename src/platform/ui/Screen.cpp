@@ -14,7 +14,7 @@ void Screen::SetSize(int width, int height) {
     width_ = width;
     height_ = height;
     // Root canvases take the screen's size: every widget may move.
-    if (EventSystem* ui = engine().Find<EventSystem>()) ui->MarkLayoutChanged();
+    EventSystem::MarkLayoutChanged(engine());
 }
 
 } // namespace platform
