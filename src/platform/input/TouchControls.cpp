@@ -51,7 +51,8 @@ float TouchControls::GetAxis(std::string_view axis) const {
 
 bool TouchControls::GetButton(std::string_view button) const {
     for (const Ref<TouchControl>& ref : controls_) {
-        if (auto* b = dynamic_cast<TouchButton*>(ref.get()); b && b->isLive() && b->controlName == button && b->pressed())
+        if (auto* b = dynamic_cast<TouchButton*>(ref.get());
+            b && b->isLive() && b->controlName == button && b->pressed())
             return true;
     }
     return false;

@@ -167,13 +167,9 @@ void Canvas::Awake() {
     engine().Get<EventSystem>();
 }
 
-void Canvas::OnEnable() {
-    EventSystem::MarkDrawnChanged(engine());
-}
+void Canvas::OnEnable() { EventSystem::MarkDrawnChanged(engine()); }
 
-void Canvas::OnDisable() {
-    EventSystem::MarkDrawnChanged(engine());
-}
+void Canvas::OnDisable() { EventSystem::MarkDrawnChanged(engine()); }
 
 void Canvas::Load(Fields& f) {
     f.GetEnum(

@@ -10,13 +10,9 @@
 
 namespace platform {
 
-void CanvasScaler::OnEnable() {
-    EventSystem::MarkLayoutChanged(engine());
-}
+void CanvasScaler::OnEnable() { EventSystem::MarkLayoutChanged(engine()); }
 
-void CanvasScaler::OnDisable() {
-    EventSystem::MarkLayoutChanged(engine());
-}
+void CanvasScaler::OnDisable() { EventSystem::MarkLayoutChanged(engine()); }
 
 float CanvasScaler::ComputeScaleFactor(float screenWidth, float screenHeight) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1;

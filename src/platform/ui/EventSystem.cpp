@@ -45,7 +45,7 @@ const std::vector<Canvas::DrawLayer>& EventSystem::HitLayers() const {
     if (engine().hierarchyVersion() != laidOutHierarchy_) {
         Canvas::CollectDrawLayers(engine().FindObjectsOfType<Canvas>(), hitLayers_);
     } else {
-        Canvas::CollectDrawLayers(laidOutRoots_, hitLayers_);
+        Canvas::CollectDrawLayers(laidOutCanvases_, hitLayers_);
     }
     std::copy(std::begin(key), std::end(key), std::begin(hitLayersKey_));
     return hitLayers_;
@@ -120,8 +120,7 @@ void EventSystem::ProcessMove(PointerEventData& data, Vector2 position) {
         data.dragging = true;
         if (data.pointerPress.get() != drag) {
             // Another object takes the gesture: the press is let go without a click.
-            Send<IPointerUpHandler>(data.pointerPress.get(),
-                                            [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+            Send<IPointerUpHandler>(data.pointerPress.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
             data.eligibleForClick = false;
             data.pointerPress = nullptr;
             data.rawPointerPress = nullptr;
@@ -254,17 +253,17 @@ void EventSystem::UpdateLayout() {
     // once more, as a second pass would have settled them.
     for (int pass = 0; pass < 3; ++pass) {
         const std::uint64_t before = layoutVersion_;
-        Canvas::UpdateCanvases(laidOutRoots_);
+        Canvas::UpdateCanvases(laidOutCanvases_);
         if (layoutVersion_ == before) break;
     }
     laidOutLayout_ = layoutVersion_;
 }
 
 void EventSystem::RememberLayout() {
-    laidOutRoots_.clear();
+    laidOutCanvases_.clear();
     laidOutScales_.clear();
     for (Canvas* c : engine().FindObjectsOfType<Canvas>()) {
-        laidOutRoots_.push_back(c);
+        laidOutCanvases_.push_back(c);
         if (c->isRootCanvas()) laidOutScales_.emplace_back(c, c->scaleFactor());
     }
     const Screen& screen = engine().Get<Screen>();

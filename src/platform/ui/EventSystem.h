@@ -224,7 +224,7 @@ private:
     std::uint64_t laidOutHierarchy_ = ~std::uint64_t{0};
     std::uint64_t laidOutHandlerRuns_ = 0;
     int laidOutScreen_[2] = {0, 0};
-    std::vector<Canvas*> laidOutRoots_;                        // the active canvases in scene order
+    std::vector<Canvas*> laidOutCanvases_;                     // the active canvases in scene order
     std::vector<std::pair<Ref<Canvas>, float>> laidOutScales_; // the root canvases and their scale factors
     std::vector<ILayoutWatched*> watched_;
     std::uint64_t drawnVersion_ = 0;

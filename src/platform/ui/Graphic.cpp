@@ -1,10 +1,10 @@
 #include "platform/ui/Graphic.h"
 #include "platform/object/ComponentCast.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/math/Mathf.h"
 #include "platform/object/Fields.h"
 #include "platform/ui/BaseMeshEffect.h"
-#include "platform/engine/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
@@ -66,13 +66,9 @@ void Graphic::AddQuad(std::vector<UIVertex>& out, Vector2 min, Vector2 max, Colo
     out.insert(out.end(), {tl, tr, br, br, bl, tl});
 }
 
-void Graphic::OnEnable() {
-    EventSystem::MarkDrawnChanged(engine());
-}
+void Graphic::OnEnable() { EventSystem::MarkDrawnChanged(engine()); }
 
-void Graphic::OnDisable() {
-    EventSystem::MarkDrawnChanged(engine());
-}
+void Graphic::OnDisable() { EventSystem::MarkDrawnChanged(engine()); }
 
 void Graphic::Load(Fields& f) {
     f.Get("color", color);

@@ -62,8 +62,9 @@ Vector2 GridLayoutGroup::preferredSize() const {
 }
 
 GridLayoutGroup::LayoutInputs GridLayoutGroup::Inputs() const {
-    return {padding,         cellSize,   spacing,         startCorner, startAxis,
-            childAlignment, constraint, constraintCount, RectTransform::RectOf(transform()).size()};
+    return {padding,     cellSize,        spacing,
+            startCorner, startAxis,       childAlignment,
+            constraint,  constraintCount, RectTransform::RectOf(transform()).size()};
 }
 
 void GridLayoutGroup::ApplyChildLayout() {

@@ -232,9 +232,15 @@ TEST_F(LayoutOnChangeTest, ThePassRunsOnlyAfterAChange) {
     };
     GameObject* other = nullptr;
     const std::vector<Case> cases = {
-        {"a widget's size", [&] { panel->SetSizeDelta({300, 100}); }},
+        {"a widget's size",
+         [&] {
+             panel->SetSizeDelta({300, 100});
+         }},
         {"the screen", [&] { engine.Get<Screen>().SetSize(1000, 600); }},
-        {"a canvas scaler's field", [&] { canvas->GetComponent<CanvasScaler>()->referenceResolution = {1000, 500}; }},
+        {"a canvas scaler's field",
+         [&] {
+             canvas->GetComponent<CanvasScaler>()->referenceResolution = {1000, 500};
+         }},
         {"a new object", [&] { other = &Widget("Other", nullptr)->gameObject(); }},
         {"a deactivation", [&] { other->SetActive(false); }},
     };
