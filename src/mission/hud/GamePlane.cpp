@@ -168,36 +168,48 @@ void GamePlane::LateUpdate() { UpdateInfo(); }
 
 // --- per frame
 
+// The texts are rebuilt only when what they show changes: most frames change nothing.
+template <class T>
+bool GamePlane::Changed(T& shown, const T& now) {
+    if (shown == now) return false;
+    shown = now;
+    return true;
+}
+
 void GamePlane::UpdateInfo() {
     const GameManager* manager = GameManager::Instance.get();
     WeaponHandleControl* weapons = WeaponHandleControl::Instance.get();
     const int total = manager ? manager->_enemiesCount : 0;
     // The health follows the player after the mission ends too: the killing hit ends it.
     if (manager) UpdateHealth(*manager);
-    if (!manager || manager->_currentGameState != GameState::Gaming || !weapons) {
-        if (_enemyInfoTxt) _enemyInfoTxt->text = "0 / " + std::to_string(total);
-        return;
-    }
-    const int left = std::max(0, total - manager->_enemyDeathCount);
-    if (_enemyInfoTxt) _enemyInfoTxt->text = std::to_string(left) + " / " + std::to_string(total);
-    if (_gameTimeTxt) _gameTimeTxt->text = GameUtility::SecondToMinute(manager->_timeLeft);
+    const bool gaming = manager && manager->_currentGameState == GameState::Gaming && weapons;
+    const int left = gaming ? std::max(0, total - manager->_enemyDeathCount) : 0;
+    if (_enemyInfoTxt && Changed(shown_.enemies, {left, total}))
+        _enemyInfoTxt->text = std::to_string(left) + " / " + std::to_string(total);
+    if (!gaming) return;
+    if (_gameTimeTxt && Changed(shown_.timeLeft, manager->_timeLeft))
+        _gameTimeTxt->text = GameUtility::SecondToMinute(manager->_timeLeft);
 
     auto icon = weapons->GetWeaponItemSprite();
     const bool hasIcon = icon != nullptr;
-    if (_weaponIconImg) _weaponIconImg->sprite = icon;
+    if (_weaponIconImg && _weaponIconImg->sprite != icon) _weaponIconImg->sprite = std::move(icon);
     SetDrawn(_weaponIconImg.get(), hasIcon);
     SetDrawn(_bulletInfoTxt.get(), hasIcon);
     SetDrawn(_weaponNameTxt.get(), hasIcon);
-    if (_weaponNameTxt) _weaponNameTxt->text = weapons->GetCurrentWeaponName();
-    if (_bulletInfoTxt) {
-        _bulletInfoTxt->text = "<size=26><color=yellow>" + std::to_string(weapons->GetWeaponItemAmmoCount()) +
-                               "</color></size>" + "<size=22><color=ffffff>/" +
-                               std::to_string(weapons->GetCurrentWeaponItemAmmoClipCount()) + "</color></size>";
+    if (_weaponNameTxt) {
+        const std::string name = weapons->GetCurrentWeaponName();
+        if (_weaponNameTxt->text != name) _weaponNameTxt->text = name;
+    }
+    if (_bulletInfoTxt &&
+        Changed(shown_.bullets, {weapons->GetWeaponItemAmmoCount(), weapons->GetCurrentWeaponItemAmmoClipCount()})) {
+        _bulletInfoTxt->text = "<size=26><color=yellow>" + std::to_string(shown_.bullets.first) + "</color></size>" +
+                               "<size=22><color=ffffff>/" + std::to_string(shown_.bullets.second) + "</color></size>";
     }
 }
 
 void GamePlane::UpdateHealth(const GameManager& manager) {
     const int health = std::max(0, manager.GetPlayerHealth());
+    if (!Changed(shown_.health, {health, manager.MaxPlayerHealth})) return;
     if (_healtInfoTxt) _healtInfoTxt->text = std::to_string(health);
     if (_hpSliderImg && manager.MaxPlayerHealth > 0) {
         _hpSliderImg->SetFillAmount(static_cast<float>(health) / static_cast<float>(manager.MaxPlayerHealth));

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "core/ui/UIBaseWindow.h"
 #include "platform/kits/CallbackList.h"
@@ -105,6 +106,17 @@ private:
     void HookPlayerValues(platform::PlayerEventHub& hub);
     void UnhookPlayerValues();
     void UpdateHealth(const GameManager& manager);
+    template <class T>
+    static bool Changed(T& shown, const T& now);
+
+    // What the info texts show now (-1: not shown yet).
+    struct ShownInfo {
+        std::pair<int, int> enemies{-1, -1}; // left, total
+        int timeLeft = -1;
+        std::pair<int, int> bullets{-1, -1}; // ammunition, clips
+        std::pair<int, int> health{-1, -1};  // health, maximum
+    };
+    ShownInfo shown_;
 
     int revivalStepsLeft_ = 0;
     platform::InvokeId revivalInvoke_ = 0;

@@ -35,8 +35,9 @@ TouchControl* TouchControls::Find(std::string_view controlName) const {
 
 float TouchControls::GetAxis(std::string_view axis) const {
     float sum = 0;
-    for (TouchControl* c : controls()) {
-        if (!c->isLive()) continue;
+    for (const Ref<TouchControl>& ref : controls_) {
+        TouchControl* c = ref.get();
+        if (!c || !c->isLive()) continue;
         if (auto* stick = dynamic_cast<Joystick*>(c)) {
             if (stick->horizontalAxis == axis) sum += stick->value().x;
             if (stick->verticalAxis == axis) sum += stick->value().y;
@@ -49,8 +50,9 @@ float TouchControls::GetAxis(std::string_view axis) const {
 }
 
 bool TouchControls::GetButton(std::string_view button) const {
-    for (TouchControl* c : controls()) {
-        if (auto* b = dynamic_cast<TouchButton*>(c); b && b->isLive() && b->controlName == button && b->pressed())
+    for (const Ref<TouchControl>& ref : controls_) {
+        if (auto* b = dynamic_cast<TouchButton*>(ref.get());
+            b && b->isLive() && b->controlName == button && b->pressed())
             return true;
     }
     return false;

@@ -26,6 +26,8 @@ public:
     T* Find(std::string_view controlName) const {
         return dynamic_cast<T*>(Find(controlName));
     }
+    // The live controls in the order they joined (a new list: the frame's own queries walk the
+    // controls in place).
     std::vector<TouchControl*> controls() const;
 
     float GetAxis(std::string_view axis) const;

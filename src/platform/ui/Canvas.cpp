@@ -33,6 +33,12 @@ float Canvas::scaleFactor() const {
     return scaleFactor_ > 0 ? scaleFactor_ : 1;
 }
 
+void Canvas::SetScaleFactor(float scale) {
+    if (scale == scaleFactor_) return;
+    scaleFactor_ = scale;
+    EventSystem::MarkLayoutChanged(engine());
+}
+
 Vector2 Canvas::size() const {
     const Screen& screen = engine().Get<Screen>();
     const float s = scaleFactor();
@@ -61,15 +67,9 @@ bool Canvas::isDrawing() const {
 
 namespace {
 
-struct LayerKey {
-    int overlay;       // overlays above camera canvases
-    size_t cameraRank; // then the place of their camera in the cameras' drawing order
-    int sortingOrder;
-    size_t sequence; // then scene order
-    auto tie() const { return std::tie(overlay, cameraRank, sortingOrder, sequence); }
-};
-
-void Collect(Transform& t, bool isLayerRoot, Canvas::DrawLayer& layer, std::vector<Canvas*>& nested) {
+// Walks a layer's tree: its graphics join `layers[index]`; a nested canvas sorting on its own
+// becomes a new layer at the end (collected after the ones before it).
+void Collect(Transform& t, bool isLayerRoot, std::vector<Canvas::DrawLayer>& layers, size_t index, size_t& used) {
     GameObject& go = t.gameObject();
     if (!go.activeInHierarchy()) return;
     if (!isLayerRoot) {
@@ -77,48 +77,60 @@ void Collect(Transform& t, bool isLayerRoot, Canvas::DrawLayer& layer, std::vect
             // A disabled canvas hides its subtree; one sorting on its own is a layer of its own.
             if (!c->enabled()) return;
             if (c->overrideSorting) {
-                nested.push_back(c);
+                if (used == layers.size()) layers.emplace_back();
+                Canvas::DrawLayer& nested = layers[used++];
+                nested.canvas = c;
+                nested.camera = layers[index].camera;
+                nested.graphics.clear();
                 return;
             }
         }
     }
     for (const auto& comp : go.components()) {
-        if (auto* g = ComponentCast::To<Graphic>(comp.get()); g && g->isActiveAndEnabled()) layer.graphics.push_back(g);
+        if (auto* g = ComponentCast::To<Graphic>(comp.get()); g && g->isActiveAndEnabled())
+            layers[index].graphics.push_back(g);
     }
-    for (Transform* child : t.children()) Collect(*child, false, layer, nested);
+    for (Transform* child : t.children()) Collect(*child, false, layers, index, used);
 }
 
 } // namespace
 
 std::vector<Canvas::DrawLayer> Canvas::CollectDrawLayers(Engine& engine) {
+    std::vector<DrawLayer> out;
+    CollectDrawLayers(engine.FindObjectsOfType<Canvas>(), out);
+    return out;
+}
+
+void Canvas::CollectDrawLayers(const std::vector<Canvas*>& canvases, std::vector<DrawLayer>& out) {
+    size_t used = 0;
+    for (Canvas* c : canvases) {
+        if (!c->isRootCanvas() || !c->isDrawing()) continue;
+        const size_t first = used;
+        if (used == out.size()) out.emplace_back();
+        DrawLayer& layer = out[used++];
+        layer.canvas = c;
+        layer.camera = c->drawingCamera();
+        layer.graphics.clear();
+        // Nested layers follow their canvas, in the order they are found.
+        for (size_t i = first; i < used; ++i) Collect(out[i].canvas->transform(), true, out, i, used);
+    }
+    out.resize(used);
+
     // A camera canvas draws right after its camera, so the cameras' own order comes before any
     // canvas's sortingOrder: a canvas of a later camera is drawn, and hit, above one of an earlier.
-    const std::vector<Camera*> cameras = Camera::allCameras();
-    std::vector<std::pair<LayerKey, DrawLayer>> layers;
-    size_t sequence = 0;
-    for (Canvas* c : engine.FindObjectsOfType<Canvas>()) {
-        if (!c->isRootCanvas() || !c->isDrawing()) continue;
-        Camera* cam = c->drawingCamera();
-        const int overlay = cam ? 0 : 1;
+    // Overlays draw above camera canvases; equal keys keep scene order (a stable insertion sort:
+    // there are few layers, and it needs no buffer).
+    std::vector<Camera*> cameras;
+    if (std::any_of(out.begin(), out.end(), [](const DrawLayer& l) { return l.camera != nullptr; }))
+        cameras = Camera::allCameras();
+    auto key = [&](const DrawLayer& l) {
         const size_t cameraRank =
-            cam ? static_cast<size_t>(std::find(cameras.begin(), cameras.end(), cam) - cameras.begin()) : 0;
-        std::vector<Canvas*> pending{c};
-        while (!pending.empty()) {
-            Canvas* layerCanvas = pending.front();
-            pending.erase(pending.begin());
-            DrawLayer layer{layerCanvas, cam, {}};
-            std::vector<Canvas*> nested;
-            Collect(layerCanvas->transform(), true, layer, nested);
-            layers.push_back({{overlay, cameraRank, layerCanvas->sortingOrder, sequence++}, std::move(layer)});
-            pending.insert(pending.end(), nested.begin(), nested.end());
-        }
+            l.camera ? static_cast<size_t>(std::find(cameras.begin(), cameras.end(), l.camera) - cameras.begin()) : 0;
+        return std::tuple(l.camera ? 0 : 1, cameraRank, l.canvas->sortingOrder);
+    };
+    for (size_t i = 1; i < out.size(); ++i) {
+        for (size_t j = i; j > 0 && key(out[j]) < key(out[j - 1]); --j) std::swap(out[j], out[j - 1]);
     }
-    std::stable_sort(layers.begin(), layers.end(),
-                     [](const auto& a, const auto& b) { return a.first.tie() < b.first.tie(); });
-    std::vector<DrawLayer> out;
-    out.reserve(layers.size());
-    for (auto& l : layers) out.push_back(std::move(l.second));
-    return out;
 }
 
 namespace {
@@ -142,8 +154,10 @@ void LayoutNode(Transform& t) {
 
 } // namespace
 
-void Canvas::ForceUpdateCanvases(Engine& engine) {
-    for (Canvas* c : engine.FindObjectsOfType<Canvas>()) {
+void Canvas::ForceUpdateCanvases(Engine& engine) { UpdateCanvases(engine.FindObjectsOfType<Canvas>()); }
+
+void Canvas::UpdateCanvases(const std::vector<Canvas*>& canvases) {
+    for (Canvas* c : canvases) {
         if (c->isRootCanvas()) LayoutNode(c->transform());
     }
 }
@@ -152,6 +166,10 @@ void Canvas::Awake() {
     // Any scene with widgets gets the pointer dispatch and the layout pass.
     engine().Get<EventSystem>();
 }
+
+void Canvas::OnEnable() { EventSystem::MarkDrawnChanged(engine()); }
+
+void Canvas::OnDisable() { EventSystem::MarkDrawnChanged(engine()); }
 
 void Canvas::Load(Fields& f) {
     f.GetEnum(

@@ -43,7 +43,7 @@ public:
     Canvas* rootCanvas();
     // Screen pixels per canvas unit.
     float scaleFactor() const;
-    void SetScaleFactor(float scale) { scaleFactor_ = scale; }
+    void SetScaleFactor(float scale);
     // The canvas size in canvas units and its rectangle around the origin.
     Vector2 size() const;
     Rect rect() const;
@@ -64,11 +64,19 @@ public:
     };
     // Every drawing canvas's widgets that are active and enabled, from the bottom layer to the top.
     static std::vector<DrawLayer> CollectDrawLayers(Engine& engine);
+    // The same for the given canvases in scene order (those that are not drawing roots are
+    // skipped), into `out`, whose lists are reused.
+    static void CollectDrawLayers(const std::vector<Canvas*>& canvases, std::vector<DrawLayer>& out);
     // Runs the layout pass over every active canvas now (text fitting, layout groups, transforms).
-    // The UI event system runs it before the frame's pointer events and again before drawing.
+    // The UI event system runs it before the frame's pointer events and again before drawing,
+    // when something changed (EventSystem::UpdateLayout).
     static void ForceUpdateCanvases(Engine& engine);
+    // The same over the given canvases' trees (the roots among them).
+    static void UpdateCanvases(const std::vector<Canvas*>& canvases);
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Load(Fields& fields) override;
 
 private:

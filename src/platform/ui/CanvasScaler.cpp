@@ -5,9 +5,14 @@
 #include "platform/engine/Engine.h"
 #include "platform/math/Mathf.h"
 #include "platform/object/Fields.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Screen.h"
 
 namespace platform {
+
+void CanvasScaler::OnEnable() { EventSystem::MarkLayoutChanged(engine()); }
+
+void CanvasScaler::OnDisable() { EventSystem::MarkLayoutChanged(engine()); }
 
 float CanvasScaler::ComputeScaleFactor(float screenWidth, float screenHeight) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1;

@@ -28,6 +28,9 @@ public:
     float ComputeScaleFactor() const;
 
     void Load(Fields& fields) override;
+    // Its canvas changes size when it comes or goes (its fields are compared once a frame).
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 } // namespace platform

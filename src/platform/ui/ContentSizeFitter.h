@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/object/Component.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/LayoutController.h"
 
 namespace platform {
@@ -9,7 +10,10 @@ namespace platform {
 // (anchors kept): a list's content grows with its rows.
 //
 // Data: "horizontalFit", "verticalFit" ("Unconstrained" | "PreferredSize").
-class ContentSizeFitter : public Component, public ILayoutSelfController {
+//
+// What it fits to may change with any field of the text or grid, so while it fits it asks for
+// the layout pass every frame.
+class ContentSizeFitter : public Component, public ILayoutSelfController, public ILayoutWatched {
 public:
     enum class FitMode { Unconstrained, PreferredSize };
 
@@ -17,7 +21,15 @@ public:
     FitMode verticalFit = FitMode::Unconstrained;
 
     void ApplySelfLayout() override;
+    bool LayoutInputsChanged() const override {
+        return horizontalFit != FitMode::Unconstrained || verticalFit != FitMode::Unconstrained;
+    }
     void Load(Fields& fields) override;
+    void OnEnable() override { watch_.Start(*this, *this); }
+    void OnDisable() override { watch_.Stop(*this); }
+
+private:
+    LayoutWatch watch_;
 };
 
 } // namespace platform

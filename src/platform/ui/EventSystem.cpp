@@ -7,8 +7,10 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutController.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
 
 namespace platform {
 
@@ -16,31 +18,63 @@ EventSystem::EventSystem(Engine& engine) : EngineSystem(engine, {FramePhase::UiE
     engine.Get<Input>(); // whose events this system dispatches
 }
 
-std::vector<EventSystem::RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const {
-    std::vector<RaycastResult> hits;
-    const auto layers = Canvas::CollectDrawLayers(engine());
+namespace {
+
+// Calls `hit(graphic)` for the widgets under a screen point that take pointers, top-most first,
+// until it returns false.
+template <class F>
+void ForEachHit(const std::vector<Canvas::DrawLayer>& layers, Vector2 screenPoint, F&& hit) {
     for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
         for (auto it = layer->graphics.rbegin(); it != layer->graphics.rend(); ++it) {
             Graphic* g = *it;
             if (!g->raycastTarget || !g->Raycast(screenPoint)) continue;
             if (!CanvasGroup::GroupsBlockRaycasts(g->gameObject())) continue;
-            hits.push_back({&g->gameObject(), g});
+            if (!hit(*g)) return;
         }
     }
+}
+
+} // namespace
+
+const std::vector<Canvas::DrawLayer>& EventSystem::HitLayers() const {
+    // What is drawn changes with the hierarchy, with enabled flags, with canvas settings and
+    // cameras (seen once a frame), and with whatever a handler does.
+    const std::uint64_t key[4] = {static_cast<std::uint64_t>(engine().time().frameCount), engine().hierarchyVersion(),
+                                  handlerRuns_, drawnVersion_};
+    if (std::equal(std::begin(key), std::end(key), std::begin(hitLayersKey_))) return hitLayers_;
+    if (engine().hierarchyVersion() != laidOutHierarchy_) {
+        Canvas::CollectDrawLayers(engine().FindObjectsOfType<Canvas>(), hitLayers_);
+    } else {
+        Canvas::CollectDrawLayers(laidOutCanvases_, hitLayers_);
+    }
+    std::copy(std::begin(key), std::end(key), std::begin(hitLayersKey_));
+    return hitLayers_;
+}
+
+std::vector<EventSystem::RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const {
+    std::vector<RaycastResult> hits;
+    ForEachHit(HitLayers(), screenPoint, [&](Graphic& g) {
+        hits.push_back({&g.gameObject(), &g});
+        return true;
+    });
     return hits;
 }
 
 GameObject* EventSystem::Raycast(Vector2 screenPoint) const {
-    auto hits = RaycastAll(screenPoint);
-    return hits.empty() ? nullptr : hits.front().gameObject;
+    GameObject* top = nullptr;
+    ForEachHit(HitLayers(), screenPoint, [&](Graphic& g) {
+        top = &g.gameObject();
+        return false;
+    });
+    return top;
 }
 
 void EventSystem::SetSelectedGameObject(GameObject* object) {
     if (selected_.get() == object) return;
     Ref<GameObject> old = selected_;
     selected_ = object;
-    ExecuteEvent<IDeselectHandler>(old.get(), [](IDeselectHandler& h) { h.OnDeselect(); });
-    if (selected_.get() == object) ExecuteEvent<ISelectHandler>(object, [](ISelectHandler& h) { h.OnSelect(); });
+    Send<IDeselectHandler>(old.get(), [](IDeselectHandler& h) { h.OnDeselect(); });
+    if (selected_.get() == object) Send<ISelectHandler>(object, [](ISelectHandler& h) { h.OnSelect(); });
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
@@ -65,11 +99,11 @@ void EventSystem::UpdateHover(PointerEventData& data, GameObject* over) {
     data.pointerEnter = over;
     for (const Ref<GameObject>& g : old) {
         if (g && !contains(chain, g))
-            ExecuteEvent<IPointerExitHandler>(g.get(), [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
+            Send<IPointerExitHandler>(g.get(), [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
     }
     for (const Ref<GameObject>& g : chain) {
         if (g && !contains(old, g))
-            ExecuteEvent<IPointerEnterHandler>(g.get(), [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
+            Send<IPointerEnterHandler>(g.get(), [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
     }
 }
 
@@ -82,19 +116,18 @@ void EventSystem::ProcessMove(PointerEventData& data, Vector2 position) {
     if (!data.pressed) return;
     GameObject* drag = data.pointerDrag.get();
     if (!data.dragging && drag && (position - data.pressPosition).magnitude() >= pixelDragThreshold) {
-        ExecuteEvent<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
+        Send<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
         data.dragging = true;
         if (data.pointerPress.get() != drag) {
             // Another object takes the gesture: the press is let go without a click.
-            ExecuteEvent<IPointerUpHandler>(data.pointerPress.get(),
-                                            [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+            Send<IPointerUpHandler>(data.pointerPress.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
             data.eligibleForClick = false;
             data.pointerPress = nullptr;
             data.rawPointerPress = nullptr;
         }
     }
     if (data.dragging && (data.delta.x != 0 || data.delta.y != 0)) {
-        ExecuteEvent<IDragHandler>(data.pointerDrag.get(), [&](IDragHandler& h) { h.OnDrag(data); });
+        Send<IDragHandler>(data.pointerDrag.get(), [&](IDragHandler& h) { h.OnDrag(data); });
     }
 }
 
@@ -112,7 +145,7 @@ void EventSystem::ProcessDown(PointerEventData& data) {
 
     GameObject* press = GetEventHandler<IPointerDownHandler>(hit);
     if (press) {
-        ExecuteEvent<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+        Send<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
     } else {
         press = GetEventHandler<IPointerClickHandler>(hit);
     }
@@ -125,13 +158,13 @@ void EventSystem::ProcessDown(PointerEventData& data) {
 void EventSystem::ProcessUp(PointerEventData& data, bool cancelled) {
     if (!data.pressed) return;
     GameObject* press = data.pointerPress.get();
-    ExecuteEvent<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    Send<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
     if (!cancelled && press && data.eligibleForClick &&
         GetEventHandler<IPointerClickHandler>(data.pointerCurrentRaycast.get()) == press) {
-        ExecuteEvent<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+        Send<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
     }
     if (data.dragging) {
-        ExecuteEvent<IEndDragHandler>(data.pointerDrag.get(), [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+        Send<IEndDragHandler>(data.pointerDrag.get(), [&](IEndDragHandler& h) { h.OnEndDrag(data); });
     }
     data.pressed = false;
     data.dragging = false;
@@ -173,10 +206,91 @@ void EventSystem::Dispatch(const PointerEvent& e) {
 }
 
 void EventSystem::RunPhase(FramePhase phase) {
-    Canvas::ForceUpdateCanvases(engine());
+    UpdateLayout();
     if (phase != FramePhase::UiEvents) return;
-    const std::vector<PointerEvent> events = engine().Get<Input>().pointerEvents();
-    for (const PointerEvent& e : events) Dispatch(e);
+    // Input's list of the frame is not touched by the handlers: Input takes new events only at
+    // the start of the next frame.
+    for (const PointerEvent& e : engine().Get<Input>().pointerEvents()) Dispatch(e);
+}
+
+// --- layout
+
+void EventSystem::Watch(ILayoutWatched& controller) {
+    Unwatch(controller);
+    watched_.push_back(&controller);
+    MarkLayoutChanged();
+}
+
+void EventSystem::Unwatch(ILayoutWatched& controller) {
+    if (std::erase(watched_, &controller) > 0) MarkLayoutChanged();
+}
+
+bool EventSystem::ScalesChanged() const {
+    const Screen& screen = engine().Get<Screen>();
+    if (screen.width() != laidOutScreen_[0] || screen.height() != laidOutScreen_[1]) return true;
+    for (const auto& [canvas, scale] : laidOutScales_) {
+        // A canvas scaler's fields are public: its factor is compared, not told.
+        if (const Canvas* c = canvas.get(); !c || c->scaleFactor() != scale) return true;
+    }
+    return false;
+}
+
+bool EventSystem::LayoutDue() const {
+    if (layoutVersion_ != laidOutLayout_ || engine().hierarchyVersion() != laidOutHierarchy_) return true;
+    // A pointer handler may have changed anything, through fields no one is told of.
+    if (handlerRuns_ != laidOutHandlerRuns_ || ScalesChanged()) return true;
+    return std::any_of(watched_.begin(), watched_.end(),
+                       [](const ILayoutWatched* w) { return w->LayoutInputsChanged(); });
+}
+
+void EventSystem::UpdateLayout() {
+    if (!layoutEveryTime && !LayoutDue()) return;
+    // Rectangles remembered at another screen size or scale no longer hold.
+    if (ScalesChanged()) MarkLayoutChanged();
+    RememberLayout();
+    // One pass top-down: a widget's rectangle comes from its parent's, remembered since the
+    // parent was placed. A pass that changed placements again (a fitted text inside a grid) runs
+    // once more, as a second pass would have settled them.
+    for (int pass = 0; pass < 3; ++pass) {
+        const std::uint64_t before = layoutVersion_;
+        Canvas::UpdateCanvases(laidOutCanvases_);
+        if (layoutVersion_ == before) break;
+    }
+    laidOutLayout_ = layoutVersion_;
+}
+
+void EventSystem::RememberLayout() {
+    laidOutCanvases_.clear();
+    laidOutScales_.clear();
+    for (Canvas* c : engine().FindObjectsOfType<Canvas>()) {
+        laidOutCanvases_.push_back(c);
+        if (c->isRootCanvas()) laidOutScales_.emplace_back(c, c->scaleFactor());
+    }
+    const Screen& screen = engine().Get<Screen>();
+    laidOutScreen_[0] = screen.width();
+    laidOutScreen_[1] = screen.height();
+    laidOutHierarchy_ = engine().hierarchyVersion();
+    laidOutHandlerRuns_ = handlerRuns_;
+    laidOutLayout_ = layoutVersion_;
+}
+
+void EventSystem::MarkLayoutChanged(Engine& engine) {
+    if (EventSystem* ui = engine.Find<EventSystem>()) ui->MarkLayoutChanged();
+}
+
+void EventSystem::MarkDrawnChanged(Engine& engine) {
+    if (EventSystem* ui = engine.Find<EventSystem>()) ui->MarkDrawnChanged();
+}
+
+void LayoutWatch::Start(Component& owner, ILayoutWatched& controller) {
+    Stop(controller);
+    system_ = owner.engine().Find<EventSystem>();
+    if (system_) system_->Watch(controller);
+}
+
+void LayoutWatch::Stop(ILayoutWatched& controller) {
+    if (system_) system_->Unwatch(controller);
+    system_ = nullptr;
 }
 
 // --- helpers

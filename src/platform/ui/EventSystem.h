@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/EngineSystem.h"
@@ -9,10 +12,12 @@
 #include "platform/object/ComponentCast.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Object.h"
+#include "platform/ui/Canvas.h"
 
 namespace platform {
 
 class Graphic;
+class ILayoutWatched;
 class RectTransform;
 struct PointerEvent;
 
@@ -93,14 +98,26 @@ public:
 template <class H, class F>
 bool ExecuteEvent(GameObject* object, F&& call) {
     if (!object) return false;
-    std::vector<Ref<Component>> targets;
+    // The handlers are chosen before any runs (a handler may enable or add others); a few fit
+    // here without the heap.
+    constexpr std::size_t kInline = 8;
+    std::array<Ref<Component>, kInline> first;
+    std::vector<Ref<Component>> more;
+    std::size_t count = 0;
     for (const auto& c : object->components()) {
-        if (ComponentCast::To<H>(c.get()) && c->isActiveAndEnabled()) targets.emplace_back(c.get());
+        if (!ComponentCast::To<H>(c.get()) || !c->isActiveAndEnabled()) continue;
+        if (count < kInline) {
+            first[count] = c.get();
+        } else {
+            more.emplace_back(c.get());
+        }
+        ++count;
     }
-    for (const Ref<Component>& t : targets) {
-        if (Component* c = t.get(); c && c->isActiveAndEnabled()) call(*ComponentCast::To<H>(c));
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = i < kInline ? first[i].get() : more[i - kInline].get();
+        if (c && c->isActiveAndEnabled()) call(*ComponentCast::To<H>(c));
     }
-    return !targets.empty();
+    return count > 0;
 }
 
 // The first object from `object` up its parents that has an active handler H.
@@ -127,6 +144,12 @@ GameObject* GetEventHandler(GameObject* object) {
 //   up:   the press gets its up, and a click when the pointer is over an object whose click
 //         handler is that same object; a drag ends. A finger then leaves what it was over.
 // It lays the canvases out again after LateUpdate, before physics and drawing.
+//
+// The layout pass runs only when something it depends on changed since it last ran: a widget's
+// placement (RectTransform's setters), the hierarchy (objects made, destroyed, moved, activated
+// or deactivated; Engine::hierarchyVersion), the screen size, a root canvas's scale factor, or
+// the inputs of a watched layout controller (a fitted text's string, a grid's cells), or a
+// pointer handler ran. Widgets keep their rectangles between changes (see layoutVersion).
 class EventSystem : public EngineSystem {
 public:
     explicit EventSystem(Engine& engine);
@@ -156,7 +179,38 @@ public:
     // UiEvents: the layout pass, then Input's events of the frame; UiLayout: the layout pass.
     void RunPhase(FramePhase phase) override;
 
+    // --- layout
+    // Bumped by every change of a widget's placement that can move or resize other widgets;
+    // with Engine::hierarchyVersion it tells whether remembered rectangles still hold.
+    std::uint64_t layoutVersion() const { return layoutVersion_; }
+    void MarkLayoutChanged() { ++layoutVersion_; }
+    // Runs the layout pass if anything it depends on changed since it last ran.
+    void UpdateLayout();
+    // Runs the pass at every UpdateLayout, changed or not (how the frame used to lay out; kept
+    // for the benchmarks that compare the two).
+    bool layoutEveryTime = false;
+    // Whether UpdateLayout would run the pass now.
+    bool LayoutDue() const;
+    // Layout controllers whose inputs are public fields join while they are active and enabled.
+    void Watch(ILayoutWatched& controller);
+    void Unwatch(ILayoutWatched& controller);
+    // A graphic or a canvas was enabled or disabled: the hit tests collect what is drawn again.
+    void MarkDrawnChanged() { ++drawnVersion_; }
+    // The same, told to the engine's event system if it has one.
+    static void MarkLayoutChanged(Engine& engine);
+    static void MarkDrawnChanged(Engine& engine);
+
 private:
+    void RememberLayout();
+    bool ScalesChanged() const;
+    // Collects the draw layers for this frame's hit tests, once per frame and hierarchy state
+    // unless a handler ran since (it may have changed what is drawn).
+    const std::vector<Canvas::DrawLayer>& HitLayers() const;
+    template <class H, class F>
+    void Send(GameObject* object, F&& call) {
+        if (ExecuteEvent<H>(object, std::forward<F>(call))) ++handlerRuns_;
+    }
+
     void ProcessMove(PointerEventData& data, Vector2 position);
     void ProcessDown(PointerEventData& data);
     void ProcessUp(PointerEventData& data, bool cancelled);
@@ -164,6 +218,31 @@ private:
 
     std::map<int, PointerEventData> pointers_;
     Ref<GameObject> selected_;
+
+    std::uint64_t layoutVersion_ = 0;
+    std::uint64_t laidOutLayout_ = ~std::uint64_t{0}; // the versions the last pass ran at
+    std::uint64_t laidOutHierarchy_ = ~std::uint64_t{0};
+    std::uint64_t laidOutHandlerRuns_ = 0;
+    int laidOutScreen_[2] = {0, 0};
+    std::vector<Canvas*> laidOutCanvases_;                     // the active canvases in scene order
+    std::vector<std::pair<Ref<Canvas>, float>> laidOutScales_; // the root canvases and their scale factors
+    std::vector<ILayoutWatched*> watched_;
+    std::uint64_t drawnVersion_ = 0;
+
+    mutable std::vector<Canvas::DrawLayer> hitLayers_;
+    mutable std::uint64_t hitLayersKey_[4] = {~std::uint64_t{0}, 0, 0, 0}; // frame, hierarchy, handler runs, drawn
+    std::uint64_t handlerRuns_ = 0;
+};
+
+// Watches a layout controller (EventSystem::Watch) while it is active and enabled: Start from
+// its OnEnable, Stop from its OnDisable. Without an event system there is nothing to tell.
+class LayoutWatch {
+public:
+    void Start(Component& owner, ILayoutWatched& controller);
+    void Stop(ILayoutWatched& controller);
+
+private:
+    EventSystem* system_ = nullptr;
 };
 
 // --- helpers for drivers and tests

@@ -1,11 +1,13 @@
 #include "platform/ui/Graphic.h"
 #include "platform/object/ComponentCast.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/math/Mathf.h"
 #include "platform/object/Fields.h"
 #include "platform/ui/BaseMeshEffect.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 
@@ -63,6 +65,10 @@ void Graphic::AddQuad(std::vector<UIVertex>& out, Vector2 min, Vector2 max, Colo
     const UIVertex bl{{min.x, min.y}, color, {uvBL.x, uvBL.y}};
     out.insert(out.end(), {tl, tr, br, br, bl, tl});
 }
+
+void Graphic::OnEnable() { EventSystem::MarkDrawnChanged(engine()); }
+
+void Graphic::OnDisable() { EventSystem::MarkDrawnChanged(engine()); }
 
 void Graphic::Load(Fields& f) {
     f.Get("color", color);

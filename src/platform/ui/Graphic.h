@@ -55,6 +55,8 @@ public:
     virtual void SetNativeSize() {}
 
     void Load(Fields& fields) override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 protected:
     // The widget's own triangles. The base draws its rectangle in its colour.

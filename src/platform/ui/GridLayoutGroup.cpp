@@ -61,7 +61,14 @@ Vector2 GridLayoutGroup::preferredSize() const {
             padding.top + padding.bottom + (r > 0 ? r * cellSize.y + (r - 1) * spacing.y : 0)};
 }
 
+GridLayoutGroup::LayoutInputs GridLayoutGroup::Inputs() const {
+    return {padding,     cellSize,        spacing,
+            startCorner, startAxis,       childAlignment,
+            constraint,  constraintCount, RectTransform::RectOf(transform()).size()};
+}
+
 void GridLayoutGroup::ApplyChildLayout() {
+    laidOut_ = Inputs();
     const std::vector<RectTransform*> children = LaidOutChildren();
     const int n = static_cast<int>(children.size());
     if (n == 0) return;

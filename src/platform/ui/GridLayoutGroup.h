@@ -2,6 +2,7 @@
 
 #include "platform/math/Vector3.h"
 #include "platform/object/Component.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/LayoutController.h"
 #include "platform/ui/Text.h"
 
@@ -12,6 +13,7 @@ class RectTransform;
 // Space kept free inside a layout group's rectangle, in canvas units.
 struct RectOffset {
     float left = 0, right = 0, top = 0, bottom = 0;
+    bool operator==(const RectOffset&) const = default;
 };
 
 // Lays its active children out in a grid of equal cells, in child order, during the layout
@@ -25,7 +27,7 @@ struct RectOffset {
 // ("UpperLeft" | "UpperRight" | "LowerLeft" | "LowerRight"), "startAxis" ("Horizontal" |
 // "Vertical"), "childAlignment" (a TextAnchor name), "constraint" ("Flexible" |
 // "FixedColumnCount" | "FixedRowCount"), "constraintCount".
-class GridLayoutGroup : public Component, public ILayoutGroup, public ILayoutElement {
+class GridLayoutGroup : public Component, public ILayoutGroup, public ILayoutElement, public ILayoutWatched {
 public:
     enum class Corner { UpperLeft, UpperRight, LowerLeft, LowerRight };
     enum class Axis { Horizontal, Vertical };
@@ -51,10 +53,30 @@ public:
     float preferredHeight() const override { return preferredSize().y; }
 
     void ApplyChildLayout() override;
+    // A field or the grid's size differs from the last layout (children coming and going change
+    // the hierarchy, which the pass follows anyway).
+    bool LayoutInputsChanged() const override { return Inputs() != laidOut_; }
     void Load(Fields& fields) override;
+    void OnEnable() override { watch_.Start(*this, *this); }
+    void OnDisable() override { watch_.Stop(*this); }
 
 private:
+    struct LayoutInputs {
+        RectOffset padding;
+        Vector2 cellSize, spacing;
+        Corner startCorner = Corner::UpperLeft;
+        Axis startAxis = Axis::Horizontal;
+        TextAnchor childAlignment = TextAnchor::UpperLeft;
+        Constraint constraint = Constraint::Flexible;
+        int constraintCount = 0;
+        Vector2 size;
+        bool operator==(const LayoutInputs&) const = default;
+    };
+    LayoutInputs Inputs() const;
     void CellCounts(int count, int& x, int& y) const;
+
+    LayoutInputs laidOut_;
+    LayoutWatch watch_;
 };
 
 } // namespace platform

@@ -28,4 +28,14 @@ public:
     virtual void ApplyChildLayout() = 0;
 };
 
+// A layout controller whose inputs are public fields that code may change at any time (a text's
+// string, a grid's cell size). The layout pass runs only when something changed, so while such a
+// controller is active and enabled it is watched (EventSystem::Watch): each frame it is asked
+// whether its inputs differ from those it last laid out with.
+class ILayoutWatched {
+public:
+    virtual ~ILayoutWatched() = default;
+    virtual bool LayoutInputsChanged() const = 0;
+};
+
 } // namespace platform

@@ -1,7 +1,9 @@
 #include "platform/ui/RectTransform.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/object/Fields.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 
 namespace platform {
 namespace {
@@ -42,9 +44,50 @@ Affine2 RectTransform::NodeToCanvas(const Transform& t) {
 
 // --- this widget
 
-bool RectTransform::IsRootCanvas() const {
+EventSystem* RectTransform::layoutClock() const {
+    if (!clock_) clock_ = engine().Find<EventSystem>();
+    return clock_;
+}
+
+RectTransform::Geometry RectTransform::ComputeGeometry() const {
+    Geometry g;
     const auto* c = GetComponent<Canvas>();
-    return c && c->isRootCanvas();
+    g.isRoot = c && c->isRootCanvas();
+    Vector2 size;
+    if (g.isRoot) {
+        size = c->size();
+    } else {
+        const Transform* parent = transform().parent();
+        const Rect pr = parent ? RectOf(*parent) : Rect{};
+        size = Vector2::Scale(pr.size(), anchorMax_ - anchorMin_) + sizeDelta_;
+    }
+    g.rect = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    return g;
+}
+
+const RectTransform::Geometry& RectTransform::geometry() const {
+    const EventSystem* clock = layoutClock();
+    if (!clock) {
+        geometry_ = ComputeGeometry();
+        geometryLayout_ = ~std::uint64_t{0};
+        return geometry_;
+    }
+    const std::uint64_t layout = clock->layoutVersion();
+    const std::uint64_t hierarchy = engine().hierarchyVersion();
+    if (layout != geometryLayout_ || hierarchy != geometryHierarchy_) {
+        geometry_ = ComputeGeometry();
+        // Working it out changes no version; should it ever, the answer is not kept.
+        if (clock->layoutVersion() == layout && engine().hierarchyVersion() == hierarchy) {
+            geometryLayout_ = layout;
+            geometryHierarchy_ = hierarchy;
+        }
+    }
+    return geometry_;
+}
+
+void RectTransform::PlacementChanged() {
+    if (EventSystem* clock = layoutClock()) clock->MarkLayoutChanged();
+    geometryLayout_ = ~std::uint64_t{0};
 }
 
 Canvas* RectTransform::canvas() const {
@@ -56,17 +99,7 @@ Canvas* RectTransform::canvas() const {
 
 Canvas* RectTransform::rootCanvas() const { return RootCanvasOf(transform()); }
 
-Rect RectTransform::rect() const {
-    Vector2 size;
-    if (IsRootCanvas()) {
-        size = GetComponent<Canvas>()->size();
-    } else {
-        const Transform* parent = transform().parent();
-        const Rect pr = parent ? RectOf(*parent) : Rect{};
-        size = Vector2::Scale(pr.size(), anchorMax_ - anchorMin_) + sizeDelta_;
-    }
-    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
-}
+Rect RectTransform::rect() const { return geometry().rect; }
 
 Vector2 RectTransform::anchorReference() const {
     const Transform* parent = transform().parent();
@@ -111,22 +144,34 @@ void RectTransform::SyncTransform() {
 
 void RectTransform::SetAnchorMin(Vector2 v) {
     anchoredPosition();
-    anchorMin_ = v;
+    if (anchorMin_ != v) {
+        anchorMin_ = v;
+        PlacementChanged();
+    }
     WriteTransform();
 }
 void RectTransform::SetAnchorMax(Vector2 v) {
     anchoredPosition();
-    anchorMax_ = v;
+    if (anchorMax_ != v) {
+        anchorMax_ = v;
+        PlacementChanged();
+    }
     WriteTransform();
 }
 void RectTransform::SetPivot(Vector2 v) {
     anchoredPosition();
-    pivot_ = v;
+    if (pivot_ != v) {
+        pivot_ = v;
+        PlacementChanged();
+    }
     WriteTransform();
 }
 void RectTransform::SetSizeDelta(Vector2 v) {
     anchoredPosition();
-    sizeDelta_ = v;
+    if (sizeDelta_ != v) {
+        sizeDelta_ = v;
+        PlacementChanged();
+    }
     WriteTransform();
 }
 void RectTransform::SetAnchoredPosition(Vector2 v) {
@@ -143,12 +188,14 @@ void RectTransform::SetOffsetMin(Vector2 v) {
     const Vector2 offset = v - offsetMin();
     sizeDelta_ -= offset;
     anchoredPosition_ += Vector2::Scale(offset, Vector2::one() - pivot_);
+    if (offset != Vector2{}) PlacementChanged();
     WriteTransform();
 }
 void RectTransform::SetOffsetMax(Vector2 v) {
     const Vector2 offset = v - offsetMax();
     sizeDelta_ += offset;
     anchoredPosition_ += Vector2::Scale(offset, pivot_);
+    if (offset != Vector2{}) PlacementChanged();
     WriteTransform();
 }
 
@@ -215,6 +262,7 @@ void RectTransform::Load(Fields& f) {
     f.Get("pivot", pivot_);
     f.Get("sizeDelta", sizeDelta_);
     f.Get("anchoredPosition", anchoredPosition_);
+    PlacementChanged();
     WriteTransform();
 }
 

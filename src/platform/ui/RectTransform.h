@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "platform/math/Vector3.h"
 #include "platform/object/Component.h"
@@ -9,6 +10,7 @@
 namespace platform {
 
 class Canvas;
+class EventSystem;
 class Transform;
 
 // The placement of a widget inside its parent's rectangle, in canvas units.
@@ -25,6 +27,11 @@ class Transform;
 // Data: "anchorMin", "anchorMax", "pivot", "anchoredPosition", "sizeDelta" ([x, y] each;
 // defaults 0.5, 0.5, 0.5 and 0, 0 and 100, 100). A UI object's x and y come from
 // anchoredPosition; the object's "position" gives only its z.
+//
+// The rectangle (and whether this is a root canvas) is remembered until the layout or the
+// hierarchy changes (EventSystem::layoutVersion, Engine::hierarchyVersion), so that asking it
+// does not climb to the canvas each time; a widget outside any scene with an event system
+// works it out each time.
 class RectTransform : public Component {
 public:
     enum class Axis { Horizontal, Vertical };
@@ -84,7 +91,16 @@ public:
     void Load(Fields& fields) override;
 
 private:
-    bool IsRootCanvas() const;
+    struct Geometry {
+        Rect rect;
+        bool isRoot = false;
+    };
+    const Geometry& geometry() const;
+    Geometry ComputeGeometry() const;
+    EventSystem* layoutClock() const;
+    // A placement field that can move or resize other widgets changed.
+    void PlacementChanged();
+    bool IsRootCanvas() const { return geometry().isRoot; }
     void StartTracking() const;
     void WriteTransform();
 
@@ -95,6 +111,11 @@ private:
     mutable Vector2 anchoredPosition_;
     mutable Vector2 written_;       // the transform's local x, y as last written or read here
     mutable bool tracking_ = false; // written_ is valid
+
+    mutable EventSystem* clock_ = nullptr; // found on first use
+    mutable Geometry geometry_;
+    mutable std::uint64_t geometryLayout_ = ~std::uint64_t{0}; // the versions geometry_ holds for
+    mutable std::uint64_t geometryHierarchy_ = ~std::uint64_t{0};
 };
 
 } // namespace platform

@@ -181,6 +181,9 @@ void Text::OnPopulateMesh(std::vector<UIVertex>& out) const {
 void Text::ApplySelfLayout() {
     RectTransform* rt = rectTransform();
     if (!rt) return;
+    fitted_.horizontalFit = horizontalFit;
+    fitted_.verticalFit = verticalFit;
+    if (horizontalFit == FitMode::Unconstrained && verticalFit == FitMode::Unconstrained) return;
     if (horizontalFit == FitMode::PreferredSize) {
         const float w = preferredWidth();
         if (rt->rect().width != w) rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, w);
@@ -189,6 +192,36 @@ void Text::ApplySelfLayout() {
         const float h = preferredHeight();
         if (rt->rect().height != h) rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, h);
     }
+    fitted_.text = text;
+    fitted_.font = font;
+    fitted_.fontSize = fontSize;
+    fitted_.fontStyle = fontStyle;
+    fitted_.supportRichText = supportRichText;
+    fitted_.horizontalOverflow = horizontalOverflow;
+    fitted_.lineSpacing = lineSpacing;
+    fitted_.width = rt->rect().width;
+}
+
+bool Text::LayoutInputsChanged() const {
+    const FitInputs& f = fitted_;
+    if (horizontalFit != f.horizontalFit || verticalFit != f.verticalFit) return true;
+    if (horizontalFit == FitMode::Unconstrained && verticalFit == FitMode::Unconstrained) return false;
+    if (text != f.text || font != f.font || fontSize != f.fontSize || fontStyle != f.fontStyle ||
+        supportRichText != f.supportRichText || horizontalOverflow != f.horizontalOverflow ||
+        lineSpacing != f.lineSpacing)
+        return true;
+    const RectTransform* rt = rectTransform();
+    return rt && rt->rect().width != f.width; // the wrapped height follows the width
+}
+
+void Text::OnEnable() {
+    Graphic::OnEnable();
+    watch_.Start(*this, *this);
+}
+
+void Text::OnDisable() {
+    watch_.Stop(*this);
+    Graphic::OnDisable();
 }
 
 void Text::Load(Fields& f) {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutController.h"
 #include "platform/ui/Rect.h"
@@ -60,7 +61,7 @@ struct TextGlyph {
 // "BoldAndItalic"), "alignment" (a TextAnchor name), "supportRichText", "horizontalOverflow"
 // ("Wrap" | "Overflow"), "verticalOverflow" ("Truncate" | "Overflow"), "lineSpacing",
 // "horizontalFit" / "verticalFit" ("Unconstrained" | "PreferredSize").
-class Text : public Graphic, public ILayoutSelfController, public ILayoutElement {
+class Text : public Graphic, public ILayoutSelfController, public ILayoutElement, public ILayoutWatched {
 public:
     enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
     enum class HorizontalWrapMode { Wrap, Overflow };
@@ -93,7 +94,11 @@ public:
     std::vector<TextGlyph> LayoutGlyphs() const;
 
     void ApplySelfLayout() override;
+    // A fitted text's string, font or wrapping differs from what it was last fitted to.
+    bool LayoutInputsChanged() const override;
     void Load(Fields& fields) override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 protected:
     void OnPopulateMesh(std::vector<UIVertex>& out) const override;
@@ -101,6 +106,20 @@ protected:
 private:
     struct Line;
     std::vector<Line> BuildLines(float wrapWidth) const;
+
+    // What the last fitting went by.
+    struct FitInputs {
+        std::string text, font;
+        int fontSize = 0;
+        FontStyle fontStyle = FontStyle::Normal;
+        bool supportRichText = true;
+        HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+        float lineSpacing = 1;
+        FitMode horizontalFit = FitMode::Unconstrained, verticalFit = FitMode::Unconstrained;
+        float width = 0;
+    };
+    FitInputs fitted_;
+    LayoutWatch watch_;
 };
 
 } // namespace platform

@@ -42,22 +42,24 @@ public:
     ListenerList& operator=(const ListenerList&) = delete;
 
     Id Add(Listener listener) {
-        entries_.push_back(std::make_shared<Entry>(Entry{++lastId_, std::move(listener)}));
+        if (!state_) state_ = std::make_shared<State>();
+        state_->entries.push_back(std::make_shared<Entry>(Entry{++lastId_, std::move(listener)}));
         return lastId_;
     }
     void Remove(Id id) {
-        std::erase_if(entries_, [id](const std::shared_ptr<Entry>& e) {
-            if (e->id != id) return false;
-            e->removed = true;
-            return true;
-        });
+        if (!state_) return;
+        for (const auto& e : state_->entries) {
+            if (e->id == id) state_->MarkRemoved(*e);
+        }
+        state_->Compact();
     }
     void Clear() {
-        for (const auto& e : entries_) e->removed = true;
-        entries_.clear();
+        if (!state_) return;
+        for (const auto& e : state_->entries) state_->MarkRemoved(*e);
+        state_->Compact();
     }
-    std::size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
+    std::size_t size() const { return state_ ? state_->entries.size() - state_->removed : 0; }
+    bool empty() const { return size() == 0; }
 
     // Calls every listener with the arguments.
     void operator()(Args... args) const requires std::is_void_v<R> {
@@ -68,18 +70,27 @@ public:
     // the caller combines (what `visit` gets from a listener that throws is skipped).
     template <class Visit>
     void ForEach(Visit&& visit) const {
-        if (entries_.empty()) return;
-        const std::vector<std::shared_ptr<Entry>> running = entries_; // those added now wait
-        for (const auto& e : running) {
+        if (!state_ || state_->entries.empty()) return;
+        // Walked in place: those added now sit past `count` and wait; those removed now are only
+        // marked until no call walks the list. The state is held here, so a listener may even
+        // destroy the list.
+        const std::shared_ptr<State> state = state_;
+        const char* what = what_;
+        const std::size_t count = state->entries.size();
+        ++state->running;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::shared_ptr<Entry> e = state->entries[i]; // alive while it runs
             if (e->removed || !e->call) continue;
             try {
                 visit(e->call);
             } catch (const std::exception& error) {
-                Log::Error(std::string(what_) + " failed: " + error.what());
+                Log::Error(std::string(what) + " failed: " + error.what());
             } catch (...) {
-                Log::Error(std::string(what_) + " failed with an unknown error");
+                Log::Error(std::string(what) + " failed with an unknown error");
             }
         }
+        --state->running;
+        state->Compact();
     }
 
 private:
@@ -88,8 +99,24 @@ private:
         Listener call;
         bool removed = false;
     };
+    struct State {
+        std::vector<std::shared_ptr<Entry>> entries;
+        int running = 0;         // calls walking the entries now
+        std::size_t removed = 0; // entries marked removed, still in the list
+
+        void MarkRemoved(Entry& e) {
+            if (e.removed) return;
+            e.removed = true;
+            ++removed;
+        }
+        void Compact() {
+            if (running > 0 || removed == 0) return;
+            std::erase_if(entries, [](const std::shared_ptr<Entry>& e) { return e->removed; });
+            removed = 0;
+        }
+    };
     const char* what_;
-    std::vector<std::shared_ptr<Entry>> entries_; // shared with the calls running over them
+    std::shared_ptr<State> state_; // made by the first Add
     Id lastId_ = 0;
 };
 

@@ -1,9 +1,11 @@
 #include <cmath>
+#include <functional>
 
 #include "platform/resources/Sprite.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UIFixture.h"
 
 using namespace platform;
@@ -200,6 +202,112 @@ TEST_F(ImageMeshTest, PreserveAspectAndRawImageUv) {
     EXPECT_EQ(mesh[0].uv, Vector2(0.5f, 0)); // top-left
     EXPECT_EQ(mesh[2].uv, Vector2(1, 1));    // bottom-right
     EXPECT_EQ(raw->mainTexture(), tex.get());
+}
+
+} // namespace
+
+namespace {
+
+// Counts the layout passes that reach it: a self controller that sizes nothing.
+class PassCounter : public Component, public ILayoutSelfController {
+public:
+    int passes = 0;
+    void ApplySelfLayout() override { ++passes; }
+};
+
+using LayoutOnChangeTest = UIFixture;
+
+TEST_F(LayoutOnChangeTest, ThePassRunsOnlyAfterAChange) {
+    RectTransform* panel = Widget("Panel", nullptr, {}, {200, 100});
+    auto* counter = panel->gameObject().AddComponent<PassCounter>();
+    Step();
+    const int settled = counter->passes;
+    EXPECT_GT(settled, 0);
+    Step(5);
+    EXPECT_EQ(counter->passes, settled) << "nothing changed";
+
+    struct Case {
+        const char* change;
+        std::function<void()> act;
+    };
+    GameObject* other = nullptr;
+    const std::vector<Case> cases = {
+        {"a widget's size",
+         [&] {
+             panel->SetSizeDelta({300, 100});
+         }},
+        {"the screen", [&] { engine.Get<Screen>().SetSize(1000, 600); }},
+        {"a canvas scaler's field",
+         [&] {
+             canvas->GetComponent<CanvasScaler>()->referenceResolution = {1000, 500};
+         }},
+        {"a new object", [&] { other = &Widget("Other", nullptr)->gameObject(); }},
+        {"a deactivation", [&] { other->SetActive(false); }},
+    };
+    for (const Case& c : cases) {
+        const int before = counter->passes;
+        c.act();
+        Step();
+        EXPECT_GT(counter->passes, before) << c.change;
+        const int after = counter->passes;
+        Step(2);
+        EXPECT_EQ(counter->passes, after) << "after " << c.change;
+    }
+    // Moving a widget moves no other: no pass.
+    const int before = counter->passes;
+    panel->SetAnchoredPosition({40, 0});
+    Step();
+    EXPECT_EQ(counter->passes, before);
+    // The old way stays available for comparisons.
+    engine.Get<EventSystem>().layoutEveryTime = true;
+    Step(3);
+    EXPECT_EQ(counter->passes, before + 6);
+}
+
+TEST_F(LayoutOnChangeTest, RememberedRectanglesFollowEveryChangeAtOnce) {
+    RectTransform* panel = Widget("Panel", nullptr, {}, {200, 100});
+    RectTransform* child = Widget("Child", &panel->transform());
+    child->SetAnchorMin({0, 0});
+    child->SetAnchorMax({1, 1});
+    child->SetSizeDelta({-20, -20});
+    RectTransform* other = Widget("Other", nullptr, {}, {400, 40});
+    Step();
+    EXPECT_NEAR(child->rect().width, 180, 1e-3);
+
+    // Without a frame in between: the parent resized, the child reparented, the screen resized.
+    panel->SetSizeDelta({300, 100});
+    EXPECT_NEAR(child->rect().width, 280, 1e-3);
+    child->transform().SetParent(&other->transform(), false);
+    EXPECT_NEAR(child->rect().width, 380, 1e-3);
+    EXPECT_NEAR(child->rect().height, 20, 1e-3);
+    other->SetAnchorMin({0, 0});
+    other->SetAnchorMax({1, 0});
+    other->SetSizeDelta({0, 40});
+    EXPECT_NEAR(child->rect().width, 1334 - 20, 1e-3);
+    canvas->GetComponent<CanvasScaler>()->SetEnabled(false);
+    canvas->SetScaleFactor(2);
+    EXPECT_NEAR(child->rect().width, 667 - 20, 1e-3);
+    engine.Get<Screen>().SetSize(1000, 600);
+    EXPECT_NEAR(child->rect().width, 500 - 20, 1e-3);
+}
+
+TEST_F(LayoutOnChangeTest, AFittedTextFollowsItsStringWhenItIsAssigned) {
+    RectTransform* label = Widget("Label", nullptr, {}, {10, 10});
+    auto* text = label->gameObject().AddComponent<Text>();
+    text->fontSize = 20;
+    text->horizontalOverflow = Text::HorizontalWrapMode::Overflow;
+    text->horizontalFit = Text::FitMode::PreferredSize;
+    text->text = "abcd";
+    Step();
+    EXPECT_NEAR(label->rect().width, text->preferredWidth(), 1e-3);
+    const float four = label->rect().width;
+    text->text = "abcdefgh"; // a public field: no one is told
+    Step();
+    EXPECT_NEAR(label->rect().width, 2 * four, 1e-3);
+    text->horizontalFit = Text::FitMode::Unconstrained;
+    text->text = "a";
+    Step();
+    EXPECT_NEAR(label->rect().width, 2 * four, 1e-3) << "no longer fitted: the size stays";
 }
 
 } // namespace

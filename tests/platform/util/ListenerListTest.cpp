@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -100,6 +101,44 @@ TEST(ListenerListTest, AnswersAreCombinedFromTheListenersThatRun) {
     list.ForEach([&](const auto& answer) { sum += answer(3); });
     EXPECT_EQ(sum, 4 + 30);
     EXPECT_EQ(log.errors(), (std::vector<std::string>{"answer failed: no answer"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ListenerListTest, AListenerMayDestroyTheListItRunsFrom) {
+    auto list = std::make_unique<ListenerList<void()>>("test listener");
+    std::string calls;
+    list->Add([&] {
+        calls += 'a';
+        list.reset();
+    });
+    list->Add([&] { calls += 'b'; }); // still called: the call had begun over both
+    (*list)();
+    EXPECT_EQ(calls, "ab");
+    EXPECT_EQ(list, nullptr);
+}
+
+TEST(ListenerListTest, ListenersRemovedDuringACallAreNotCountedAndGoAfterIt) {
+    ListenerList<void()> list{"test listener"};
+    ListenerList<void()>::Id second = 0;
+    int calls = 0;
+    bool nested = false;
+    list.Add([&] {
+        if (nested) return;
+        list.Remove(second);
+        EXPECT_EQ(list.size(), 1u);
+        nested = true;
+        list(); // a nested call skips the removed one too
+        nested = false;
+    });
+    second = list.Add([&] { ++calls; });
+    list();
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(list.size(), 1u);
+    list.Clear();
+    EXPECT_TRUE(list.empty());
 }
 
 } // namespace
