@@ -23,37 +23,37 @@ using platform::ParticleEmitter;
 using platform::TrailRenderer;
 
 // Meshes lit by one directional light in engine world space; the ambient is a little brighter
-// on faces that look up, so unlit sides still show their shape.
+// on faces that look up, so unlit sides still show their shape. The light is worked out at the
+// vertices: the shapes are fine enough for it to look the same, and each pixel then costs
+// next to nothing.
 constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
-out vec3 vNormal;
-void main() {
-    vNormal = uNormalMatrix * aNormal;
-    gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
-}
-)";
-constexpr const char* kLitFragment = R"(#version 330 core
-in vec3 vNormal;
 uniform vec4 uColor;
 uniform int uEmissive;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-out vec4 fragColor;
+out vec4 vColor;
 void main() {
+    gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
     if (uEmissive != 0) {
-        fragColor = uColor;
+        vColor = uColor;
         return;
     }
-    vec3 n = normalize(vNormal);
+    vec3 n = normalize(uNormalMatrix * aNormal);
     float diffuse = max(dot(n, -uLightDirection), 0.0);
     vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-    fragColor = vec4(uColor.rgb * (ambient + uLightColor * diffuse), uColor.a);
+    vColor = vec4(uColor.rgb * (ambient + uLightColor * diffuse), uColor.a);
 }
+)";
+constexpr const char* kLitFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
 )";
 
 // A sky over the whole target: a triangle covering the screen, coloured by the height of the
@@ -274,28 +274,32 @@ void DesktopRenderer::DrawSky(const View& v) {
 }
 
 void DesktopRenderer::DrawMeshes(const View& v, const Drawables& scene, bool transparent) {
-    std::vector<const MeshRenderer*> list;
+    // Only what may show: on a layer the camera draws and at least partly inside its view.
+    const Frustum frustum(v.viewProjection);
+    visible_.clear();
     for (const MeshRenderer* m : scene.meshes) {
-        if (IsTransparent(*m) == transparent && v.camera->Draws(m->gameObject())) list.push_back(m);
+        if (IsTransparent(*m) != transparent || !v.camera->Draws(m->gameObject())) continue;
+        const Mat4 model = Mat4::LocalToWorld(m->transform());
+        const Vector3 centre{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
+        if (!frustum.MayShow(centre, MeshFor(m->mesh).radius() * model.MaxScale())) continue;
+        visible_.push_back({m, model, Vector3::Dot(centre - v.position, v.forward)});
     }
-    if (list.empty()) return;
-    if (transparent) {
-        auto depth = [&](const MeshRenderer* m) {
-            return Vector3::Dot(m->transform().position() - v.position, v.forward);
-        };
-        std::stable_sort(list.begin(), list.end(), [&](auto* a, auto* b) { return depth(a) > depth(b); });
-    }
+    if (visible_.empty()) return;
+    // See-through meshes farthest first, so each blends over what is behind it; solid ones
+    // nearest first, so that what they hide fails the depth test before it is shaded.
+    std::stable_sort(visible_.begin(), visible_.end(), [transparent](const MeshDraw& a, const MeshDraw& b) {
+        return transparent ? a.depth > b.depth : a.depth < b.depth;
+    });
     litShader_.Use();
     gl_.UniformMatrix4fv(litShader_.Uniform("uViewProjection"), 1, GL_FALSE, v.viewProjection.m);
     const Lighting& l = scene.lighting;
     gl_.Uniform3f(litShader_.Uniform("uLightDirection"), l.direction.x, l.direction.y, l.direction.z);
     gl_.Uniform3f(litShader_.Uniform("uLightColor"), l.color.x, l.color.y, l.color.z);
     gl_.Uniform3f(litShader_.Uniform("uAmbient"), l.ambient.x, l.ambient.y, l.ambient.z);
-    for (const MeshRenderer* m : list) DrawMesh(*m);
+    for (const MeshDraw& d : visible_) DrawMesh(*d.renderer, d.model);
 }
 
-void DesktopRenderer::DrawMesh(const MeshRenderer& renderer) {
-    const Mat4 model = Mat4::LocalToWorld(renderer.transform());
+void DesktopRenderer::DrawMesh(const MeshRenderer& renderer, const Mat4& model) {
     const float det = model.Determinant3();
     if (std::fabs(det) < 1e-12f) return; // squashed flat in some direction: nothing to see
     const Mat3 normal = Mat3::NormalMatrix(model);

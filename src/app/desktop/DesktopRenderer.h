@@ -57,6 +57,11 @@ private:
         std::vector<platform::LineRenderer*> lines;
         Lighting lighting;
     };
+    struct MeshDraw {
+        const platform::MeshRenderer* renderer;
+        Mat4 model;
+        float depth; // along the camera's forward
+    };
     struct View {
         const platform::Camera* camera = nullptr;
         Mat4 view, projection, viewProjection;
@@ -69,7 +74,7 @@ private:
     void Clear(const platform::Camera& camera, const View& view);
     void DrawSky(const View& view);
     void DrawMeshes(const View& view, const Drawables& scene, bool transparent);
-    void DrawMesh(const platform::MeshRenderer& renderer);
+    void DrawMesh(const platform::MeshRenderer& renderer, const Mat4& model);
     void DrawParticles(const View& view, const Drawables& scene);
     void DrawRibbons(const View& view, const Drawables& scene);
     const GpuMesh& MeshFor(platform::MeshRenderer::PrimitiveType type);
@@ -84,6 +89,7 @@ private:
     VertexArray emptyArray_; // the sky's triangle is made in its shader
     std::map<platform::MeshRenderer::PrimitiveType, std::unique_ptr<GpuMesh>> meshes_;
     std::vector<EffectVertex> scratch_;
+    std::vector<MeshDraw> visible_; // this camera's meshes to draw
     std::vector<RenderLayer*> layers_;
     bool reportedGlError_ = false;
 };

@@ -8,7 +8,7 @@ GpuMesh::GpuMesh(const GlFunctions& gl, const PrimitiveMesh& mesh)
     : gl_(gl),
       array_(gl, sizeof(MeshVertex), {{0, 3, offsetof(MeshVertex, position)}, {1, 3, offsetof(MeshVertex, normal)}},
              VertexArray::Indices::Own),
-      indexCount_(static_cast<GLsizei>(mesh.indices.size())) {
+      indexCount_(static_cast<GLsizei>(mesh.indices.size())), radius_(mesh.Radius()) {
     array_.StoreVertices(mesh.vertices.data(), mesh.vertices.size() * sizeof(MeshVertex), GL_STATIC_DRAW);
     array_.StoreIndices(mesh.indices.data(), mesh.indices.size() * sizeof(std::uint32_t), GL_STATIC_DRAW);
     gl_.BindVertexArray(0);

@@ -16,11 +16,14 @@ public:
     GpuMesh& operator=(const GpuMesh&) = delete;
 
     void Draw() const;
+    // The radius about the mesh's origin that holds all of it.
+    float radius() const { return radius_; }
 
 private:
     const GlFunctions& gl_;
     VertexArray array_;
     GLsizei indexCount_ = 0;
+    float radius_ = 0;
 };
 
 // Vertices rebuilt every draw (particles, trails, lines): position at 0, colour at 2, a corner

@@ -26,6 +26,9 @@ using platform::Color32;
 using platform::Rect;
 using platform::Vector2;
 
+// Pixels at or under this alpha are not drawn.
+constexpr float kClearAlpha = 0.002f;
+
 constexpr const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec4 aColor;
@@ -50,7 +53,7 @@ void main() {
     vec4 c = vColor;
     if (uMode == 1) c.a *= texture(uTexture, vUv).r;
     else c *= texture(uTexture, vUv);
-    if (c.a <= 0.002) discard;
+    if (c.a <= 0.002) discard; // kClearAlpha
     fragColor = c;
 }
 )";
@@ -319,15 +322,22 @@ void UiRenderer::AddQuad(const Corner (&c)[4], const Affine2& toCanvas, const Ma
 
 void UiRenderer::AddTriangles(const std::vector<Corner>& corners, const Affine2& toCanvas, const Mapping& m,
                               GLuint texture, Mode mode) {
-    if (batches_.empty() || batches_.back().texture != texture || batches_.back().mode != mode ||
-        !SameClip(batches_.back().clip, clip_)) {
-        batches_.push_back({texture, mode, vertices_.size(), 0, clip_});
+    for (std::size_t i = 0; i + 3 <= corners.size(); i += 3) {
+        const Corner* t = &corners[i];
+        // A triangle whose corners are all clear has every pixel clear (the shader drops them):
+        // an invisible control, however large, costs nothing to draw.
+        if (std::max({t[0].color.a, t[1].color.a, t[2].color.a}) <= kClearAlpha) continue;
+        if (batches_.empty() || batches_.back().texture != texture || batches_.back().mode != mode ||
+            !SameClip(batches_.back().clip, clip_)) {
+            batches_.push_back({texture, mode, vertices_.size(), 0, clip_});
+        }
+        for (int k = 0; k < 3; ++k) {
+            const Corner& c = t[k];
+            const Vector2 p = m.ToClip(toCanvas.Apply(c.position));
+            vertices_.push_back({p.x, p.y, c.color.r, c.color.g, c.color.b, c.color.a, c.uv.x, c.uv.y});
+        }
+        batches_.back().count += 3;
     }
-    for (const Corner& c : corners) {
-        const Vector2 p = m.ToClip(toCanvas.Apply(c.position));
-        vertices_.push_back({p.x, p.y, c.color.r, c.color.g, c.color.b, c.color.a, c.uv.x, c.uv.y});
-    }
-    batches_.back().count += corners.size();
 }
 
 void UiRenderer::Flush() {
