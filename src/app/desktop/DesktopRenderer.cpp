@@ -163,6 +163,9 @@ void DesktopRenderer::Render(int width, int height) {
 
     const ScreenView screen{width, height};
     for (RenderLayer* layer : layers_) layer->BeginFrame(screen);
+    // What the overlays will hide need not be drawn.
+    sceneBox_ = {0, 0, width, height};
+    for (RenderLayer* layer : layers_) sceneBox_ = layer->SceneShowsIn(screen, sceneBox_);
 
     const Drawables scene = Gather();
     for (Camera* camera : Camera::allCameras()) DrawCamera(*camera, scene, width, height);
@@ -206,7 +209,22 @@ void DesktopRenderer::DrawCamera(const Camera& camera, const Drawables& scene, i
             : Mat4::Perspective(camera.fieldOfView, v.aspect, camera.nearClipPlane, camera.farClipPlane);
     v.viewProjection = v.projection * v.view;
 
-    Clear(camera, v);
+    // On the window, only the part the overlays leave showing.
+    const bool hidden = !camera.targetTexture && sceneBox_.empty();
+    const bool scissored = !camera.targetTexture && !hidden && !(sceneBox_ == PixelBox{0, 0, width, height});
+    if (scissored) {
+        gl_.Enable(GL_SCISSOR_TEST);
+        gl_.Scissor(sceneBox_.x0, sceneBox_.y0, sceneBox_.width(), sceneBox_.height());
+    }
+    if (!hidden) DrawScene(v, scene);
+    if (scissored) gl_.Disable(GL_SCISSOR_TEST);
+
+    const CameraView cameraView{camera, v.view, v.projection, width, height, camera.targetTexture != nullptr};
+    for (RenderLayer* layer : layers_) layer->AfterCamera(cameraView);
+}
+
+void DesktopRenderer::DrawScene(const View& v, const Drawables& scene) {
+    Clear(*v.camera, v);
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LESS);
     gl_.Enable(GL_CULL_FACE);
@@ -225,9 +243,6 @@ void DesktopRenderer::DrawCamera(const Camera& camera, const Drawables& scene, i
     DrawRibbons(v, scene);
     gl_.DepthMask(GL_TRUE);
     gl_.Disable(GL_BLEND);
-
-    const CameraView cameraView{camera, v.view, v.projection, width, height, camera.targetTexture != nullptr};
-    for (RenderLayer* layer : layers_) layer->AfterCamera(cameraView);
 }
 
 void DesktopRenderer::Clear(const Camera& camera, const View& v) {

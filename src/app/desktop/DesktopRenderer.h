@@ -71,6 +71,8 @@ private:
 
     Drawables Gather() const;
     void DrawCamera(const platform::Camera& camera, const Drawables& scene, int screenWidth, int screenHeight);
+    // Clears and draws what `view` sees into the bound target.
+    void DrawScene(const View& view, const Drawables& scene);
     void Clear(const platform::Camera& camera, const View& view);
     void DrawSky(const View& view);
     void DrawMeshes(const View& view, const Drawables& scene, bool transparent);
@@ -91,6 +93,7 @@ private:
     std::vector<EffectVertex> scratch_;
     std::vector<MeshDraw> visible_; // this camera's meshes to draw
     std::vector<RenderLayer*> layers_;
+    PixelBox sceneBox_; // this frame's part of the window where the scene shows
     bool reportedGlError_ = false;
 };
 
