@@ -4,23 +4,30 @@
 # town) on level 40 with the built-in player fighting the soldiers. Each run draws
 # FRAMES frames as fast as it can (each one's time runs from taking the window's events to the
 # driver having drawn it) and the median and 99th percentile are reported, leaving out the first
-# WARMUP frames (shaders, textures and glyphs made on first use).
+# WARMUP frames (shaders, textures and glyphs made on first use). --render-scale S draws the
+# scene at S of the window's resolution (the program's option); LONGSHOT_PROGRAM names another
+# build of the program, to set two builds side by side in one sitting of a loaded machine.
 #
-#   bench/desktop_frame_times.sh [--xvfb] [FRAMES] [WARMUP]
+#   bench/desktop_frame_times.sh [--xvfb] [--render-scale S] [FRAMES] [WARMUP]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${LONGSHOT_BUILD_DIR:-$top/build}
 xvfb=()
+scale=()
 if [ "${1:-}" = "--xvfb" ]; then
   xvfb=(xvfb-run -a -s "-screen 0 1600x900x24")
   shift
 else
   export SDL_VIDEODRIVER=offscreen
 fi
+if [ "${1:-}" = "--render-scale" ]; then
+  scale=(--render-scale "$2")
+  shift 2
+fi
 frames=${1:-600}
 warmup=${2:-30}
 export SDL_AUDIODRIVER=dummy
-program="$build/src/app/desktop/longshot"
+program=${LONGSHOT_PROGRAM:-$build/src/app/desktop/longshot}
 [ -x "$program" ] || { echo "build the desktop game first: cmake --build $build --target longshot" >&2; exit 2; }
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -29,7 +36,7 @@ run() { # name, then the program's options
   local name=$1
   shift
   if ! "${xvfb[@]}" "$program" --home "$out/home" --width 1334 --height 750 --frames "$frames" \
-    --report "$out/$name.txt" "$@" >/dev/null 2>"$out/$name.err"; then
+    --report "$out/$name.txt" "${scale[@]}" "$@" >/dev/null 2>"$out/$name.err"; then
     cat "$out/$name.err" >&2
     exit 1
   fi
@@ -46,6 +53,7 @@ print(f"{name:12s} {len(kept):5d} frames  median {statistics.median(kept):7.2f} 
 PY
 }
 
-echo "longshot frame times at 1334 x 750 ($(if [ ${#xvfb[@]} -gt 0 ]; then echo Xvfb; else echo offscreen; fi), first $warmup frames left out)"
+echo "longshot frame times at 1334 x 750 ($(if [ ${#xvfb[@]} -gt 0 ]; then echo Xvfb; else echo offscreen; fi)," \
+  "render scale ${scale[1]:-1}, first $warmup frames left out)"
 run "Start menu" --scene Start
 run "Scene1 fight" --scene Scene1 --map ChooseMapBtn1 --level 40 --bot head

@@ -65,6 +65,7 @@ DesktopApp::DesktopApp(DesktopOptions options)
         mixer_ = mixer.get();
         engine.Get<platform::Audio>().SetBackend(std::move(mixer));
     }
+    renderer_.SetRenderScale(options_.renderScale);
     renderer_.AddLayer(ui_);
     engine.SetRenderCallback([this] {
         if (!drawThisStep_) return;

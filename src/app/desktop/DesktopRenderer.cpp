@@ -82,6 +82,23 @@ void main() {
 }
 )";
 
+// The scene drawn below the window's resolution, stretched over the window: a triangle covering
+// it, reading the picture with its bottom row first, as GL keeps it.
+constexpr const char* kStretchVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+constexpr const char* kStretchFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() { fragColor = texture(uScene, vUv); }
+)";
+
 // Particles, trails and lines: coloured vertices, unlit. Particles are round and soft-edged.
 constexpr const char* kEffectVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -117,11 +134,17 @@ void Push(std::vector<EffectVertex>& out, Vector3 p, Color c, float u, float v) 
 
 bool IsTransparent(const MeshRenderer& m) { return m.material().color.a < 0.999f; }
 
+// Whether a camera paints every pixel it covers before drawing (else it draws over what is there).
+bool PaintsBackground(const Camera& camera) {
+    return camera.clearFlags == Camera::ClearFlags::Skybox || camera.clearFlags == Camera::ClearFlags::SolidColor;
+}
+
 } // namespace
 
 DesktopRenderer::DesktopRenderer(const GlFunctions& gl, platform::Engine& engine)
     : gl_(gl), engine_(engine), targets_(gl), litShader_(gl, "lit", kLitVertex, kLitFragment),
       skyShader_(gl, "sky", kSkyVertex, kSkyFragment), effectShader_(gl, "effect", kEffectVertex, kEffectFragment),
+      stretchShader_(gl, "stretch", kStretchVertex, kStretchFragment),
       effects_(gl), emptyArray_(gl) {}
 
 void DesktopRenderer::RemoveLayer(RenderLayer& layer) { std::erase(layers_, &layer); }
@@ -167,8 +190,10 @@ void DesktopRenderer::Render(int width, int height) {
     sceneBox_ = {0, 0, width, height};
     for (RenderLayer* layer : layers_) sceneBox_ = layer->SceneShowsIn(screen, sceneBox_);
 
+    PrepareScaled(width, height);
     const Drawables scene = Gather();
     for (Camera* camera : Camera::allCameras()) DrawCamera(*camera, scene, width, height);
+    if (scaled_.pending) Stretch(width, height);
 
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl_.Viewport(0, 0, width, height);
@@ -182,17 +207,43 @@ void DesktopRenderer::Render(int width, int height) {
     }
 }
 
+void DesktopRenderer::PrepareScaled(int width, int height) {
+    scaled_.pending = scaled_.solid = false;
+    if (renderScale_ >= 1) {
+        scaled_.target.reset();
+        return;
+    }
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * renderScale_)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * renderScale_)));
+    if (!scaled_.target || scaled_.target->width() != w || scaled_.target->height() != h) {
+        scaled_.target = std::make_shared<platform::RenderTexture>(w, h, 24, "scaled scene");
+    }
+    // Nothing drawn yet: clear, so that a first camera that clears nothing draws over black.
+    if (!targets_.Bind(scaled_.target)) {
+        scaled_.target.reset(); // the driver cannot: draw at the window's resolution
+        return;
+    }
+    gl_.Viewport(0, 0, w, h);
+    gl_.DepthMask(GL_TRUE);
+    gl_.ClearColor(0, 0, 0, 0);
+    gl_.ClearDepth(1);
+    gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 void DesktopRenderer::DrawCamera(const Camera& camera, const Drawables& scene, int screenWidth, int screenHeight) {
     int width = screenWidth, height = screenHeight;
-    if (camera.targetTexture) {
+    const bool toScreen = !camera.targetTexture;
+    const bool scaled = toScreen && scaled_.target;
+    if (!toScreen) {
         if (!targets_.Bind(camera.targetTexture)) return;
         width = camera.targetTexture->width();
         height = camera.targetTexture->height();
+    } else if (scaled) {
+        targets_.Bind(scaled_.target);
     } else {
         gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     if (width <= 0 || height <= 0) return;
-    gl_.Viewport(0, 0, width, height);
 
     View v;
     v.camera = &camera;
@@ -209,18 +260,79 @@ void DesktopRenderer::DrawCamera(const Camera& camera, const Drawables& scene, i
             : Mat4::Perspective(camera.fieldOfView, v.aspect, camera.nearClipPlane, camera.farClipPlane);
     v.viewProjection = v.projection * v.view;
 
-    // On the window, only the part the overlays leave showing.
-    const bool hidden = !camera.targetTexture && sceneBox_.empty();
-    const bool scissored = !camera.targetTexture && !hidden && !(sceneBox_ == PixelBox{0, 0, width, height});
-    if (scissored) {
+    // The pixels drawn into; on the window, only the part the overlays leave showing.
+    const PixelBox whole = scaled ? PixelBox{0, 0, scaled_.target->width(), scaled_.target->height()}
+                                  : PixelBox{0, 0, width, height};
+    PixelBox box = toScreen ? sceneBox_ : whole;
+    if (scaled) {
+        const float kx = static_cast<float>(whole.x1) / static_cast<float>(width),
+                    ky = static_cast<float>(whole.y1) / static_cast<float>(height);
+        box = {static_cast<int>(std::floor(static_cast<float>(box.x0) * kx)),
+               static_cast<int>(std::floor(static_cast<float>(box.y0) * ky)),
+               static_cast<int>(std::ceil(static_cast<float>(box.x1) * kx)),
+               static_cast<int>(std::ceil(static_cast<float>(box.y1) * ky))};
+    }
+    gl_.Viewport(0, 0, whole.x1, whole.y1);
+    if (!box.empty()) {
+        if (scaled) {
+            // A camera that draws over what is there, with nothing of earlier cameras left to
+            // stretch over the window, starts from clear pixels: only what it draws is laid over.
+            if (!PaintsBackground(camera) && !scaled_.pending) {
+                gl_.ClearColor(0, 0, 0, 0);
+                gl_.Clear(GL_COLOR_BUFFER_BIT);
+            }
+            scaled_.solid = PaintsBackground(camera) || scaled_.solid;
+            scaled_.pending = true;
+        }
+        const bool scissored = !(box == whole);
+        if (scissored) {
+            gl_.Enable(GL_SCISSOR_TEST);
+            gl_.Scissor(box.x0, box.y0, box.width(), box.height());
+        }
+        DrawScene(v, scene);
+        if (scissored) gl_.Disable(GL_SCISSOR_TEST);
+    }
+
+    // What draws through this camera (its UI) draws at the window's resolution, over the
+    // scene stretched up to it.
+    if (scaled && scaled_.pending &&
+        std::any_of(layers_.begin(), layers_.end(), [&](RenderLayer* l) { return l->DrawsAfter(camera); })) {
+        Stretch(width, height);
+    }
+    const CameraView cameraView{camera, v.view, v.projection, width, height, !toScreen};
+    for (RenderLayer* layer : layers_) layer->AfterCamera(cameraView);
+}
+
+void DesktopRenderer::Stretch(int width, int height) {
+    scaled_.pending = false;
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_.Viewport(0, 0, width, height);
+    if (!(sceneBox_ == PixelBox{0, 0, width, height})) {
         gl_.Enable(GL_SCISSOR_TEST);
         gl_.Scissor(sceneBox_.x0, sceneBox_.y0, sceneBox_.width(), sceneBox_.height());
     }
-    if (!hidden) DrawScene(v, scene);
-    if (scissored) gl_.Disable(GL_SCISSOR_TEST);
-
-    const CameraView cameraView{camera, v.view, v.projection, width, height, camera.targetTexture != nullptr};
-    for (RenderLayer* layer : layers_) layer->AfterCamera(cameraView);
+    gl_.Disable(GL_DEPTH_TEST);
+    gl_.Disable(GL_CULL_FACE);
+    gl_.DepthMask(GL_FALSE);
+    // Painted pixels replace the window's; otherwise the picture (its colours already weighed
+    // by their alpha) is laid over it.
+    if (scaled_.solid) {
+        gl_.Disable(GL_BLEND);
+    } else {
+        gl_.Enable(GL_BLEND);
+        gl_.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    scaled_.solid = false;
+    stretchShader_.Use();
+    gl_.ActiveTexture(GL_TEXTURE0);
+    gl_.BindTexture(GL_TEXTURE_2D, targets_.TextureOf(*scaled_.target));
+    gl_.Uniform1i(stretchShader_.Uniform("uScene"), 0);
+    emptyArray_.Bind();
+    gl_.DrawArrays(GL_TRIANGLES, 0, 3);
+    gl_.BindTexture(GL_TEXTURE_2D, 0);
+    gl_.Disable(GL_BLEND);
+    gl_.Disable(GL_SCISSOR_TEST);
+    gl_.DepthMask(GL_TRUE);
 }
 
 void DesktopRenderer::DrawScene(const View& v, const Drawables& scene) {
@@ -234,8 +346,9 @@ void DesktopRenderer::DrawScene(const View& v, const Drawables& scene) {
     DrawMeshes(v, scene, false);
 
     // See-through things: blended over what is there, testing depth but not writing it.
+    // Alpha adds up as coverage, so that a scene drawn over clear pixels can be laid over others.
     gl_.Enable(GL_BLEND);
-    gl_.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl_.DepthMask(GL_FALSE);
     DrawMeshes(v, scene, true);
     gl_.Disable(GL_CULL_FACE);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -44,6 +45,10 @@ public:
 
     RenderTargets& targets() { return targets_; }
 
+    // The scene's resolution against the window's (0.25 to 1): below 1 the cameras that draw to
+    // the window draw into a smaller picture, stretched over the window; the UI stays sharp.
+    void SetRenderScale(float scale) { renderScale_ = std::clamp(scale, 0.25f, 1.0f); }
+
 private:
     struct Lighting {
         Vector3 direction{0, -1, 0};
@@ -70,7 +75,11 @@ private:
     };
 
     Drawables Gather() const;
+    // Makes (or drops) and clears this frame's smaller picture of the scene.
+    void PrepareScaled(int width, int height);
     void DrawCamera(const platform::Camera& camera, const Drawables& scene, int screenWidth, int screenHeight);
+    // Stretches the smaller picture over the window.
+    void Stretch(int width, int height);
     // Clears and draws what `view` sees into the bound target.
     void DrawScene(const View& view, const Drawables& scene);
     void Clear(const platform::Camera& camera, const View& view);
@@ -87,6 +96,7 @@ private:
     ShaderProgram litShader_;
     ShaderProgram skyShader_;
     ShaderProgram effectShader_;
+    ShaderProgram stretchShader_;
     DynamicBuffer effects_;
     VertexArray emptyArray_; // the sky's triangle is made in its shader
     std::map<platform::MeshRenderer::PrimitiveType, std::unique_ptr<GpuMesh>> meshes_;
@@ -94,6 +104,12 @@ private:
     std::vector<MeshDraw> visible_; // this camera's meshes to draw
     std::vector<RenderLayer*> layers_;
     PixelBox sceneBox_; // this frame's part of the window where the scene shows
+    float renderScale_ = 1;
+    struct Scaled {
+        std::shared_ptr<platform::RenderTexture> target; // while the scale is below 1
+        bool pending = false; // holds what is not on the window yet
+        bool solid = false;   // a camera painted all of it since it was last stretched
+    } scaled_;
     bool reportedGlError_ = false;
 };
 

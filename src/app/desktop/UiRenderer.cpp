@@ -122,6 +122,10 @@ void UiRenderer::BeginFrame(const ScreenView&) {
     }
 }
 
+bool UiRenderer::DrawsAfter(const platform::Camera& camera) const {
+    return std::any_of(layers_.begin(), layers_.end(), [&](const auto& layer) { return layer.camera == &camera; });
+}
+
 void UiRenderer::AfterCamera(const CameraView& view) { DrawLayers(&view.camera, view.width, view.height); }
 
 void UiRenderer::Overlay(const ScreenView& screen) { DrawLayers(nullptr, screen.width, screen.height); }

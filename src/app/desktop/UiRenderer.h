@@ -40,6 +40,7 @@ public:
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     void BeginFrame(const ScreenView& screen) override;
+    bool DrawsAfter(const platform::Camera& camera) const override;
     void AfterCamera(const CameraView& view) override;
     void Overlay(const ScreenView& screen) override;
     // Overlay canvases hide the scene under their solid, upright rectangles (a scope's bars).
