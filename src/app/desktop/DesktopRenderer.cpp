@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
@@ -29,25 +30,25 @@ using platform::TrailRenderer;
 constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMatrix;
+layout(location = 11) in vec4 aColor;
+layout(location = 12) in float aEmissive;
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
-uniform vec4 uColor;
-uniform int uEmissive;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 vColor;
 void main() {
-    gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
-    if (uEmissive != 0) {
-        vColor = uColor;
+    gl_Position = uViewProjection * (aModel * vec4(aPosition, 1.0));
+    if (aEmissive != 0.0) {
+        vColor = aColor;
         return;
     }
-    vec3 n = normalize(uNormalMatrix * aNormal);
+    vec3 n = normalize(aNormalMatrix * aNormal);
     float diffuse = max(dot(n, -uLightDirection), 0.0);
     vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-    vColor = vec4(uColor.rgb * (ambient + uLightColor * diffuse), uColor.a);
+    vColor = vec4(aColor.rgb * (ambient + uLightColor * diffuse), aColor.a);
 }
 )";
 constexpr const char* kLitFragment = R"(#version 330 core
@@ -408,15 +409,21 @@ void DesktopRenderer::DrawMeshes(const View& v, const Drawables& scene, bool tra
     for (const MeshRenderer* m : scene.meshes) {
         if (IsTransparent(*m) != transparent || !v.camera->Draws(m->gameObject())) continue;
         const Mat4 model = Mat4::LocalToWorld(m->transform());
+        const float det = model.Determinant3();
+        if (std::fabs(det) < 1e-12f) continue; // squashed flat in some direction: nothing to see
         const Vector3 centre{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
         if (!frustum.MayShow(centre, MeshFor(m->mesh).radius() * model.MaxScale())) continue;
-        visible_.push_back({m, model, Vector3::Dot(centre - v.position, v.forward)});
+        visible_.push_back({m, model, Vector3::Dot(centre - v.position, v.forward), det < 0});
     }
     if (visible_.empty()) return;
-    // See-through meshes farthest first, so each blends over what is behind it; solid ones
-    // nearest first, so that what they hide fails the depth test before it is shaded.
+    // See-through meshes farthest first, so each blends over what is behind it; solid ones by
+    // shape, each shape's nearest first, so that what they hide fails the depth test before it
+    // is shaded. Runs of one shape facing one way draw in one call.
     std::stable_sort(visible_.begin(), visible_.end(), [transparent](const MeshDraw& a, const MeshDraw& b) {
-        return transparent ? a.depth > b.depth : a.depth < b.depth;
+        if (transparent) return a.depth > b.depth;
+        if (a.renderer->mesh != b.renderer->mesh) return a.renderer->mesh < b.renderer->mesh;
+        if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
+        return a.depth < b.depth;
     });
     litShader_.Use();
     gl_.UniformMatrix4fv(litShader_.Uniform("uViewProjection"), 1, GL_FALSE, v.viewProjection.m);
@@ -424,21 +431,31 @@ void DesktopRenderer::DrawMeshes(const View& v, const Drawables& scene, bool tra
     gl_.Uniform3f(litShader_.Uniform("uLightDirection"), l.direction.x, l.direction.y, l.direction.z);
     gl_.Uniform3f(litShader_.Uniform("uLightColor"), l.color.x, l.color.y, l.color.z);
     gl_.Uniform3f(litShader_.Uniform("uAmbient"), l.ambient.x, l.ambient.y, l.ambient.z);
-    for (const MeshDraw& d : visible_) DrawMesh(*d.renderer, d.model);
+    for (std::size_t first = 0; first < visible_.size();) {
+        const MeshRenderer::PrimitiveType type = visible_[first].renderer->mesh;
+        const bool mirrored = visible_[first].mirrored;
+        instances_.clear();
+        std::size_t end = first;
+        for (; end < visible_.size() && visible_[end].renderer->mesh == type && visible_[end].mirrored == mirrored;
+             ++end) {
+            instances_.push_back(InstanceOf(visible_[end]));
+        }
+        // Outward faces are clockwise on screen (see GlMath.h); a mirroring transform turns them.
+        gl_.FrontFace(mirrored ? GL_CCW : GL_CW);
+        MeshFor(type).DrawInstances(instances_.data(), instances_.size());
+        first = end;
+    }
 }
 
-void DesktopRenderer::DrawMesh(const MeshRenderer& renderer, const Mat4& model) {
-    const float det = model.Determinant3();
-    if (std::fabs(det) < 1e-12f) return; // squashed flat in some direction: nothing to see
-    const Mat3 normal = Mat3::NormalMatrix(model);
-    // Outward faces are clockwise on screen (see GlMath.h); a mirroring transform turns them.
-    gl_.FrontFace(det > 0 ? GL_CW : GL_CCW);
-    const Color c = renderer.material().color;
-    gl_.UniformMatrix4fv(litShader_.Uniform("uModel"), 1, GL_FALSE, model.m);
-    gl_.UniformMatrix3fv(litShader_.Uniform("uNormalMatrix"), 1, GL_FALSE, normal.m);
-    gl_.Uniform4f(litShader_.Uniform("uColor"), c.r, c.g, c.b, c.a);
-    gl_.Uniform1i(litShader_.Uniform("uEmissive"), renderer.emissive ? 1 : 0);
-    MeshFor(renderer.mesh).Draw();
+MeshInstance DesktopRenderer::InstanceOf(const MeshDraw& d) {
+    MeshInstance instance{};
+    std::copy(std::begin(d.model.m), std::end(d.model.m), instance.model);
+    const Mat3 normal = Mat3::NormalMatrix(d.model);
+    std::copy(std::begin(normal.m), std::end(normal.m), instance.normal);
+    const Color c = d.renderer->material().color;
+    instance.color[0] = c.r, instance.color[1] = c.g, instance.color[2] = c.b, instance.color[3] = c.a;
+    instance.emissive = d.renderer->emissive ? 1.0f : 0.0f;
+    return instance;
 }
 
 void DesktopRenderer::DrawParticles(const View& v, const Drawables& scene) {

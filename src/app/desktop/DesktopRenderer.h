@@ -66,7 +66,9 @@ private:
         const platform::MeshRenderer* renderer;
         Mat4 model;
         float depth; // along the camera's forward
+        bool mirrored; // the model matrix turns space inside out
     };
+    static MeshInstance InstanceOf(const MeshDraw& draw);
     struct View {
         const platform::Camera* camera = nullptr;
         Mat4 view, projection, viewProjection;
@@ -85,7 +87,7 @@ private:
     void Clear(const platform::Camera& camera, const View& view);
     void DrawSky(const View& view);
     void DrawMeshes(const View& view, const Drawables& scene, bool transparent);
-    void DrawMesh(const platform::MeshRenderer& renderer, const Mat4& model);
+
     void DrawParticles(const View& view, const Drawables& scene);
     void DrawRibbons(const View& view, const Drawables& scene);
     const GpuMesh& MeshFor(platform::MeshRenderer::PrimitiveType type);
@@ -102,6 +104,7 @@ private:
     std::map<platform::MeshRenderer::PrimitiveType, std::unique_ptr<GpuMesh>> meshes_;
     std::vector<EffectVertex> scratch_;
     std::vector<MeshDraw> visible_; // this camera's meshes to draw
+    std::vector<MeshInstance> instances_;
     std::vector<RenderLayer*> layers_;
     PixelBox sceneBox_; // this frame's part of the window where the scene shows
     float renderScale_ = 1;
