@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Frame times of the desktop game at 1334 x 750 with no display (SDL's offscreen driver on Mesa's
 # llvmpipe; --xvfb for a window under Xvfb): the start menu, and a busy mission: Scene1 (the desert
-# town) on level 40 with the built-in player fighting the soldiers. Each run draws
-# FRAMES frames as fast as it can (each one's time runs from taking the window's events to the
-# driver having drawn it) and the median and 99th percentile are reported, leaving out the first
-# WARMUP frames (shaders, textures and glyphs made on first use). --render-scale S draws the
-# scene at S of the window's resolution (the program's option); LONGSHOT_PROGRAM names another
-# build of the program, to set two builds side by side in one sitting of a loaded machine.
+# town) on level 40 with the built-in player fighting the soldiers. Each run draws FRAMES frames as
+# fast as it can (each one's time runs from taking the window's events to the driver having drawn
+# it); the median and 99th percentile are reported, leaving out the first WARMUP frames (shaders,
+# textures and glyphs made on first use), with the processor time the run took a frame.
+# --render-scale S draws the scene at S of the window's resolution (the program's option);
+# LONGSHOT_PROGRAM names another build of the program, to set two builds side by side in one
+# sitting of a loaded machine.
 #
 #   bench/desktop_frame_times.sh [--xvfb] [--render-scale S] [FRAMES] [WARMUP]
 set -euo pipefail
@@ -35,21 +36,26 @@ trap 'rm -rf "$out"' EXIT
 run() { # name, then the program's options
   local name=$1
   shift
-  if ! "${xvfb[@]}" "$program" --home "$out/home" --width 1334 --height 750 --frames "$frames" \
-    --report "$out/$name.txt" "${scale[@]}" "$@" >/dev/null 2>"$out/$name.err"; then
-    cat "$out/$name.err" >&2
-    exit 1
-  fi
-  python3 - "$name" "$out/$name.txt" "$warmup" <<'PY'
-import statistics, sys
-name, path, warmup = sys.argv[1], sys.argv[2], int(sys.argv[3])
-times = [float(line) for line in open(path) if line.strip() and not line.startswith("#")]
+  python3 - "$name" "$out/$name" "$warmup" "${xvfb[@]}" "$program" --home "$out/home" --width 1334 --height 750 \
+    --frames "$frames" --report "$out/$name.txt" "${scale[@]}" "$@" <<'PY'
+import os, statistics, subprocess, sys
+name, stem, warmup, command = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4:]
+with open(stem + ".err", "w") as err:
+    child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=err)
+    _, status, usage = os.wait4(child.pid, 0)
+if status != 0:
+    sys.stderr.write(open(stem + ".err").read())
+    sys.exit(1)
+times = [float(line) for line in open(stem + ".txt") if line.strip() and not line.startswith("#")]
 kept = sorted(times[warmup:])
 if not kept:
     sys.exit(f"{name}: no frames after the first {warmup}")
 p99 = kept[min(len(kept) - 1, int(round(0.99 * (len(kept) - 1))))]
+# The processor time of all the program's threads (the renderer's included) over the whole run,
+# start-up too, a frame: what a loaded machine's waiting does not inflate.
+cpu = (usage.ru_utime + usage.ru_stime) * 1000 / len(times)
 print(f"{name:12s} {len(kept):5d} frames  median {statistics.median(kept):7.2f} ms  "
-      f"99th percentile {p99:7.2f} ms  slowest {kept[-1]:7.2f} ms")
+      f"99th percentile {p99:7.2f} ms  slowest {kept[-1]:7.2f} ms  processor {cpu:6.2f} ms a frame")
 PY
 }
 
