@@ -4,7 +4,7 @@
 # town) on level 40 with the built-in player fighting the soldiers. Each run draws FRAMES frames as
 # fast as it can (each one's time runs from taking the window's events to the driver having drawn
 # it); the median and 99th percentile are reported, leaving out the first WARMUP frames (shaders,
-# textures and glyphs made on first use), with the processor time the run took a frame.
+# textures and glyphs made on first use), with the same of the processor time of each frame.
 # --render-scale S draws the scene at S of the window's resolution (the program's option);
 # LONGSHOT_PROGRAM names another build of the program, to set two builds side by side in one
 # sitting of a loaded machine.
@@ -42,20 +42,21 @@ import os, statistics, subprocess, sys
 name, stem, warmup, command = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4:]
 with open(stem + ".err", "w") as err:
     child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=err)
-    _, status, usage = os.wait4(child.pid, 0)
+    status = child.wait()
 if status != 0:
     sys.stderr.write(open(stem + ".err").read())
     sys.exit(1)
-times = [float(line) for line in open(stem + ".txt") if line.strip() and not line.startswith("#")]
-kept = sorted(times[warmup:])
-if not kept:
+rows = [line.split() for line in open(stem + ".txt") if line.strip() and not line.startswith("#")]
+if len(rows) <= warmup:
     sys.exit(f"{name}: no frames after the first {warmup}")
-p99 = kept[min(len(kept) - 1, int(round(0.99 * (len(kept) - 1))))]
-# The processor time of all the program's threads (the renderer's included) over the whole run,
-# start-up too, a frame: what a loaded machine's waiting does not inflate.
-cpu = (usage.ru_utime + usage.ru_stime) * 1000 / len(times)
-print(f"{name:12s} {len(kept):5d} frames  median {statistics.median(kept):7.2f} ms  "
-      f"99th percentile {p99:7.2f} ms  slowest {kept[-1]:7.2f} ms  processor {cpu:6.2f} ms a frame")
+def spread(column):
+    kept = sorted(float(row[column]) for row in rows[warmup:])
+    return statistics.median(kept), kept[min(len(kept) - 1, int(round(0.99 * (len(kept) - 1))))], kept[-1]
+wall, processor = spread(0), spread(1)
+# The processor time counts all the program's threads (the software renderer's too), so a
+# loaded machine's waiting does not inflate it as it does the wall clock's.
+print(f"{name:12s} {len(rows) - warmup:5d} frames  median {wall[0]:7.2f} ms  99th percentile {wall[1]:7.2f} ms  "
+      f"slowest {wall[2]:7.2f} ms;  processor median {processor[0]:7.2f} ms  99th percentile {processor[1]:7.2f} ms")
 PY
 }
 
