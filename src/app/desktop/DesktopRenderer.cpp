@@ -283,14 +283,15 @@ void DesktopRenderer::DrawCamera(const Camera& camera, const Drawables& scene, i
                 gl_.Clear(GL_COLOR_BUFFER_BIT);
             }
             scaled_.solid = PaintsBackground(camera) || scaled_.solid;
-            scaled_.pending = true;
         }
         const bool scissored = !(box == whole);
         if (scissored) {
             gl_.Enable(GL_SCISSOR_TEST);
             gl_.Scissor(box.x0, box.y0, box.width(), box.height());
         }
-        DrawScene(v, scene);
+        // A camera that drew nothing leaves nothing to stretch (the menus' front camera, mostly).
+        const bool drew = DrawScene(v, scene);
+        if (scaled) scaled_.pending = drew || scaled_.pending;
         if (scissored) gl_.Disable(GL_SCISSOR_TEST);
     }
 
@@ -336,27 +337,29 @@ void DesktopRenderer::Stretch(int width, int height) {
     gl_.DepthMask(GL_TRUE);
 }
 
-void DesktopRenderer::DrawScene(const View& v, const Drawables& scene) {
+bool DesktopRenderer::DrawScene(const View& v, const Drawables& scene) {
     Clear(*v.camera, v);
+    bool drew = PaintsBackground(*v.camera);
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LESS);
     gl_.Enable(GL_CULL_FACE);
     gl_.CullFace(GL_BACK);
     gl_.Disable(GL_BLEND);
     gl_.DepthMask(GL_TRUE);
-    DrawMeshes(v, scene, false);
+    drew = DrawMeshes(v, scene, false) || drew;
 
     // See-through things: blended over what is there, testing depth but not writing it.
     // Alpha adds up as coverage, so that a scene drawn over clear pixels can be laid over others.
     gl_.Enable(GL_BLEND);
     gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl_.DepthMask(GL_FALSE);
-    DrawMeshes(v, scene, true);
+    drew = DrawMeshes(v, scene, true) || drew;
     gl_.Disable(GL_CULL_FACE);
-    DrawParticles(v, scene);
-    DrawRibbons(v, scene);
+    drew = DrawParticles(v, scene) || drew;
+    drew = DrawRibbons(v, scene) || drew;
     gl_.DepthMask(GL_TRUE);
     gl_.Disable(GL_BLEND);
+    return drew;
 }
 
 void DesktopRenderer::Clear(const Camera& camera, const View& v) {
@@ -402,7 +405,7 @@ void DesktopRenderer::DrawSky(const View& v) {
     gl_.DrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void DesktopRenderer::DrawMeshes(const View& v, const Drawables& scene, bool transparent) {
+bool DesktopRenderer::DrawMeshes(const View& v, const Drawables& scene, bool transparent) {
     // Only what may show: on a layer the camera draws and at least partly inside its view.
     const Frustum frustum(v.viewProjection);
     visible_.clear();
@@ -415,7 +418,7 @@ void DesktopRenderer::DrawMeshes(const View& v, const Drawables& scene, bool tra
         if (!frustum.MayShow(centre, MeshFor(m->mesh).radius() * model.MaxScale())) continue;
         visible_.push_back({m, model, Vector3::Dot(centre - v.position, v.forward), det < 0});
     }
-    if (visible_.empty()) return;
+    if (visible_.empty()) return false;
     // See-through meshes farthest first, so each blends over what is behind it; solid ones by
     // shape, each shape's nearest first, so that what they hide fails the depth test before it
     // is shaded. Runs of one shape facing one way draw in one call.
@@ -445,6 +448,7 @@ void DesktopRenderer::DrawMeshes(const View& v, const Drawables& scene, bool tra
         MeshFor(type).DrawInstances(instances_.data(), instances_.size());
         first = end;
     }
+    return true;
 }
 
 MeshInstance DesktopRenderer::InstanceOf(const MeshDraw& d) {
@@ -458,7 +462,7 @@ MeshInstance DesktopRenderer::InstanceOf(const MeshDraw& d) {
     return instance;
 }
 
-void DesktopRenderer::DrawParticles(const View& v, const Drawables& scene) {
+bool DesktopRenderer::DrawParticles(const View& v, const Drawables& scene) {
     struct Item {
         const ParticleEmitter* emitter;
         const platform::Particle* particle;
@@ -471,7 +475,7 @@ void DesktopRenderer::DrawParticles(const View& v, const Drawables& scene) {
             items.push_back({e, &p, Vector3::Dot(p.position - v.position, v.forward)});
         }
     }
-    if (items.empty()) return;
+    if (items.empty()) return false;
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
     scratch_.clear();
     for (const Item& it : items) {
@@ -490,9 +494,10 @@ void DesktopRenderer::DrawParticles(const View& v, const Drawables& scene) {
     gl_.UniformMatrix4fv(effectShader_.Uniform("uViewProjection"), 1, GL_FALSE, v.viewProjection.m);
     gl_.Uniform1i(effectShader_.Uniform("uRound"), 1);
     effects_.Draw(scratch_.data(), scratch_.size());
+    return true;
 }
 
-void DesktopRenderer::DrawRibbons(const View& v, const Drawables& scene) {
+bool DesktopRenderer::DrawRibbons(const View& v, const Drawables& scene) {
     scratch_.clear();
     // A strip of `width` through the points, turned to face the camera.
     auto ribbon = [&](const std::vector<Vector3>& points, float width, auto colorAt) {
@@ -527,11 +532,12 @@ void DesktopRenderer::DrawRibbons(const View& v, const Drawables& scene) {
         if (!v.camera->Draws(l->gameObject())) continue;
         ribbon(l->WorldPoints(), l->width, [&](size_t) { return l->color; });
     }
-    if (scratch_.empty()) return;
+    if (scratch_.empty()) return false;
     effectShader_.Use();
     gl_.UniformMatrix4fv(effectShader_.Uniform("uViewProjection"), 1, GL_FALSE, v.viewProjection.m);
     gl_.Uniform1i(effectShader_.Uniform("uRound"), 0);
     effects_.Draw(scratch_.data(), scratch_.size());
+    return true;
 }
 
 } // namespace desktop

@@ -82,14 +82,14 @@ private:
     void DrawCamera(const platform::Camera& camera, const Drawables& scene, int screenWidth, int screenHeight);
     // Stretches the smaller picture over the window.
     void Stretch(int width, int height);
-    // Clears and draws what `view` sees into the bound target.
-    void DrawScene(const View& view, const Drawables& scene);
+    // Clears and draws what `view` sees into the bound target. These say whether they drew anything.
+    bool DrawScene(const View& view, const Drawables& scene);
     void Clear(const platform::Camera& camera, const View& view);
     void DrawSky(const View& view);
-    void DrawMeshes(const View& view, const Drawables& scene, bool transparent);
+    bool DrawMeshes(const View& view, const Drawables& scene, bool transparent);
 
-    void DrawParticles(const View& view, const Drawables& scene);
-    void DrawRibbons(const View& view, const Drawables& scene);
+    bool DrawParticles(const View& view, const Drawables& scene);
+    bool DrawRibbons(const View& view, const Drawables& scene);
     const GpuMesh& MeshFor(platform::MeshRenderer::PrimitiveType type);
 
     const GlFunctions& gl_;
