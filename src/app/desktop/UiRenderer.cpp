@@ -53,7 +53,7 @@ void main() {
     vec4 c = vColor;
     if (uMode == 1) c.a *= texture(uTexture, vUv).r;
     else c *= texture(uTexture, vUv);
-    if (c.a <= 0.002) discard; // kClearAlpha
+    if (c.a <= 0.002) discard; // as kClearAlpha says
     fragColor = c;
 }
 )";
