@@ -41,6 +41,11 @@ TEST(DesktopOptionsTest, BadCommandLinesAreRefusedInTheDriversWords) {
          "--screenshot /nonexistent/x.png: the folder \"/nonexistent\" does not exist"},
         {{"--frames", "9", "--report", "/nonexistent/times.txt"},
          "--report /nonexistent/times.txt: the folder \"/nonexistent\" does not exist"},
+        {{"--render-scale", "0.2"}, "--render-scale needs a number from 0.25 to 1, not \"0.2\""},
+        {{"--render-scale", "1.5"}, "--render-scale needs a number from 0.25 to 1, not \"1.5\""},
+        {{"--render-scale", "half"}, "--render-scale needs a number from 0.25 to 1, not \"half\""},
+        {{"--render-scale", "0.5x"}, "--render-scale needs a number from 0.25 to 1, not \"0.5x\""},
+        {{"--render-scale", "nan"}, "--render-scale needs a number from 0.25 to 1, not \"nan\""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RefusalOf(c.args), c.message) << c.args.front();
@@ -60,6 +65,13 @@ TEST(DesktopOptionsTest, AScreenshotGoesIntoAFolderThatIsThere) {
     EXPECT_TRUE(options->notes.empty());
 }
 
+TEST(DesktopOptionsTest, RenderScaleTakesTheRangeItsEndsIncluded) {
+    EXPECT_EQ(DesktopOptions::Parse({})->renderScale, 1.0f);
+    for (const float scale : {0.25f, 0.5f, 1.0f}) {
+        EXPECT_EQ(DesktopOptions::Parse({"--render-scale", std::to_string(scale)})->renderScale, scale);
+    }
+}
+
 TEST(DesktopOptionsTest, ALanguageWithoutTextsIsNamedInANote) {
     const auto klingon = DesktopOptions::Parse({"--lang", "Klingon"});
     ASSERT_TRUE(klingon);
@@ -70,7 +82,7 @@ TEST(DesktopOptionsTest, ALanguageWithoutTextsIsNamedInANote) {
 TEST(DesktopOptionsTest, HelpListsTheWindowsAndTheGamesOptions) {
     EXPECT_FALSE(DesktopOptions::Parse({"--help"}));
     const std::string usage = DesktopOptions::Usage();
-    for (const char* option : {"--width", "--screenshot", "--bot", "--data", "--level", "--any-level", "--map"}) {
+    for (const char* option : {"--width", "--render-scale", "--screenshot", "--bot", "--data", "--level", "--any-level", "--map"}) {
         EXPECT_NE(usage.find(std::string("  ") + option + " "), std::string::npos) << option;
     }
 }

@@ -93,3 +93,33 @@ TEST(GlMathTest, NormalMatrixKeepsNormalsPerpendicularUnderUnevenScale) {
 }
 
 } // namespace
+
+TEST(GlMathTest, FrustumLeavesOutOnlyWhatIsWhollyOutsideTheView) {
+    const Quaternion rot = Quaternion::Euler({10, 40, 0});
+    const Vector3 eye{3, 2, -4};
+    const Vector3 fwd = rot * Vector3::forward(), right = rot * Vector3::right();
+    const desktop::Frustum frustum(Mat4::Perspective(60, 16.0f / 9, 0.1f, 100) * Mat4::View(eye, rot));
+    // At 10 m ahead the view is 10 · tan(30°) · 16/9 ≈ 10.26 m wide either side of the middle.
+    const float halfWidth = 10 * std::tan(30 * Mathf::Deg2Rad) * 16.0f / 9;
+    struct Case {
+        const char* what;
+        Vector3 centre;
+        float radius;
+        bool shows;
+    };
+    const std::vector<Case> cases = {
+        {"ahead", eye + fwd * 10, 0.5f, true},
+        {"behind", eye - fwd * 10, 0.5f, false},
+        {"behind but large enough to reach past the eye", eye - fwd * 2, 3, true},
+        {"past the far plane", eye + fwd * 105, 2, false},
+        {"reaching back over the far plane", eye + fwd * 101, 2, true},
+        {"beside the view", eye + fwd * 10 + right * (halfWidth + 1.5f), 1, false},
+        {"overlapping the side of the view", eye + fwd * 10 + right * (halfWidth + 0.5f), 1, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(frustum.MayShow(c.centre, c.radius), c.shows) << c.what;
+}
+
+TEST(GlMathTest, MaxScaleIsTheLongestStretchOfAnAxis) {
+    EXPECT_NEAR(Mat4::TRS({5, 0, 1}, Quaternion::Euler({0, 30, 45}), {1, 3, 2}).MaxScale(), 3, 1e-5);
+    EXPECT_NEAR((Mat4::Scale({2, 2, 2}) * Mat4::TRS({}, Quaternion::Euler({20, 0, 0}), {1, -4, 1})).MaxScale(), 8, 1e-4);
+}

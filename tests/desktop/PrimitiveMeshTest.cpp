@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "app/desktop/PrimitiveMesh.h"
@@ -50,6 +51,17 @@ TEST(PrimitiveMeshTest, ShapesFillTheirDocumentedSizeWithOutwardFaces) {
 TEST(PrimitiveMeshTest, FlatShapesFaceTheirDocumentedWay) {
     EXPECT_EQ(PrimitiveMesh::Build(Type::Plane).vertices[0].normal, Vector3::up());
     EXPECT_EQ(PrimitiveMesh::Build(Type::Quad).vertices[0].normal, Vector3::back());
+}
+
+// The renderer leaves out a shape whose sphere of this radius is outside the view: too small a
+// radius would make shapes at the edge of the screen vanish.
+TEST(PrimitiveMeshTest, RadiusReachesTheFarthestCorner) {
+    const std::vector<std::pair<Type, float>> cases = {{Type::Box, std::sqrt(0.75f)}, {Type::Sphere, 0.5f},
+                                                       {Type::Capsule, 1.0f}, {Type::Cylinder, std::sqrt(1.25f)},
+                                                       {Type::Plane, 5 * std::sqrt(2.0f)}, {Type::Quad, std::sqrt(0.5f)}};
+    for (const auto& [type, radius] : cases) {
+        EXPECT_NEAR(PrimitiveMesh::Build(type).Radius(), radius, 1e-4) << static_cast<int>(type);
+    }
 }
 
 } // namespace

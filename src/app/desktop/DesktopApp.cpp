@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <stdexcept>
 
@@ -23,6 +24,14 @@ namespace {
 constexpr float kFrame = host::GameHost::kFrame;
 // Steps of catch-up for one drawn frame at most: below 15 frames a second the game slows down.
 constexpr int kMaxStepsPerFrame = 4;
+
+// The processor time of all the program's threads so far (the software renderer's included):
+// what a frame costs, whatever else the machine is busy with.
+double ProcessorMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 } // namespace
 
 host::HostOptions DesktopApp::HostOptionsFor(const DesktopOptions& options, const DesktopWindow& window) {
@@ -65,6 +74,7 @@ DesktopApp::DesktopApp(DesktopOptions options)
         mixer_ = mixer.get();
         engine.Get<platform::Audio>().SetBackend(std::move(mixer));
     }
+    renderer_.SetRenderScale(options_.renderScale);
     renderer_.AddLayer(ui_);
     engine.SetRenderCallback([this] {
         if (!drawThisStep_) return;
@@ -135,8 +145,9 @@ bool DesktopApp::WriteReport() const {
     int width = 0, height = 0;
     window_.DrawableSize(width, height);
     out << "# longshot frame times in milliseconds: " << frameTimes_.size() << " frames at " << width << " x " << height
-        << ", first scene " << (options_.host.scene.empty() ? "Splash" : options_.host.scene) << "\n";
-    for (const double ms : frameTimes_) out << ms << "\n";
+        << ", first scene " << (options_.host.scene.empty() ? "Splash" : options_.host.scene)
+        << "; a line a frame: the wall clock's time, then the processor time of all the program's threads\n";
+    for (const FrameTime& t : frameTimes_) out << t.wall << " " << t.processor << "\n";
     return static_cast<bool>(out);
 }
 
@@ -175,6 +186,7 @@ int DesktopApp::Run() {
     Uint64 last = began;
     while (!closed_ && !host_.quitRequested()) {
         const Uint64 start = SDL_GetPerformanceCounter();
+        const double startProcessor = reporting ? ProcessorMs() : 0;
         const std::vector<std::filesystem::path> shots =
             events_.PushDue(steps * static_cast<double>(kFrame), window_.handle());
         PumpEvents();
@@ -202,7 +214,8 @@ int DesktopApp::Run() {
         window_.Swap();
         if (reporting) {
             window_.gl().Finish(); // the frame counts once the driver has drawn it
-            frameTimes_.push_back(static_cast<double>(SDL_GetPerformanceCounter() - start) / ticksPerMs);
+            frameTimes_.push_back({static_cast<double>(SDL_GetPerformanceCounter() - start) / ticksPerMs,
+                                   ProcessorMs() - startProcessor});
         }
         if (options_.frames > 0) {
             if (frame >= options_.frames) break;

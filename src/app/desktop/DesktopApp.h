@@ -57,7 +57,10 @@ private:
     DesktopInput input_;
     EventScript events_;
     MixerAudioBackend* mixer_ = nullptr; // owned by the engine's audio system; null when silent
-    std::vector<double> frameTimes_;     // milliseconds, when reporting
+    struct FrameTime {
+        double wall, processor; // milliseconds; processor: of all the program's threads
+    };
+    std::vector<FrameTime> frameTimes_; // when reporting
     bool closed_ = false;
     bool drawThisStep_ = true; // false for the steps of a frame before its last
 };

@@ -15,6 +15,9 @@ constexpr host::HelpEntry kWindowOptions[] = {
     {"--width", "N", "window width in screen points (default 1334)"},
     {"--height", "N", "window height in screen points (default 750)"},
     {"--fullscreen", "", "fill the screen"},
+    {"--render-scale", "S",
+     "draw the scene at S (0.25 to 1) of the window's resolution and stretch it, for slow machines; the UI stays "
+     "sharp (default 1)"},
     {"--font", "FILE", "the font for texts (default: $LONGSHOT_FONT, else a CJK font of the system)"},
     {"--screenshot", "FILE", "write a PNG of the window and quit (its folder must exist)"},
     {"--after", "SECONDS", "with --screenshot: game time from the first frame to take it (default 0)"},
@@ -36,18 +39,33 @@ int ParseWhole(const std::string& option, const std::string& text, int low, int 
     return value;
 }
 
-double ParseSeconds(const std::string& option, const std::string& text) {
+// The whole text as a finite number, or nothing.
+std::optional<double> ParseNumber(const std::string& text) {
     std::size_t used = 0;
     double value = 0;
     try {
         value = std::stod(text, &used);
     } catch (const std::exception&) {
-        used = 0;
+        return std::nullopt;
     }
-    if (used != text.size() || text.empty() || !std::isfinite(value) || value < 0 || value > 86400) {
+    if (used != text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+double ParseSeconds(const std::string& option, const std::string& text) {
+    const std::optional<double> value = ParseNumber(text);
+    if (!value || *value < 0 || *value > 86400) {
         throw std::runtime_error(option + " needs a number of seconds from 0 to 86400, not \"" + text + "\"");
     }
-    return value;
+    return *value;
+}
+
+float ParseScale(const std::string& option, const std::string& text) {
+    const std::optional<double> value = ParseNumber(text);
+    if (!value || *value < 0.25 || *value > 1) {
+        throw std::runtime_error(option + " needs a number from 0.25 to 1, not \"" + text + "\"");
+    }
+    return static_cast<float>(*value);
 }
 
 // A file the program is to write: a name, in a folder that is there (none is made for it).
@@ -102,6 +120,8 @@ std::optional<DesktopOptions> DesktopOptions::Parse(const std::vector<std::strin
             o.height = ParseWhole(a, value, 16, 16384, "pixels");
         } else if (name == "--fullscreen") {
             o.fullscreen = true;
+        } else if (name == "--render-scale") {
+            o.renderScale = ParseScale(a, value);
         } else if (name == "--font") {
             o.font = value;
             if (o.font.empty()) throw std::runtime_error("--font needs a file name");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
@@ -23,37 +24,37 @@ using platform::ParticleEmitter;
 using platform::TrailRenderer;
 
 // Meshes lit by one directional light in engine world space; the ambient is a little brighter
-// on faces that look up, so unlit sides still show their shape.
+// on faces that look up, so unlit sides still show their shape. The light is worked out at the
+// vertices: the shapes are fine enough for it to look the same, and each pixel then costs
+// next to nothing.
 constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMatrix;
+layout(location = 11) in vec4 aColor;
+layout(location = 12) in float aEmissive;
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
-out vec3 vNormal;
-void main() {
-    vNormal = uNormalMatrix * aNormal;
-    gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
-}
-)";
-constexpr const char* kLitFragment = R"(#version 330 core
-in vec3 vNormal;
-uniform vec4 uColor;
-uniform int uEmissive;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-out vec4 fragColor;
+out vec4 vColor;
 void main() {
-    if (uEmissive != 0) {
-        fragColor = uColor;
+    gl_Position = uViewProjection * (aModel * vec4(aPosition, 1.0));
+    if (aEmissive != 0.0) {
+        vColor = aColor;
         return;
     }
-    vec3 n = normalize(vNormal);
+    vec3 n = normalize(aNormalMatrix * aNormal);
     float diffuse = max(dot(n, -uLightDirection), 0.0);
     vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-    fragColor = vec4(uColor.rgb * (ambient + uLightColor * diffuse), uColor.a);
+    vColor = vec4(aColor.rgb * (ambient + uLightColor * diffuse), aColor.a);
 }
+)";
+constexpr const char* kLitFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
 )";
 
 // A sky over the whole target: a triangle covering the screen, coloured by the height of the
@@ -80,6 +81,23 @@ void main() {
     vec3 c = h >= 0.0 ? mix(horizon, zenith, pow(h, 0.6)) : mix(horizon, ground, min(1.0, -h * 6.0));
     fragColor = vec4(c, 1.0);
 }
+)";
+
+// The scene drawn below the window's resolution, stretched over the window: a triangle covering
+// it, reading the picture with its bottom row first, as GL keeps it.
+constexpr const char* kStretchVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+constexpr const char* kStretchFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() { fragColor = texture(uScene, vUv); }
 )";
 
 // Particles, trails and lines: coloured vertices, unlit. Particles are round and soft-edged.
@@ -117,11 +135,17 @@ void Push(std::vector<EffectVertex>& out, Vector3 p, Color c, float u, float v) 
 
 bool IsTransparent(const MeshRenderer& m) { return m.material().color.a < 0.999f; }
 
+// Whether a camera paints every pixel it covers before drawing (else it draws over what is there).
+bool PaintsBackground(const Camera& camera) {
+    return camera.clearFlags == Camera::ClearFlags::Skybox || camera.clearFlags == Camera::ClearFlags::SolidColor;
+}
+
 } // namespace
 
 DesktopRenderer::DesktopRenderer(const GlFunctions& gl, platform::Engine& engine)
     : gl_(gl), engine_(engine), targets_(gl), litShader_(gl, "lit", kLitVertex, kLitFragment),
       skyShader_(gl, "sky", kSkyVertex, kSkyFragment), effectShader_(gl, "effect", kEffectVertex, kEffectFragment),
+      stretchShader_(gl, "stretch", kStretchVertex, kStretchFragment),
       effects_(gl), emptyArray_(gl) {}
 
 void DesktopRenderer::RemoveLayer(RenderLayer& layer) { std::erase(layers_, &layer); }
@@ -163,9 +187,14 @@ void DesktopRenderer::Render(int width, int height) {
 
     const ScreenView screen{width, height};
     for (RenderLayer* layer : layers_) layer->BeginFrame(screen);
+    // What the overlays will hide need not be drawn.
+    sceneBox_ = {0, 0, width, height};
+    for (RenderLayer* layer : layers_) sceneBox_ = layer->SceneShowsIn(screen, sceneBox_);
 
+    PrepareScaled(width, height);
     const Drawables scene = Gather();
     for (Camera* camera : Camera::allCameras()) DrawCamera(*camera, scene, width, height);
+    if (scaled_.pending) Stretch(width, height);
 
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl_.Viewport(0, 0, width, height);
@@ -179,17 +208,43 @@ void DesktopRenderer::Render(int width, int height) {
     }
 }
 
+void DesktopRenderer::PrepareScaled(int width, int height) {
+    scaled_.pending = scaled_.solid = false;
+    if (renderScale_ >= 1) {
+        scaled_.target.reset();
+        return;
+    }
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * renderScale_)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * renderScale_)));
+    if (!scaled_.target || scaled_.target->width() != w || scaled_.target->height() != h) {
+        scaled_.target = std::make_shared<platform::RenderTexture>(w, h, 24, "scaled scene");
+    }
+    // Nothing drawn yet: clear, so that a first camera that clears nothing draws over black.
+    if (!targets_.Bind(scaled_.target)) {
+        scaled_.target.reset(); // the driver cannot: draw at the window's resolution
+        return;
+    }
+    gl_.Viewport(0, 0, w, h);
+    gl_.DepthMask(GL_TRUE);
+    gl_.ClearColor(0, 0, 0, 0);
+    gl_.ClearDepth(1);
+    gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 void DesktopRenderer::DrawCamera(const Camera& camera, const Drawables& scene, int screenWidth, int screenHeight) {
     int width = screenWidth, height = screenHeight;
-    if (camera.targetTexture) {
+    const bool toScreen = !camera.targetTexture;
+    const bool scaled = toScreen && scaled_.target;
+    if (!toScreen) {
         if (!targets_.Bind(camera.targetTexture)) return;
         width = camera.targetTexture->width();
         height = camera.targetTexture->height();
+    } else if (scaled) {
+        targets_.Bind(scaled_.target);
     } else {
         gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     if (width <= 0 || height <= 0) return;
-    gl_.Viewport(0, 0, width, height);
 
     View v;
     v.camera = &camera;
@@ -206,28 +261,105 @@ void DesktopRenderer::DrawCamera(const Camera& camera, const Drawables& scene, i
             : Mat4::Perspective(camera.fieldOfView, v.aspect, camera.nearClipPlane, camera.farClipPlane);
     v.viewProjection = v.projection * v.view;
 
-    Clear(camera, v);
+    // The pixels drawn into; on the window, only the part the overlays leave showing.
+    const PixelBox whole = scaled ? PixelBox{0, 0, scaled_.target->width(), scaled_.target->height()}
+                                  : PixelBox{0, 0, width, height};
+    PixelBox box = toScreen ? sceneBox_ : whole;
+    if (scaled) {
+        const float kx = static_cast<float>(whole.x1) / static_cast<float>(width),
+                    ky = static_cast<float>(whole.y1) / static_cast<float>(height);
+        box = {static_cast<int>(std::floor(static_cast<float>(box.x0) * kx)),
+               static_cast<int>(std::floor(static_cast<float>(box.y0) * ky)),
+               static_cast<int>(std::ceil(static_cast<float>(box.x1) * kx)),
+               static_cast<int>(std::ceil(static_cast<float>(box.y1) * ky))};
+    }
+    gl_.Viewport(0, 0, whole.x1, whole.y1);
+    if (!box.empty()) {
+        if (scaled) {
+            // A camera that draws over what is there, with nothing of earlier cameras left to
+            // stretch over the window, starts from clear pixels: only what it draws is laid over.
+            if (!PaintsBackground(camera) && !scaled_.pending) {
+                gl_.ClearColor(0, 0, 0, 0);
+                gl_.Clear(GL_COLOR_BUFFER_BIT);
+            }
+            scaled_.solid = PaintsBackground(camera) || scaled_.solid;
+        }
+        const bool scissored = !(box == whole);
+        if (scissored) {
+            gl_.Enable(GL_SCISSOR_TEST);
+            gl_.Scissor(box.x0, box.y0, box.width(), box.height());
+        }
+        // A camera that drew nothing leaves nothing to stretch (the menus' front camera, mostly).
+        const bool drew = DrawScene(v, scene);
+        if (scaled) scaled_.pending = drew || scaled_.pending;
+        if (scissored) gl_.Disable(GL_SCISSOR_TEST);
+    }
+
+    // What draws through this camera (its UI) draws at the window's resolution, over the
+    // scene stretched up to it.
+    if (scaled && scaled_.pending &&
+        std::any_of(layers_.begin(), layers_.end(), [&](RenderLayer* l) { return l->DrawsAfter(camera); })) {
+        Stretch(width, height);
+    }
+    const CameraView cameraView{camera, v.view, v.projection, width, height, !toScreen};
+    for (RenderLayer* layer : layers_) layer->AfterCamera(cameraView);
+}
+
+void DesktopRenderer::Stretch(int width, int height) {
+    scaled_.pending = false;
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_.Viewport(0, 0, width, height);
+    if (!(sceneBox_ == PixelBox{0, 0, width, height})) {
+        gl_.Enable(GL_SCISSOR_TEST);
+        gl_.Scissor(sceneBox_.x0, sceneBox_.y0, sceneBox_.width(), sceneBox_.height());
+    }
+    gl_.Disable(GL_DEPTH_TEST);
+    gl_.Disable(GL_CULL_FACE);
+    gl_.DepthMask(GL_FALSE);
+    // Painted pixels replace the window's; otherwise the picture (its colours already weighed
+    // by their alpha) is laid over it.
+    if (scaled_.solid) {
+        gl_.Disable(GL_BLEND);
+    } else {
+        gl_.Enable(GL_BLEND);
+        gl_.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    scaled_.solid = false;
+    stretchShader_.Use();
+    gl_.ActiveTexture(GL_TEXTURE0);
+    gl_.BindTexture(GL_TEXTURE_2D, targets_.TextureOf(*scaled_.target));
+    gl_.Uniform1i(stretchShader_.Uniform("uScene"), 0);
+    emptyArray_.Bind();
+    gl_.DrawArrays(GL_TRIANGLES, 0, 3);
+    gl_.BindTexture(GL_TEXTURE_2D, 0);
+    gl_.Disable(GL_BLEND);
+    gl_.Disable(GL_SCISSOR_TEST);
+    gl_.DepthMask(GL_TRUE);
+}
+
+bool DesktopRenderer::DrawScene(const View& v, const Drawables& scene) {
+    Clear(*v.camera, v);
+    bool drew = PaintsBackground(*v.camera);
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LESS);
     gl_.Enable(GL_CULL_FACE);
     gl_.CullFace(GL_BACK);
     gl_.Disable(GL_BLEND);
     gl_.DepthMask(GL_TRUE);
-    DrawMeshes(v, scene, false);
+    drew = DrawMeshes(v, scene, false) || drew;
 
     // See-through things: blended over what is there, testing depth but not writing it.
+    // Alpha adds up as coverage, so that a scene drawn over clear pixels can be laid over others.
     gl_.Enable(GL_BLEND);
-    gl_.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl_.DepthMask(GL_FALSE);
-    DrawMeshes(v, scene, true);
+    drew = DrawMeshes(v, scene, true) || drew;
     gl_.Disable(GL_CULL_FACE);
-    DrawParticles(v, scene);
-    DrawRibbons(v, scene);
+    drew = DrawParticles(v, scene) || drew;
+    drew = DrawRibbons(v, scene) || drew;
     gl_.DepthMask(GL_TRUE);
     gl_.Disable(GL_BLEND);
-
-    const CameraView cameraView{camera, v.view, v.projection, width, height, camera.targetTexture != nullptr};
-    for (RenderLayer* layer : layers_) layer->AfterCamera(cameraView);
+    return drew;
 }
 
 void DesktopRenderer::Clear(const Camera& camera, const View& v) {
@@ -273,43 +405,64 @@ void DesktopRenderer::DrawSky(const View& v) {
     gl_.DrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void DesktopRenderer::DrawMeshes(const View& v, const Drawables& scene, bool transparent) {
-    std::vector<const MeshRenderer*> list;
+bool DesktopRenderer::DrawMeshes(const View& v, const Drawables& scene, bool transparent) {
+    // Only what may show: on a layer the camera draws and at least partly inside its view.
+    const Frustum frustum(v.viewProjection);
+    visible_.clear();
     for (const MeshRenderer* m : scene.meshes) {
-        if (IsTransparent(*m) == transparent && v.camera->Draws(m->gameObject())) list.push_back(m);
+        if (IsTransparent(*m) != transparent || !v.camera->Draws(m->gameObject())) continue;
+        const Mat4 model = Mat4::LocalToWorld(m->transform());
+        const float det = model.Determinant3();
+        if (std::fabs(det) < 1e-12f) continue; // squashed flat in some direction: nothing to see
+        const Vector3 centre{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
+        if (!frustum.MayShow(centre, MeshFor(m->mesh).radius() * model.MaxScale())) continue;
+        visible_.push_back({m, model, Vector3::Dot(centre - v.position, v.forward), det < 0});
     }
-    if (list.empty()) return;
-    if (transparent) {
-        auto depth = [&](const MeshRenderer* m) {
-            return Vector3::Dot(m->transform().position() - v.position, v.forward);
-        };
-        std::stable_sort(list.begin(), list.end(), [&](auto* a, auto* b) { return depth(a) > depth(b); });
-    }
+    if (visible_.empty()) return false;
+    // See-through meshes farthest first, so each blends over what is behind it; solid ones by
+    // shape, each shape's nearest first, so that what they hide fails the depth test before it
+    // is shaded. Runs of one shape facing one way draw in one call.
+    std::stable_sort(visible_.begin(), visible_.end(), [transparent](const MeshDraw& a, const MeshDraw& b) {
+        if (transparent) return a.depth > b.depth;
+        if (a.renderer->mesh != b.renderer->mesh) return a.renderer->mesh < b.renderer->mesh;
+        if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
+        return a.depth < b.depth;
+    });
     litShader_.Use();
     gl_.UniformMatrix4fv(litShader_.Uniform("uViewProjection"), 1, GL_FALSE, v.viewProjection.m);
     const Lighting& l = scene.lighting;
     gl_.Uniform3f(litShader_.Uniform("uLightDirection"), l.direction.x, l.direction.y, l.direction.z);
     gl_.Uniform3f(litShader_.Uniform("uLightColor"), l.color.x, l.color.y, l.color.z);
     gl_.Uniform3f(litShader_.Uniform("uAmbient"), l.ambient.x, l.ambient.y, l.ambient.z);
-    for (const MeshRenderer* m : list) DrawMesh(*m);
+    for (std::size_t first = 0; first < visible_.size();) {
+        const MeshRenderer::PrimitiveType type = visible_[first].renderer->mesh;
+        const bool mirrored = visible_[first].mirrored;
+        instances_.clear();
+        std::size_t end = first;
+        for (; end < visible_.size() && visible_[end].renderer->mesh == type && visible_[end].mirrored == mirrored;
+             ++end) {
+            instances_.push_back(InstanceOf(visible_[end]));
+        }
+        // Outward faces are clockwise on screen (see GlMath.h); a mirroring transform turns them.
+        gl_.FrontFace(mirrored ? GL_CCW : GL_CW);
+        MeshFor(type).DrawInstances(instances_.data(), instances_.size());
+        first = end;
+    }
+    return true;
 }
 
-void DesktopRenderer::DrawMesh(const MeshRenderer& renderer) {
-    const Mat4 model = Mat4::LocalToWorld(renderer.transform());
-    const float det = model.Determinant3();
-    if (std::fabs(det) < 1e-12f) return; // squashed flat in some direction: nothing to see
-    const Mat3 normal = Mat3::NormalMatrix(model);
-    // Outward faces are clockwise on screen (see GlMath.h); a mirroring transform turns them.
-    gl_.FrontFace(det > 0 ? GL_CW : GL_CCW);
-    const Color c = renderer.material().color;
-    gl_.UniformMatrix4fv(litShader_.Uniform("uModel"), 1, GL_FALSE, model.m);
-    gl_.UniformMatrix3fv(litShader_.Uniform("uNormalMatrix"), 1, GL_FALSE, normal.m);
-    gl_.Uniform4f(litShader_.Uniform("uColor"), c.r, c.g, c.b, c.a);
-    gl_.Uniform1i(litShader_.Uniform("uEmissive"), renderer.emissive ? 1 : 0);
-    MeshFor(renderer.mesh).Draw();
+MeshInstance DesktopRenderer::InstanceOf(const MeshDraw& d) {
+    MeshInstance instance{};
+    std::copy(std::begin(d.model.m), std::end(d.model.m), instance.model);
+    const Mat3 normal = Mat3::NormalMatrix(d.model);
+    std::copy(std::begin(normal.m), std::end(normal.m), instance.normal);
+    const Color c = d.renderer->material().color;
+    instance.color[0] = c.r, instance.color[1] = c.g, instance.color[2] = c.b, instance.color[3] = c.a;
+    instance.emissive = d.renderer->emissive ? 1.0f : 0.0f;
+    return instance;
 }
 
-void DesktopRenderer::DrawParticles(const View& v, const Drawables& scene) {
+bool DesktopRenderer::DrawParticles(const View& v, const Drawables& scene) {
     struct Item {
         const ParticleEmitter* emitter;
         const platform::Particle* particle;
@@ -322,7 +475,7 @@ void DesktopRenderer::DrawParticles(const View& v, const Drawables& scene) {
             items.push_back({e, &p, Vector3::Dot(p.position - v.position, v.forward)});
         }
     }
-    if (items.empty()) return;
+    if (items.empty()) return false;
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
     scratch_.clear();
     for (const Item& it : items) {
@@ -341,9 +494,10 @@ void DesktopRenderer::DrawParticles(const View& v, const Drawables& scene) {
     gl_.UniformMatrix4fv(effectShader_.Uniform("uViewProjection"), 1, GL_FALSE, v.viewProjection.m);
     gl_.Uniform1i(effectShader_.Uniform("uRound"), 1);
     effects_.Draw(scratch_.data(), scratch_.size());
+    return true;
 }
 
-void DesktopRenderer::DrawRibbons(const View& v, const Drawables& scene) {
+bool DesktopRenderer::DrawRibbons(const View& v, const Drawables& scene) {
     scratch_.clear();
     // A strip of `width` through the points, turned to face the camera.
     auto ribbon = [&](const std::vector<Vector3>& points, float width, auto colorAt) {
@@ -378,11 +532,12 @@ void DesktopRenderer::DrawRibbons(const View& v, const Drawables& scene) {
         if (!v.camera->Draws(l->gameObject())) continue;
         ribbon(l->WorldPoints(), l->width, [&](size_t) { return l->color; });
     }
-    if (scratch_.empty()) return;
+    if (scratch_.empty()) return false;
     effectShader_.Use();
     gl_.UniformMatrix4fv(effectShader_.Uniform("uViewProjection"), 1, GL_FALSE, v.viewProjection.m);
     gl_.Uniform1i(effectShader_.Uniform("uRound"), 0);
     effects_.Draw(scratch_.data(), scratch_.size());
+    return true;
 }
 
 } // namespace desktop

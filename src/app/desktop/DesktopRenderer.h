@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -44,6 +45,10 @@ public:
 
     RenderTargets& targets() { return targets_; }
 
+    // The scene's resolution against the window's (0.25 to 1): below 1 the cameras that draw to
+    // the window draw into a smaller picture, stretched over the window; the UI stays sharp.
+    void SetRenderScale(float scale) { renderScale_ = std::clamp(scale, 0.25f, 1.0f); }
+
 private:
     struct Lighting {
         Vector3 direction{0, -1, 0};
@@ -57,6 +62,13 @@ private:
         std::vector<platform::LineRenderer*> lines;
         Lighting lighting;
     };
+    struct MeshDraw {
+        const platform::MeshRenderer* renderer;
+        Mat4 model;
+        float depth; // along the camera's forward
+        bool mirrored; // the model matrix turns space inside out
+    };
+    static MeshInstance InstanceOf(const MeshDraw& draw);
     struct View {
         const platform::Camera* camera = nullptr;
         Mat4 view, projection, viewProjection;
@@ -65,13 +77,19 @@ private:
     };
 
     Drawables Gather() const;
+    // Makes (or drops) and clears this frame's smaller picture of the scene.
+    void PrepareScaled(int width, int height);
     void DrawCamera(const platform::Camera& camera, const Drawables& scene, int screenWidth, int screenHeight);
+    // Stretches the smaller picture over the window.
+    void Stretch(int width, int height);
+    // Clears and draws what `view` sees into the bound target. These say whether they drew anything.
+    bool DrawScene(const View& view, const Drawables& scene);
     void Clear(const platform::Camera& camera, const View& view);
     void DrawSky(const View& view);
-    void DrawMeshes(const View& view, const Drawables& scene, bool transparent);
-    void DrawMesh(const platform::MeshRenderer& renderer);
-    void DrawParticles(const View& view, const Drawables& scene);
-    void DrawRibbons(const View& view, const Drawables& scene);
+    bool DrawMeshes(const View& view, const Drawables& scene, bool transparent);
+
+    bool DrawParticles(const View& view, const Drawables& scene);
+    bool DrawRibbons(const View& view, const Drawables& scene);
     const GpuMesh& MeshFor(platform::MeshRenderer::PrimitiveType type);
 
     const GlFunctions& gl_;
@@ -80,11 +98,21 @@ private:
     ShaderProgram litShader_;
     ShaderProgram skyShader_;
     ShaderProgram effectShader_;
+    ShaderProgram stretchShader_;
     DynamicBuffer effects_;
     VertexArray emptyArray_; // the sky's triangle is made in its shader
     std::map<platform::MeshRenderer::PrimitiveType, std::unique_ptr<GpuMesh>> meshes_;
     std::vector<EffectVertex> scratch_;
+    std::vector<MeshDraw> visible_; // this camera's meshes to draw
+    std::vector<MeshInstance> instances_;
     std::vector<RenderLayer*> layers_;
+    PixelBox sceneBox_; // this frame's part of the window where the scene shows
+    float renderScale_ = 1;
+    struct Scaled {
+        std::shared_ptr<platform::RenderTexture> target; // while the scale is below 1
+        bool pending = false; // holds what is not on the window yet
+        bool solid = false;   // a camera painted all of it since it was last stretched
+    } scaled_;
     bool reportedGlError_ = false;
 };
 

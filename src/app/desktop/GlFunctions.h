@@ -39,6 +39,7 @@ namespace desktop {
     X(Disable)                                                                                                         \
     X(DrawArrays)                                                                                                      \
     X(DrawElements)                                                                                                    \
+    X(DrawElementsInstanced)                                                                                           \
     X(Enable)                                                                                                          \
     X(EnableVertexAttribArray)                                                                                         \
     X(Finish)                                                                                                          \
@@ -75,6 +76,7 @@ namespace desktop {
     X(UniformMatrix3fv)                                                                                                \
     X(UniformMatrix4fv)                                                                                                \
     X(UseProgram)                                                                                                      \
+    X(VertexAttribDivisor)                                                                                             \
     X(VertexAttribPointer)                                                                                             \
     X(Viewport)
 

@@ -9,6 +9,8 @@
 // of Z. A triangle whose vertices a, b, c give Cross(b − a, c − a) along its outward normal is
 // then clockwise on screen when seen from outside, so front faces are GL_CW.
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/math/Mathf.h"
@@ -52,6 +54,16 @@ struct Mat4 {
         const float w = at(3, 0) * p.x + at(3, 1) * p.y + at(3, 2) * p.z + at(3, 3);
         const Vector3 q = TransformPoint(p);
         return q / w;
+    }
+
+    // The longest of the upper 3 × 3 part's columns: how much the matrix stretches a length at most.
+    float MaxScale() const {
+        float longest = 0;
+        for (int col = 0; col < 3; ++col) {
+            const Vector3 axis{at(0, col), at(1, col), at(2, col)};
+            longest = std::max(longest, axis.sqrMagnitude());
+        }
+        return std::sqrt(longest);
     }
 
     // Determinant of the upper 3 × 3 part: negative when the matrix mirrors.
@@ -146,6 +158,47 @@ struct Mat3 {
     Vector3 operator*(Vector3 v) const {
         return {m[0] * v.x + m[3] * v.y + m[6] * v.z, m[1] * v.x + m[4] * v.y + m[7] * v.z,
                 m[2] * v.x + m[5] * v.y + m[8] * v.z};
+    }
+};
+
+// The six planes of what a view-projection matrix shows (left, right, bottom, top, near, far),
+// each facing inwards, for leaving out what lies wholly outside before it is drawn.
+struct Frustum {
+    struct Plane {
+        Vector3 normal;
+        float offset = 0; // a point p is inside when Dot(normal, p) + offset >= 0
+    };
+    std::array<Plane, 6> planes;
+
+    explicit Frustum(const Mat4& viewProjection) {
+        auto row = [&](int r) {
+            return std::array<float, 4>{viewProjection.at(r, 0), viewProjection.at(r, 1), viewProjection.at(r, 2),
+                                        viewProjection.at(r, 3)};
+        };
+        const auto w = row(3);
+        for (int axis = 0; axis < 3; ++axis) {
+            const auto a = row(axis);
+            for (int side = 0; side < 2; ++side) {
+                const float sign = side == 0 ? 1.0f : -1.0f;
+                Plane& p = planes[static_cast<std::size_t>(axis * 2 + side)];
+                p.normal = {w[0] + sign * a[0], w[1] + sign * a[1], w[2] + sign * a[2]};
+                p.offset = w[3] + sign * a[3];
+                // Unit normals, so that the offset is a distance a radius can be set against.
+                const float length = p.normal.magnitude();
+                if (length > 0) {
+                    p.normal = p.normal / length;
+                    p.offset /= length;
+                }
+            }
+        }
+    }
+
+    // Whether any of the sphere may show (a sphere near a corner may pass while outside).
+    bool MayShow(Vector3 centre, float radius) const {
+        for (const Plane& p : planes) {
+            if (Vector3::Dot(p.normal, centre) + p.offset < -radius) return false;
+        }
+        return true;
     }
 };
 

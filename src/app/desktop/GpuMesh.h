@@ -8,19 +8,35 @@
 
 namespace desktop {
 
-// A triangle mesh in GPU buffers: positions at attribute 0, normals at attribute 1.
+// What one copy of a mesh drawn among many has of its own.
+struct MeshInstance {
+    float model[16];  // object to world, column by column
+    float normal[9];  // the normals' matrix, column by column
+    float color[4];   // RGBA
+    float emissive;   // 1: the colour as it is, unlit
+};
+
+// A triangle mesh in GPU buffers: positions at attribute 0, normals at attribute 1; and a buffer
+// of instances feeding attributes 4 to 7 (model matrix), 8 to 10 (normal matrix), 11 (colour)
+// and 12 (emissive), one instance each.
 class GpuMesh {
 public:
     GpuMesh(const GlFunctions& gl, const PrimitiveMesh& mesh);
+    ~GpuMesh();
     GpuMesh(const GpuMesh&) = delete;
     GpuMesh& operator=(const GpuMesh&) = delete;
 
-    void Draw() const;
+    // Draws the mesh once for each instance, in order, in one call.
+    void DrawInstances(const MeshInstance* instances, std::size_t count) const;
+    // The radius about the mesh's origin that holds all of it.
+    float radius() const { return radius_; }
 
 private:
     const GlFunctions& gl_;
     VertexArray array_;
     GLsizei indexCount_ = 0;
+    float radius_ = 0;
+    GLuint instanceBuffer_ = 0;
 };
 
 // Vertices rebuilt every draw (particles, trails, lines): position at 0, colour at 2, a corner

@@ -3,6 +3,7 @@
 // The built-in shapes as triangle lists, in the object's own (engine) space. Header-only and free
 // of SDL and GL so the engine's tests can check them.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -48,6 +49,13 @@ struct PrimitiveMesh {
         }
         m.OrientTriangles();
         return m;
+    }
+
+    // The distance of the farthest vertex from the origin.
+    float Radius() const {
+        float farthest = 0;
+        for (const MeshVertex& v : vertices) farthest = std::max(farthest, v.position.sqrMagnitude());
+        return std::sqrt(farthest);
     }
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/desktop/GlMath.h"
+#include "app/desktop/PixelBox.h"
 
 namespace platform {
 class Camera;
@@ -32,6 +33,11 @@ public:
     virtual ~RenderLayer() = default;
     // Before any camera draws a frame of the window's size.
     virtual void BeginFrame(const ScreenView& /*screen*/) {}
+    // The pixels of the window where what the cameras draw may still show once Overlay has
+    // drawn: `open` less what this layer will cover with solid pixels. After BeginFrame.
+    virtual PixelBox SceneShowsIn(const ScreenView& /*screen*/, const PixelBox& open) { return open; }
+    // Whether AfterCamera draws anything for `camera`.
+    virtual bool DrawsAfter(const platform::Camera& /*camera*/) const { return true; }
     // After `view.camera` has drawn the scene.
     virtual void AfterCamera(const CameraView& /*view*/) {}
     // After every camera, over the whole window.

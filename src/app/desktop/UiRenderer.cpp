@@ -26,6 +26,9 @@ using platform::Color32;
 using platform::Rect;
 using platform::Vector2;
 
+// Pixels at or under this alpha are not drawn.
+constexpr float kClearAlpha = 0.002f;
+
 constexpr const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec4 aColor;
@@ -50,7 +53,7 @@ void main() {
     vec4 c = vColor;
     if (uMode == 1) c.a *= texture(uTexture, vUv).r;
     else c *= texture(uTexture, vUv);
-    if (c.a <= 0.002) discard;
+    if (c.a <= 0.002) discard; // as kClearAlpha says
     fragColor = c;
 }
 )";
@@ -119,6 +122,10 @@ void UiRenderer::BeginFrame(const ScreenView&) {
     }
 }
 
+bool UiRenderer::DrawsAfter(const platform::Camera& camera) const {
+    return std::any_of(layers_.begin(), layers_.end(), [&](const auto& layer) { return layer.camera == &camera; });
+}
+
 void UiRenderer::AfterCamera(const CameraView& view) { DrawLayers(&view.camera, view.width, view.height); }
 
 void UiRenderer::Overlay(const ScreenView& screen) { DrawLayers(nullptr, screen.width, screen.height); }
@@ -134,18 +141,88 @@ void UiRenderer::DrawLayers(const platform::Camera* camera, int width, int heigh
     bool any = false;
     for (const platform::Canvas::DrawLayer& layer : layers_) {
         if (layer.camera != camera) continue;
-        platform::Canvas* root = layer.canvas->rootCanvas();
-        if (!root) root = layer.canvas;
-        Mapping m;
-        m.canvas = root->rect();
-        if (m.canvas.width <= 0 || m.canvas.height <= 0) continue;
-        m.width = width;
-        m.height = height;
-        m.pixelsPerUnit = static_cast<float>(height) / m.canvas.height;
-        for (platform::Graphic* g : layer.graphics) DrawGraphic(*g, m);
+        const std::optional<Mapping> m = MappingOf(layer, width, height);
+        if (!m) continue;
+        for (platform::Graphic* g : layer.graphics) DrawGraphic(*g, *m);
         any = true;
     }
     if (any) Flush();
+}
+
+std::optional<UiRenderer::Mapping> UiRenderer::MappingOf(const platform::Canvas::DrawLayer& layer, int width,
+                                                         int height) {
+    platform::Canvas* root = layer.canvas->rootCanvas();
+    if (!root) root = layer.canvas;
+    Mapping m;
+    m.canvas = root->rect();
+    if (m.canvas.width <= 0 || m.canvas.height <= 0) return std::nullopt;
+    m.width = width;
+    m.height = height;
+    m.pixelsPerUnit = static_cast<float>(height) / m.canvas.height;
+    return m;
+}
+
+PixelBox UiRenderer::SceneShowsIn(const ScreenView& screen, const PixelBox& open) {
+    if (screen.width <= 0 || screen.height <= 0) return open;
+    covers_.clear();
+    for (const platform::Canvas::DrawLayer& layer : layers_) {
+        if (layer.camera) continue; // drawn through a camera: later cameras draw over it
+        const std::optional<Mapping> m = MappingOf(layer, screen.width, screen.height);
+        if (!m) continue;
+        for (platform::Graphic* g : layer.graphics) {
+            if (const auto box = SolidBoxOf(*g, *m)) covers_.push_back(*box);
+        }
+    }
+    return open.Uncovered(covers_);
+}
+
+std::optional<PixelBox> UiRenderer::SolidBoxOf(platform::Graphic& graphic, const Mapping& m) {
+    // Only a plain quad, wholly solid: a colour, or a picture with no see-through pixel.
+    if (graphic.rendererColor().a < 1 || dynamic_cast<platform::Text*>(&graphic)) return std::nullopt;
+    if (const platform::Texture* texture = graphic.mainTexture()) {
+        if (dynamic_cast<const platform::RenderTexture*>(texture)) return std::nullopt;
+        bool bottomFirst = false;
+        TextureFor(graphic, bottomFirst); // uploads it, which finds out whether it is solid
+        if (!textures_.IsOpaque(*texture)) return std::nullopt;
+    }
+    graphic.BuildMesh(mesh_);
+    if (mesh_.size() != 6) return std::nullopt;
+    const Affine2 toCanvas = platform::RectTransform::NodeToCanvas(graphic.transform());
+    Vector2 corners[6];
+    float x0 = std::numeric_limits<float>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+    for (std::size_t i = 0; i < 6; ++i) {
+        if (mesh_[i].color.a != 255) return std::nullopt;
+        corners[i] = toCanvas.Apply(mesh_[i].position);
+        x0 = std::min(x0, corners[i].x), y0 = std::min(y0, corners[i].y);
+        x1 = std::max(x1, corners[i].x), y1 = std::max(y1, corners[i].y);
+    }
+    // Upright: every corner on the rectangle's corners, and the two triangles fill it.
+    const float w = x1 - x0, h = y1 - y0, tolerance = 1e-4f * std::max({w, h, 1.0f});
+    if (w <= 0 || h <= 0) return std::nullopt;
+    for (const Vector2 c : corners) {
+        const bool onX = std::fabs(c.x - x0) <= tolerance || std::fabs(c.x - x1) <= tolerance;
+        const bool onY = std::fabs(c.y - y0) <= tolerance || std::fabs(c.y - y1) <= tolerance;
+        if (!onX || !onY) return std::nullopt;
+    }
+    auto area = [&](int i) {
+        const Vector2 a = corners[i], b = corners[i + 1], c = corners[i + 2];
+        return std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) * 0.5f;
+    };
+    if (std::fabs(area(0) + area(3) - w * h) > tolerance * std::max(w, h)) return std::nullopt;
+    if (const auto clip = CanvasClipOf(graphic.gameObject())) {
+        x0 = std::max(x0, clip->xMin()), y0 = std::max(y0, clip->yMin());
+        x1 = std::min(x1, clip->xMax()), y1 = std::min(y1, clip->yMax());
+    }
+    // The pixels wholly inside.
+    const float sx = static_cast<float>(m.width) / m.canvas.width, sy = static_cast<float>(m.height) / m.canvas.height;
+    auto pixel = [](float v, bool up) {
+        const float clamped = std::clamp(v, -1e6f, 1e6f);
+        return static_cast<int>(up ? std::ceil(clamped) : std::floor(clamped));
+    };
+    const PixelBox box{pixel((x0 - m.canvas.x) * sx, true), pixel((y0 - m.canvas.y) * sy, true),
+                       pixel((x1 - m.canvas.x) * sx, false), pixel((y1 - m.canvas.y) * sy, false)};
+    if (box.empty()) return std::nullopt;
+    return box;
 }
 
 // --- widgets
@@ -319,15 +396,22 @@ void UiRenderer::AddQuad(const Corner (&c)[4], const Affine2& toCanvas, const Ma
 
 void UiRenderer::AddTriangles(const std::vector<Corner>& corners, const Affine2& toCanvas, const Mapping& m,
                               GLuint texture, Mode mode) {
-    if (batches_.empty() || batches_.back().texture != texture || batches_.back().mode != mode ||
-        !SameClip(batches_.back().clip, clip_)) {
-        batches_.push_back({texture, mode, vertices_.size(), 0, clip_});
+    for (std::size_t i = 0; i + 3 <= corners.size(); i += 3) {
+        const Corner* t = &corners[i];
+        // A triangle whose corners are all clear has every pixel clear (the shader drops them):
+        // an invisible control, however large, costs nothing to draw.
+        if (std::max({t[0].color.a, t[1].color.a, t[2].color.a}) <= kClearAlpha) continue;
+        if (batches_.empty() || batches_.back().texture != texture || batches_.back().mode != mode ||
+            !SameClip(batches_.back().clip, clip_)) {
+            batches_.push_back({texture, mode, vertices_.size(), 0, clip_});
+        }
+        for (int k = 0; k < 3; ++k) {
+            const Corner& c = t[k];
+            const Vector2 p = m.ToClip(toCanvas.Apply(c.position));
+            vertices_.push_back({p.x, p.y, c.color.r, c.color.g, c.color.b, c.color.a, c.uv.x, c.uv.y});
+        }
+        batches_.back().count += 3;
     }
-    for (const Corner& c : corners) {
-        const Vector2 p = m.ToClip(toCanvas.Apply(c.position));
-        vertices_.push_back({p.x, p.y, c.color.r, c.color.g, c.color.b, c.color.a, c.uv.x, c.uv.y});
-    }
-    batches_.back().count += corners.size();
 }
 
 void UiRenderer::Flush() {

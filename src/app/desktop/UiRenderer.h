@@ -40,8 +40,11 @@ public:
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     void BeginFrame(const ScreenView& screen) override;
+    bool DrawsAfter(const platform::Camera& camera) const override;
     void AfterCamera(const CameraView& view) override;
     void Overlay(const ScreenView& screen) override;
+    // Overlay canvases hide the scene under their solid, upright rectangles (a scope's bars).
+    PixelBox SceneShowsIn(const ScreenView& screen, const PixelBox& open) override;
     void EndFrame() override;
 
 private:
@@ -80,6 +83,10 @@ private:
     };
 
     void DrawLayers(const platform::Camera* camera, int width, int height);
+    // The mapping of a layer's root canvas to a target, or nothing when the canvas has no size.
+    static std::optional<Mapping> MappingOf(const platform::Canvas::DrawLayer& layer, int width, int height);
+    // The window pixels a widget surely covers with solid colour, or nothing.
+    std::optional<PixelBox> SolidBoxOf(platform::Graphic& graphic, const Mapping& m);
     void DrawGraphic(platform::Graphic& graphic, const Mapping& m);
     void DrawText(platform::Text& text, const platform::Affine2& toCanvas, const Mapping& m, platform::Color tint);
     void DrawInputMarks(const platform::InputField& field, const platform::Text& label,
@@ -110,6 +117,7 @@ private:
     std::optional<platform::Rect> clip_; // the masks' clip of the widget being drawn
     std::vector<platform::UIVertex> mesh_;
     std::vector<Corner> corners_;
+    std::vector<PixelBox> covers_;
 };
 
 } // namespace desktop

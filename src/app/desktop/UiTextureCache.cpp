@@ -46,7 +46,15 @@ GLuint UiTextureCache::Get(const platform::Texture& texture, const std::shared_p
     return it->second.texture;
 }
 
+bool UiTextureCache::IsOpaque(const platform::Texture& texture) const {
+    const auto it = entries_.find(&texture);
+    return it != entries_.end() && it->second.opaque && it->second.version == texture.version();
+}
+
 void UiTextureCache::Upload(Entry& e, const platform::Texture& texture) const {
+    const std::vector<std::uint8_t>& pixels = texture.pixels();
+    e.opaque = true;
+    for (std::size_t i = 3; i < pixels.size() && e.opaque; i += 4) e.opaque = pixels[i] == 255;
     e.version = texture.version();
     e.width = texture.width();
     e.height = texture.height();

@@ -25,6 +25,8 @@ public:
     // The GL texture of `texture`. `owner` (when the widget holds the picture by a shared
     // handle) tells a new picture from a freed one that had the same address.
     GLuint Get(const platform::Texture& texture, const std::shared_ptr<const platform::Texture>& owner);
+    // Whether every pixel of `texture` is solid (after Get in the same frame; false before).
+    bool IsOpaque(const platform::Texture& texture) const;
     // A white pixel, for widgets without a picture.
     GLuint white() const { return white_; }
     // Once a frame: frees what is gone or unused for a while.
@@ -37,6 +39,7 @@ private:
         GLuint texture = 0;
         unsigned version = 0;
         int width = 0, height = 0;
+        bool opaque = false; // every pixel's alpha is 255
         std::uint64_t lastUsed = 0;
     };
     void Upload(Entry& e, const platform::Texture& texture) const;
