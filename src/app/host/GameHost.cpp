@@ -9,6 +9,7 @@
 #include "platform/engine/Services.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/store/SafeFile.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Screen.h"
 
@@ -44,7 +45,7 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
     const std::filesystem::path home = options_.home.empty() ? platform::Device::DefaultDataFolder() : options_.home;
     std::error_code ec;
     std::filesystem::create_directories(home, ec);
-    store_ = std::make_unique<platform::PreferenceStore>(home / "prefs.db");
+    OpenStore(home);
     platform::PlayerPrefs::Install(store_.get());
     device_ = std::make_unique<platform::Device>(
         home, options_.language.empty() ? platform::Device::LanguageFromEnvironment() : options_.language,
@@ -70,6 +71,26 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
     device_->SetInstalledPackages(InstalledPackagesSetting(engine_->resources()));
     host::RegisterGameComponents(engine_->registry());
     game::LocalNotificationManager::Install(notifications_.get());
+}
+
+// One copy of the game at a time keeps its progress in a player folder: a second one would have
+// every write wait on the first's and be dropped. It plays on, with the store in memory.
+void GameHost::OpenStore(const std::filesystem::path& home) {
+    const std::filesystem::path file = home / "prefs.db";
+    folderLock_ = std::make_unique<platform::FolderLock>(home, kFolderLockFile);
+    if (folderLock_->heldElsewhere()) {
+        platform::Log::Error("the player folder " + home.string() + " is in use by another copy of the game (" +
+                             folderLock_->reason() +
+                             "); this copy keeps its progress in memory only: close the other copy and start again "
+                             "to keep it");
+        store_ = std::make_unique<platform::PreferenceStore>(file, platform::PreferenceStore::Keeping::InMemory);
+        return;
+    }
+    if (folderLock_->held()) {
+        for (const auto& left : platform::SafeFile::RemoveStaleTemporaries(home))
+            platform::Log::Info("removed " + left.string() + ", left by a write that was cut short");
+    }
+    store_ = std::make_unique<platform::PreferenceStore>(file);
 }
 
 void GameHost::SetUpAds() {

@@ -13,6 +13,7 @@
 #include "platform/device/WallClock.h"
 #include "platform/engine/Engine.h"
 #include "platform/resources/DataFolder.h"
+#include "platform/store/FolderLock.h"
 #include "platform/store/PreferenceStore.h"
 
 namespace host {
@@ -70,10 +71,15 @@ public:
     static constexpr const char* kNoAds = "none";
 
 private:
+    // The lock file that tells a second copy of the game the player folder is taken.
+    static constexpr const char* kFolderLockFile = "instance.lock";
+
+    void OpenStore(const std::filesystem::path& home);
     // The simulated ad network from Config/Ads and the command line, unless --ads none.
     void SetUpAds();
 
     HostOptions options_;
+    std::unique_ptr<platform::FolderLock> folderLock_;
     std::unique_ptr<platform::PreferenceStore> store_;
     std::unique_ptr<platform::Device> device_;
     std::unique_ptr<platform::LocalNotificationService> notifications_;

@@ -140,18 +140,22 @@ bool LoadingOnces::IsChangeQualityLevel() {
 
 void LoadingOnces::ChangeSensivityBySystemVersion() {
     if (platform::PlayerPrefs::GetInt("IsChangedSensivity", 0) != 0) return;
-    platform::PlayerPrefs::SetInt("IsChangedSensivity", 1);
-    const std::string os = OperatingSystem(engine());
-    const size_t dash = os.find('-');
-    const size_t start = dash == std::string::npos ? 0 : dash + 1;
-    if (start + 2 > os.size()) return;
-    int version = 0;
-    if (!TryParseInt(os.substr(start, 2), version)) return;
-    if (version <= 23) {
-        ArchiveData::GetInstance().SetSensivityValue(0.3f);
-    } else {
-        ArchiveData::GetInstance().SetIsUseHighAIQuality(1);
-    }
+    // The guard and the settings it guards are kept together: a kill between them must not leave
+    // the guard set and the settings never written.
+    platform::PlayerPrefs::WriteTogether([&] {
+        platform::PlayerPrefs::SetInt("IsChangedSensivity", 1);
+        const std::string os = OperatingSystem(engine());
+        const size_t dash = os.find('-');
+        const size_t start = dash == std::string::npos ? 0 : dash + 1;
+        if (start + 2 > os.size()) return;
+        int version = 0;
+        if (!TryParseInt(os.substr(start, 2), version)) return;
+        if (version <= 23) {
+            ArchiveData::GetInstance().SetSensivityValue(0.3f);
+        } else {
+            ArchiveData::GetInstance().SetIsUseHighAIQuality(1);
+        }
+    });
 }
 
 bool LoadingOnces::IsCanShowRatePlane() {

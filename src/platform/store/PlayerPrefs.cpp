@@ -47,6 +47,14 @@ void PlayerPrefs::DeleteKey(const std::string& key) {
     if (PreferenceStore* s = InstalledStore()) s->DeleteKey(key);
 }
 
+void PlayerPrefs::WriteTogether(const std::function<void()>& writes) {
+    if (PreferenceStore* s = InstalledStore()) {
+        s->WriteTogether(writes);
+    } else {
+        writes();
+    }
+}
+
 // Every write is already committed and flushed when it returns, so there is nothing to do.
 void PlayerPrefs::Save() {}
 

@@ -81,15 +81,32 @@ std::string_view TextOf(sqlite3_stmt* s, int column) {
 struct OpenFailure {
     std::string reason;
     bool fileIsBad = true;
+    bool needsAccess = false; // the user may not read or write the file: the fix is theirs to make
 };
 
+bool AccessCode(int code) {
+    switch (code & 0xff) {
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A store file this short cannot hold SQLite's header: nothing in it can be read back.
+constexpr std::uintmax_t kShortestStore = 100;
+
+constexpr int kBusyMilliseconds = 100;
+
+// Only what SQLite says of the file's contents makes it bad. A file this user may not open or
+// write (another owner, its mode, a read-only folder) is fine as it is and must not be moved.
 bool FileIsBadCode(int code) {
     switch (code & 0xff) {
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
-    case SQLITE_CANTOPEN:
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
     case SQLITE_FORMAT:
     case SQLITE_ERROR: // e.g. a table of the same name with other columns
     case SQLITE_SCHEMA:
@@ -109,8 +126,10 @@ struct PreferenceStore::Impl {
     Db db;
     Stmt get, set, del, delAll;
 
+    std::optional<OpenFailure> Unusable() const;
     std::optional<OpenFailure> TryOpen(const std::string& target);
     void Open();
+    void OpenInMemory();
     std::string Where() const { return "preference store " + file.string(); }
     void LogFailure(std::string_view what, std::string_view key) const {
         Log::Error(Where() + ": cannot " + std::string(what) + " key '" + std::string(key) + "': " + ErrorOf(db.get()));
@@ -144,6 +163,22 @@ struct PreferenceStore::Impl {
     }
 };
 
+// What is wrong with the file before SQLite looks: a folder in its place, or a file too short to
+// be a store (SQLite would take it for a new one and write over it, silently). An empty file is
+// a fresh store, and said to be one.
+std::optional<OpenFailure> PreferenceStore::Impl::Unusable() const {
+    std::error_code ec;
+    if (fs::is_directory(file, ec)) return OpenFailure{"a folder stands in its place", true};
+    if (!fs::is_regular_file(file, ec)) return std::nullopt;
+    const std::uintmax_t size = fs::file_size(file, ec);
+    if (ec || size >= kShortestStore) return std::nullopt;
+    if (size == 0) {
+        Log::Warning(Where() + ": the file is empty, no preferences were kept in it; starting fresh");
+        return std::nullopt;
+    }
+    return OpenFailure{"it holds only " + std::to_string(size) + " bytes, too few for a store", true};
+}
+
 std::optional<OpenFailure> PreferenceStore::Impl::TryOpen(const std::string& target) {
     get.reset();
     set.reset();
@@ -155,12 +190,19 @@ std::optional<OpenFailure> PreferenceStore::Impl::TryOpen(const std::string& tar
     const int rc = sqlite3_open_v2(target.c_str(), &raw, flags, nullptr);
     db.reset(raw);
     if (rc != SQLITE_OK) {
-        const std::string reason = raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
-        return OpenFailure{reason, FileIsBadCode(rc)};
+        const std::string reason = raw != nullptr ? ErrorOf(raw) : sqlite3_errstr(rc);
+        return OpenFailure{reason, FileIsBadCode(rc), AccessCode(rc)};
     }
     sqlite3_extended_result_codes(raw, 1);
-    sqlite3_busy_timeout(raw, 5000);
-    const auto failure = [&]() { return OpenFailure{ErrorOf(raw), FileIsBadCode(sqlite3_errcode(raw))}; };
+    // Another program holding the file locked must not stall the game's frames: a write that
+    // waits longer than this is logged and dropped.
+    sqlite3_busy_timeout(raw, kBusyMilliseconds);
+    const auto failure = [&]() {
+        const int code = sqlite3_errcode(raw);
+        return OpenFailure{ErrorOf(raw), FileIsBadCode(code), AccessCode(code)};
+    };
+    // SQLite falls back to reading only when the file or its folder is write-protected.
+    if (sqlite3_db_readonly(raw, "main") == 1) return OpenFailure{"the file can be read but not written", false, true};
 
     // The journal mode is answered as a row; anything but "wal" means the file refused it.
     Stmt mode;
@@ -206,7 +248,8 @@ void PreferenceStore::Impl::Open() {
     const fs::path folder = file.parent_path();
     if (!folder.empty()) fs::create_directories(folder, ec);
 
-    auto failure = TryOpen(file.string());
+    auto failure = Unusable();
+    if (!failure) failure = TryOpen(file.string());
     if (!failure) {
         std::string syncError;
         if (!folder.empty()) SafeFile::SyncFolder(folder, syncError);
@@ -227,15 +270,26 @@ void PreferenceStore::Impl::Open() {
         }
     }
     Log::Error(Where() + ": cannot open (" + failure->reason +
-               "); keeping preferences in memory only, they will not be kept after quitting");
-    inMemory = true;
-    failure = TryOpen(":memory:");
-    if (failure) Log::Error(Where() + ": cannot open a store in memory either (" + failure->reason + ")");
+               "); keeping preferences in memory only, they will not be kept after quitting" +
+               (failure->needsAccess ? "; to keep them, give this user read and write access to the file and its "
+                                       "folder (its owner and mode), then start again"
+                                     : ""));
+    OpenInMemory();
 }
 
-PreferenceStore::PreferenceStore(const fs::path& file) : impl_(std::make_unique<Impl>()) {
+void PreferenceStore::Impl::OpenInMemory() {
+    inMemory = true;
+    if (const auto failure = TryOpen(":memory:"))
+        Log::Error(Where() + ": cannot open a store in memory either (" + failure->reason + ")");
+}
+
+PreferenceStore::PreferenceStore(const fs::path& file, Keeping keeping) : impl_(std::make_unique<Impl>()) {
     impl_->file = file;
-    impl_->Open();
+    if (keeping == Keeping::OnDisk) {
+        impl_->Open();
+    } else {
+        impl_->OpenInMemory();
+    }
 }
 
 PreferenceStore::~PreferenceStore() = default;
@@ -352,6 +406,23 @@ std::string PreferenceStore::Describe(const std::string& key) const {
         }
     });
     return out;
+}
+
+void PreferenceStore::WriteTogether(const std::function<void()>& writes) {
+    const auto run = [&](const char* sql) {
+        std::lock_guard lock(impl_->mutex);
+        if (!impl_->db || sqlite3_exec(impl_->db.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+        Log::Error(impl_->Where() + ": cannot " + sql + ": " + ErrorOf(impl_->db.get()));
+        return false;
+    };
+    const bool began = run("BEGIN IMMEDIATE");
+    try {
+        writes();
+    } catch (...) {
+        if (began) run("ROLLBACK");
+        throw;
+    }
+    if (began && !run("COMMIT")) run("ROLLBACK");
 }
 
 const fs::path& PreferenceStore::file() const { return impl_->file; }

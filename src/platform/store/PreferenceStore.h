@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,12 +10,16 @@ namespace platform {
 
 // The player's key-value preference store: int, float and string values by key, kept in SQLite
 // (WAL, synchronous FULL) under the player's data folder. A write is durable when it returns.
-// A store file that cannot be opened or is corrupt is moved aside (never deleted), the error is
-// logged, and the store starts empty.
+// A store file that is corrupt or no store at all is moved aside (never deleted), the error is
+// logged, and the store starts empty. A file this user may not open or write is left as it is: the
+// store then keeps its values in memory and the log says how to mend the file's access.
 class PreferenceStore {
 public:
-    // Opens (or creates) the store file at `file`; its folder is created when missing.
-    explicit PreferenceStore(const std::filesystem::path& file);
+    enum class Keeping { OnDisk, InMemory };
+
+    // Opens (or creates) the store file at `file`; its folder is created when missing. Kept in
+    // memory, the store never touches `file` and names it only in its log lines.
+    explicit PreferenceStore(const std::filesystem::path& file, Keeping keeping = Keeping::OnDisk);
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
@@ -28,6 +33,9 @@ public:
     bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);
     void DeleteAll();
+    // Runs `writes` (Set*, Delete* calls) so that they are kept all together or none of them: a
+    // crash part-way keeps none. An exception from `writes` takes them all back and is rethrown.
+    void WriteTogether(const std::function<void()>& writes);
 
     // The stored value as the driver prints it ("absent" when missing): ints in decimal, floats
     // in their shortest round-trip form, strings as they are.
@@ -58,6 +66,8 @@ public:
     static void SetString(const std::string& key, const std::string& value);
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
+    // See PreferenceStore::WriteTogether; with no store, `writes` just runs.
+    static void WriteTogether(const std::function<void()>& writes);
     // Writes are durable when they return; kept for callers that flush before quitting.
     static void Save();
 };

@@ -135,6 +135,34 @@ std::optional<std::string> SafeFile::ReadAll(const fs::path& file, std::string& 
     return out;
 }
 
+namespace {
+
+// "<name>.tmp-<process>-<count>", as WriteAtomically names its temporary files.
+bool IsTemporaryName(const std::string& name) {
+    const std::size_t at = name.rfind(".tmp-");
+    if (at == std::string::npos || at == 0) return false;
+    const std::string_view rest = std::string_view(name).substr(at + 5);
+    const std::size_t dash = rest.find('-');
+    const auto digits = [](std::string_view s) {
+        return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    return dash != std::string_view::npos && digits(rest.substr(0, dash)) && digits(rest.substr(dash + 1));
+}
+
+} // namespace
+
+std::vector<fs::path> SafeFile::RemoveStaleTemporaries(const fs::path& folder) {
+    std::vector<fs::path> removed;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec) || !IsTemporaryName(it->path().filename().string())) continue;
+        std::error_code removeError;
+        if (fs::remove(it->path(), removeError)) removed.push_back(it->path());
+    }
+    return removed;
+}
+
 bool SafeFile::SyncFolder(const fs::path& folder, std::string& error) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {

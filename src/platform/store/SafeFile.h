@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -24,6 +25,11 @@ public:
 
     // The whole contents of `file`; nullopt with `error` set when it cannot be read.
     static std::optional<std::string> ReadAll(const std::filesystem::path& file, std::string& error);
+
+    // Removes the temporary files WriteAtomically leaves when the process dies part-way, anywhere
+    // under `folder`. Call it only while no other process writes there (see FolderLock). Returns
+    // the paths removed.
+    static std::vector<std::filesystem::path> RemoveStaleTemporaries(const std::filesystem::path& folder);
 
     // Flushes a folder's entries (new, renamed files) to the disk.
     static bool SyncFolder(const std::filesystem::path& folder, std::string& error);

@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using platform::PlayerPrefs;
@@ -326,6 +331,7 @@ TEST(PreferenceStoreTest, BadStoreFilesAreMovedAsideKeptAndReplaced) {
     const Case cases[] = {
         {"garbage bytes", [](const fs::path& f, const fs::path&) { WriteBytes(f, std::string(5000, '\x5a')); }},
         {"a text file", [](const fs::path& f, const fs::path&) { WriteBytes(f, "volume=3\nname=x\n"); }},
+        {"one byte", [](const fs::path& f, const fs::path&) { WriteBytes(f, "x"); }},
         {"header cut short",
          [](const fs::path& f, const fs::path& scratch) {
              WriteBytes(f, MakeRealStoreBytes(scratch / "real.db").substr(0, 50));
@@ -416,6 +422,106 @@ TEST(PreferenceStoreTest, AStoreThatCannotBeCreatedWorksInMemoryAndSaysSo) {
     EXPECT_EQ(ReadBytes(folder / "not-a-folder"), "x");
 }
 
+TEST(PreferenceStoreTest, AnEmptyFileIsAFreshStoreAndTheLogSaysSo) {
+    TempFolder folder;
+    const fs::path file = folder / "prefs.db";
+    WriteBytes(file, "");
+    LogCatcher log;
+    PreferenceStore store(file);
+    EXPECT_FALSE(store.movedAside().has_value());
+    EXPECT_TRUE(log.Has(file.string(), "empty", "starting fresh"));
+    store.SetInt("a", 1);
+    EXPECT_EQ(PreferenceStore(file).GetInt("a"), 1);
+}
+
+// A store this user may not open or write is the player's to mend, not a bad file: it stays
+// where it is, untouched, and the game keeps its preferences in memory and says how to fix it.
+// Run in a child that, as root (who may open anything), becomes an ordinary user.
+TEST(PreferenceStoreTest, AStoreThisUserMayNotUseIsLeftWhereItIsAndTheLogSaysWhy) {
+    struct Case {
+        const char* name;
+        mode_t fileMode; // of a file this user does not own when run as root, else their own
+    };
+    const Case cases[] = {{"no access (mode 0000)", 0000}, {"read only (mode 0444)", 0444}};
+    const bool root = ::geteuid() == 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder, scratch;
+        const fs::path file = folder / "prefs.db";
+        WriteBytes(file, MakeRealStoreBytes(scratch / "real.db"));
+        const std::string before = ReadBytes(file);
+        ::chmod(file.c_str(), root ? (c.fileMode == 0444 ? 0644 : 0600) : c.fileMode);
+        ::chmod(folder.root().c_str(), root ? 0755 : 0700);
+        enum Verdict { kFine = 0, kMovedAside = 1, kNotSaid = 2, kNoHint = 3, kLost = 4, kCannotBecomeUser = 5 };
+        Child child([&] {
+            if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return int{kCannotBecomeUser};
+            LogCatcher log;
+            PreferenceStore store(file);
+            if (store.movedAside().has_value()) return int{kMovedAside};
+            if (!log.HasError(file.string(), "memory")) return int{kNotSaid};
+            if (!log.HasError(file.string(), "read and write access")) return int{kNoHint};
+            store.SetInt("in memory", 7);
+            return store.GetInt("in memory") == 7 ? int{kFine} : int{kLost};
+        });
+        ASSERT_TRUE(child.started());
+        const int status = child.Wait();
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), kFine);
+        ::chmod(file.c_str(), 0644);
+        EXPECT_EQ(ReadBytes(file), before);
+        EXPECT_FALSE(fs::exists(folder / "prefs.db.corrupt-1"));
+        EXPECT_EQ(PreferenceStore(file).GetString("key1"), std::string(100, 'b'));
+    }
+}
+
+TEST(PreferenceStoreTest, WritesMadeTogetherAreKeptTogether) {
+    TempFolder folder;
+    const fs::path file = folder / "prefs.db";
+    {
+        PreferenceStore store(file);
+        store.WriteTogether([&] {
+            store.SetInt("guard", 1);
+            store.SetFloat("guarded", 0.3f);
+        });
+        EXPECT_THROW(store.WriteTogether([&] {
+            store.SetInt("taken back", 1);
+            store.DeleteKey("guard");
+            throw std::runtime_error("part-way");
+        }),
+                     std::runtime_error);
+    }
+    const PreferenceStore store(file);
+    EXPECT_EQ(store.GetInt("guard"), 1);
+    EXPECT_EQ(store.GetFloat("guarded"), 0.3f);
+    EXPECT_FALSE(store.HasKey("taken back"));
+}
+
+TEST(PreferenceStoreDurabilityTest, AKillAmongWritesMadeTogetherKeepsNoneOfThem) {
+    TempFolder folder;
+    const fs::path file = folder / "prefs.db";
+    PreferenceStore(file).SetInt("before", 1);
+    Pipe report;
+    Child child([&] {
+        report.CloseRead();
+        PreferenceStore store(file);
+        store.WriteTogether([&] {
+            store.SetInt("guard", 1);
+            report.Send(1);
+            BlockForever(); // killed here, before the guarded setting
+        });
+        return 0;
+    });
+    ASSERT_TRUE(child.started());
+    report.CloseWrite();
+    int sent = 0;
+    ASSERT_TRUE(report.Receive(sent));
+    child.Kill();
+    child.Wait();
+    const PreferenceStore store(file);
+    EXPECT_EQ(store.GetInt("before"), 1);
+    EXPECT_FALSE(store.HasKey("guard"));
+}
+
 TEST(PreferenceStoreDurabilityTest, WritesThatReturnedSurviveTheProcessBeingKilled) {
     TempFolder folder;
     const fs::path file = folder / "prefs.db";
@@ -475,6 +581,48 @@ TEST(PreferenceStoreDurabilityTest, AKillInTheMiddleOfWritingLosesNothingThatRet
     // Each write commits on its own and in order: the text is the counter's or the one before.
     const std::string text = store.GetString("text");
     EXPECT_TRUE(text == textFor(counter) || text == textFor(counter - 1)) << "counter " << counter;
+}
+
+// The crash loop: a writer killed at 300 random points of its run, on one store file. After each
+// kill the store opens clean and every write the writer had been told was done reads back.
+TEST(PreferenceStoreDurabilityTest, ThreeHundredKillsLoseNoAcknowledgedWrite) {
+    constexpr int kKeys = 300; // write i goes to key i % kKeys, so later runs overwrite earlier ones
+    TempFolder folder;
+    const fs::path file = folder / "prefs.db";
+    std::mt19937 random(16);
+    int next = 0; // the first value the next run writes
+    for (int run = 0; run < 300; ++run) {
+        const int killAfter = std::uniform_int_distribution<int>(0, 30)(random);
+        const auto extraWait = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 1500)(random));
+        Pipe report;
+        Child child([&] {
+            report.CloseRead();
+            PreferenceStore store(file);
+            for (int i = next;; ++i) {
+                store.SetInt("k" + std::to_string(i % kKeys), i);
+                store.SetInt("last", i);
+                report.Send(i);
+            }
+            return 0;
+        });
+        ASSERT_TRUE(child.started());
+        report.CloseWrite();
+        int acknowledged = next - 1;
+        for (int got = 0; acknowledged - next + 1 < killAfter && report.Receive(got);) acknowledged = got;
+        std::this_thread::sleep_for(extraWait);
+        child.Kill();
+        child.Wait();
+        for (int got = 0; report.Receive(got);) acknowledged = got; // sent before the signal landed
+
+        const PreferenceStore store(file);
+        ASSERT_FALSE(store.movedAside().has_value()) << "run " << run;
+        const int last = store.GetInt("last", -1);
+        ASSERT_GE(last, acknowledged) << "run " << run;
+        // (A kill between the two writes may have put `last + 1` in the oldest key already.)
+        for (int i = std::max(0, last - kKeys + 2); i <= last; ++i)
+            ASSERT_EQ(store.GetInt("k" + std::to_string(i % kKeys), -1), i) << "run " << run << ", write " << i;
+        next = last + 1;
+    }
 }
 
 TEST(PreferenceStoreTest, AFailedWriteIsLoggedWithItsKeyAndTheStoreGoesOn) {

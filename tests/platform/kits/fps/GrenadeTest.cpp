@@ -62,13 +62,16 @@ TEST_F(GrenadeTest, TheDamageStepSeesEachRootInTheRadiusOnce) {
     grenade->radius = 6;
     grenade->damage = 100;
     std::vector<std::string> seen;
+    int blasts = 0;
+    grenade->onExploded.Add([&](const Explosion&) { ++blasts; });
     grenade->damageStep = [&](GameObject& root, const Explosion& e) {
         seen.push_back(root.name());
         EXPECT_FLOAT_EQ(e.damage, 100);
         EXPECT_FLOAT_EQ(e.radius, 6);
     };
     StepSeconds(0.6);
-    EXPECT_TRUE(grenade->hasExploded());
+    // The grenade is gone by now (it destroys itself when it explodes): only what it said is left.
+    EXPECT_EQ(blasts, 1);
     // The floor is a root in the radius too; the far target and the grenade itself are not.
     EXPECT_EQ(seen, (std::vector<std::string>{"Floor", "Player", "Near", "Edge"}));
 }
