@@ -66,8 +66,14 @@ void SceneBuilder::BuildAll(const std::function<void()>& buildObjects) {
         buildObjects();
         for (auto& load : loads_) {
             Fields f(*load.data, engine_, load.resolver, load.where);
-            load.component->Load(f);
-            f.Finish();
+            try {
+                load.component->Load(f);
+                f.Finish();
+            } catch (const DataError&) {
+                throw;
+            } catch (const std::exception& e) { // a component's own failure, named like the others
+                throw DataError(load.where + ": " + e.what());
+            }
         }
     } catch (...) {
         // Nothing half-built is left behind.
@@ -81,7 +87,8 @@ void SceneBuilder::BuildAll(const std::function<void()>& buildObjects) {
 GameObject* SceneBuilder::BuildObject(const std::shared_ptr<const nlohmann::json>& doc, const nlohmann::json& node,
                                       const std::string& file, Transform* parent, Scene* scene, Resolver resolver) {
     if (!node.is_object()) throw DataError(file + ": an object must be a JSON object");
-    const std::string name = node.value("name", std::string("GameObject"));
+    const auto n = node.find("name");
+    const std::string name = n != node.end() && n->is_string() ? n->get<std::string>() : "GameObject";
     auto fail = [&](const std::string& what) {
         return DataError(file + ": " + (parent ? parent->gameObject().path() + "/" : std::string()) + name + ": " +
                          what);
@@ -90,6 +97,7 @@ GameObject* SceneBuilder::BuildObject(const std::shared_ptr<const nlohmann::json
         if (std::find(kObjectKeys.begin(), kObjectKeys.end(), k) == kObjectKeys.end())
             throw fail("unknown key \"" + k + "\"");
     }
+    if (n != node.end() && !n->is_string()) throw fail("\"name\" must be a string");
     // Children and template instances recurse; the limit keeps hostile data off the stack's end.
     if (nesting_ >= kMaxDataDepth) throw fail("objects nested deeper than " + std::to_string(kMaxDataDepth) + " levels");
     ++nesting_;

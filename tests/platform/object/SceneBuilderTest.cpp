@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/object/DataError.h"
+#include "platform/object/Fields.h"
 #include "platform/object/Template.h"
 #include "support/LogCatcher.h"
 #include "support/TestEngine.h"
@@ -94,7 +96,13 @@ TEST_F(SceneBuilderTest, ObjectsNestedTooDeepThroughTemplatesAreRefused) {
     EXPECT_EQ(engine.scenes().activeScene().rootCount(), 1u); // only the accepted one
 }
 
-TEST_F(SceneBuilderTest, AScenePastTheParsersRangeOrLimitsIsRefusedAndTheCurrentOneStays) {
+// A component whose data read fails with an error of its own, not a DataError.
+struct Fussy : Component {
+    void Load(Fields&) override { throw std::runtime_error("fussy about its data"); }
+};
+
+TEST_F(SceneBuilderTest, ASceneThatCannotBeReadIsRefusedAndTheCurrentOneStays) {
+    engine.registry().Register<Fussy>("Fussy");
     data.WriteJson("Scenes/Good.json", {{"objects", {{{"name", "Kept"}}}}});
     struct Case {
         const char* name;
@@ -105,6 +113,8 @@ TEST_F(SceneBuilderTest, AScenePastTheParsersRangeOrLimitsIsRefusedAndTheCurrent
         {"Deep", R"({"objects": [)" + NestedObjects(100000) + "]}"},
         {"BadText", "{\"objects\": [{\"name\": \"\xff\xfe\"}]}"},
         {"Torn", R"({"objects": [{"name": )"},
+        {"NumberName", R"({"objects": [{"name": 5}]})"},
+        {"OwnError", R"({"objects": [{"name": "A", "components": [{"type": "Fussy"}]}]})"},
     };
     ASSERT_TRUE(engine.scenes().LoadSceneNow("Good"));
     for (const Case& c : cases) {
