@@ -396,7 +396,8 @@ Driver::Outcome Driver::CmdUntil(const Context& ctx) {
     // A trailing unquoted number is the time-out.
     if (args.size() >= 2 && !args.back().quoted) {
         if (auto n = ParseNumber(args.back().text)) {
-            if (*n < 0 || *n > kMaxSeconds) return Error(ctx, OutOfRange("until", args.back().text, "seconds", kMaxSeconds));
+            if (*n < 0 || *n > kMaxSeconds)
+                return Error(ctx, OutOfRange("until", args.back().text, "seconds", kMaxSeconds));
             timeout = *n;
             args = args.first(args.size() - 1);
         }

@@ -25,7 +25,7 @@ constexpr uint32_t kOptions = PCRE2_ALT_BSUX | PCRE2_ALLOW_EMPTY_CLASS | PCRE2_D
 struct Pattern::Compiled {
     std::unique_ptr<pcre2_code, decltype(&pcre2_code_free)> code{nullptr, pcre2_code_free};
     std::unique_ptr<pcre2_match_context, decltype(&pcre2_match_context_free)> context{nullptr,
-                                                                                    pcre2_match_context_free};
+                                                                                      pcre2_match_context_free};
     std::unique_ptr<pcre2_jit_stack, decltype(&pcre2_jit_stack_free)> jitStack{nullptr, pcre2_jit_stack_free};
 };
 
@@ -33,8 +33,8 @@ std::optional<Pattern> Pattern::Compile(const std::string& text, std::string& er
     auto compiled = std::make_shared<Compiled>();
     int code = 0;
     PCRE2_SIZE offset = 0;
-    compiled->code.reset(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), kOptions, &code,
-                                       &offset, nullptr));
+    compiled->code.reset(
+        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), kOptions, &code, &offset, nullptr));
     if (!compiled->code) {
         error = ErrorText(code) + " at offset " + std::to_string(offset);
         return std::nullopt;
@@ -56,8 +56,8 @@ std::optional<bool> Pattern::Search(std::string_view subject, std::string& error
     std::unique_ptr<pcre2_match_data, decltype(&pcre2_match_data_free)> data(
         pcre2_match_data_create_from_pattern(compiled_->code.get(), nullptr), pcre2_match_data_free);
     if (!data) throw std::bad_alloc();
-    const int rc = pcre2_match(compiled_->code.get(), reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),
-                               0, 0, data.get(), compiled_->context.get());
+    const int rc = pcre2_match(compiled_->code.get(), reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0,
+                               0, data.get(), compiled_->context.get());
     if (rc >= 0) return true;
     if (rc == PCRE2_ERROR_NOMATCH) return false;
     error = ErrorText(rc);

@@ -93,8 +93,9 @@ bool Fields::Get(std::string_view key, int& out) {
     if (!v) return false;
     if (v->is_number()) {
         const auto n = DataInt(*v);
-        if (!n) Fail(key, "expected an integer from " + std::to_string(std::numeric_limits<int>::min()) + " to " +
-                              std::to_string(std::numeric_limits<int>::max()));
+        if (!n)
+            Fail(key, "expected an integer from " + std::to_string(std::numeric_limits<int>::min()) + " to " +
+                          std::to_string(std::numeric_limits<int>::max()));
         out = *n;
     } else if (v->is_string() && v->get<std::string>().rfind("0x", 0) == 0) {
         // Masks such as "0x953fffeb": up to 32 bits, kept as the int with those bits.

@@ -99,7 +99,8 @@ GameObject* SceneBuilder::BuildObject(const std::shared_ptr<const nlohmann::json
     }
     if (n != node.end() && !n->is_string()) throw fail("\"name\" must be a string");
     // Children and template instances recurse; the limit keeps hostile data off the stack's end.
-    if (nesting_ >= kMaxDataDepth) throw fail("objects nested deeper than " + std::to_string(kMaxDataDepth) + " levels");
+    if (nesting_ >= kMaxDataDepth)
+        throw fail("objects nested deeper than " + std::to_string(kMaxDataDepth) + " levels");
     ++nesting_;
     struct Leave {
         int& n;

@@ -231,7 +231,7 @@ TEST_F(DriverTest, RegularExpressionsMatchWithinLimits) {
         {"Splash", "^(?!.*ash)S", Status::Failed, "saw \"Splash\""},
         {"Splash", "(?<=l)a", Status::Ok, ""}, // lookbehind
         {"Splash", "^\\u0053[^]l", Status::Ok, ""},
-        {"日本語", "^.{3}$", Status::Ok, ""},   // a character is a character, not a byte
+        {"日本語", "^.{3}$", Status::Ok, ""}, // a character is a character, not a byte
         {longValue, "^(a|b)*$", Status::Ok, ""},
         {longValue, "(a|b)*c", Status::Failed, ""},
         {std::string(28, 'a') + "!", "(a+)+$", Status::ScriptError, "match limit exceeded"},
@@ -243,7 +243,8 @@ TEST_F(DriverTest, RegularExpressionsMatchWithinLimits) {
     for (const Case& c : cases) {
         std::ostringstream out, err;
         headless::Driver driver(host, out, err);
-        std::istringstream script("set pref Value string \"" + c.value + "\"\nexpect pref Value ~ \"" + c.pattern + "\"\n");
+        std::istringstream script("set pref Value string \"" + c.value + "\"\nexpect pref Value ~ \"" + c.pattern +
+                                  "\"\n");
         const auto status = driver.Run(script, "regex.txt");
         const std::string error = err.str();
         EXPECT_EQ(status, c.status) << c.pattern << ": " << error.substr(0, 300);

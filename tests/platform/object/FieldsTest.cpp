@@ -119,7 +119,7 @@ TEST_F(FieldsTest, AnIntegerFieldTakesOnlyANumberThatFitsAnInt) {
         {2147483647, 2147483647, ""},
         {"0x10", 16, ""},
         {"0xd0fff3eb", static_cast<int>(0xd0fff3ebu), ""}, // a 32-bit mask keeps its bits
-        {1099511627776LL, 0, range},                         // 2^40
+        {1099511627776LL, 0, range},                       // 2^40
         {18446744073709551615ULL, 0, range},
         {1e30, 0, range},
         {2147483648.0, 0, range},
