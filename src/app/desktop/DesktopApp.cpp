@@ -151,6 +151,11 @@ bool DesktopApp::WriteReport() const {
     return static_cast<bool>(out);
 }
 
+void DesktopApp::ShowError(const std::string& message) const {
+    if (options_.frames > 0 || !options_.screenshot.empty() || !events_.empty()) return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Longshot", message.c_str(), window_.handle());
+}
+
 int DesktopApp::Run() {
     if (!host_.Boot()) {
         // A scene that is not there was named on the command line: a command-line error, as in the driver.

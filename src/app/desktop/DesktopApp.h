@@ -37,6 +37,10 @@ public:
     // are done; the process exit code.
     int Run();
 
+    // Shows a fatal error in a box over the window, when a player is there to close it (not in
+    // a scripted run, which must not wait on a box).
+    void ShowError(const std::string& message) const;
+
 private:
     static host::HostOptions HostOptionsFor(const DesktopOptions& options, const DesktopWindow& window);
     static std::filesystem::path FontFor(const DesktopOptions& options);

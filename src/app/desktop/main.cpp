@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,23 @@ int main(int argc, char** argv) {
         return 0;
     }
     for (const std::string& note : options->notes) std::fprintf(stderr, "longshot: %s\n", note.c_str());
+    std::unique_ptr<desktop::DesktopApp> app;
     try {
-        desktop::DesktopApp app(std::move(*options));
-        return app.Run();
-    } catch (const std::exception& e) {
+        app = std::make_unique<desktop::DesktopApp>(std::move(*options));
+    } catch (const std::exception& e) { // the window, GL, the font or the event script
         std::fprintf(stderr, "longshot: %s\n", e.what());
         return 1;
     }
+    // Whatever escapes the game ends it with one line (and a box over the window), never an abort.
+    std::string error;
+    try {
+        return app->Run();
+    } catch (const std::exception& e) {
+        error = std::string("stopped by an unexpected error: ") + e.what();
+    } catch (...) {
+        error = "stopped by an unexpected error of unknown type";
+    }
+    std::fprintf(stderr, "longshot: %s\n", error.c_str());
+    app->ShowError(error);
+    return 2;
 }

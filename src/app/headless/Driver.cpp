@@ -5,13 +5,13 @@
 #include <iomanip>
 #include <istream>
 #include <ostream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "app/headless/Pattern.h"
 #include "core/save/ArchiveData.h"
 #include "core/ui/UIGameController.h"
 #include "core/ui/UIMainController.h"
@@ -36,6 +36,10 @@
 namespace headless {
 namespace {
 constexpr int kDragFrames = 10;
+// The most a command may ask for: larger counts and times are mistakes, and would otherwise be
+// cut short or run for hours. A million frames is four and a half hours of game at 60 a second.
+constexpr long long kMaxFrames = 1'000'000;
+constexpr long long kMaxSeconds = 86'400; // a day of game time
 
 std::string Join(std::span<const Word> words, size_t from) {
     std::string out;
@@ -44,6 +48,11 @@ std::string Join(std::span<const Word> words, size_t from) {
         out += words[i].quoted ? "\"" + words[i].text + "\"" : words[i].text;
     }
     return out;
+}
+
+// The error for a count or time outside 0 to `most`.
+std::string OutOfRange(const char* command, const std::string& value, const char* unit, long long most) {
+    return std::string(command) + " " + value + ": " + unit + " must be from 0 to " + std::to_string(most);
 }
 
 std::optional<double> ParseNumber(const std::string& text) {
@@ -358,6 +367,7 @@ Driver::Outcome Driver::CmdStep(const Context& ctx) {
         auto n = ParseNumber(ctx.words[1].text);
         if (!n || *n < 0 || std::floor(*n) != *n)
             return Error(ctx, "step needs a whole number of frames, not \"" + ctx.words[1].text + "\"");
+        if (*n > kMaxFrames) return Error(ctx, OutOfRange("step", ctx.words[1].text, "frames", kMaxFrames));
         frames = static_cast<int>(*n);
     }
     for (int i = 0; i < frames && !host_.quitRequested(); ++i) StepFrame();
@@ -367,11 +377,15 @@ Driver::Outcome Driver::CmdStep(const Context& ctx) {
 Driver::Outcome Driver::CmdWait(const Context& ctx) {
     auto s = ParseNumber(ctx.words[1].text);
     if (!s || *s < 0) return Error(ctx, "wait needs a number of seconds, not \"" + ctx.words[1].text + "\"");
-    const double end = host_.engine().time().time + *s - 1e-6;
-    // Bounded by frames too, so a time scale of 0 cannot hang the run.
-    long long guard = static_cast<long long>(*s * 60 * 100) + 10;
-    while (host_.engine().time().time < end && guard-- > 0 && !host_.quitRequested()) StepFrame();
+    if (*s > kMaxSeconds) return Error(ctx, OutOfRange("wait", ctx.words[1].text, "seconds", kMaxSeconds));
+    StepUntil(host_.engine().time().time + *s - 1e-6, *s);
     return Outcome::Continue;
+}
+
+void Driver::StepUntil(double end, double seconds) {
+    // Bounded by frames too, so a time scale of 0 cannot hang the run.
+    long long guard = static_cast<long long>(seconds * 60 * 100) + 10;
+    while (host_.engine().time().time < end && guard-- > 0 && !host_.quitRequested()) StepFrame();
 }
 
 Driver::Outcome Driver::CmdUntil(const Context& ctx) {
@@ -382,6 +396,8 @@ Driver::Outcome Driver::CmdUntil(const Context& ctx) {
     // A trailing unquoted number is the time-out.
     if (args.size() >= 2 && !args.back().quoted) {
         if (auto n = ParseNumber(args.back().text)) {
+            if (*n < 0 || *n > kMaxSeconds)
+                return Error(ctx, OutOfRange("until", args.back().text, "seconds", kMaxSeconds));
             timeout = *n;
             args = args.first(args.size() - 1);
         }
@@ -427,14 +443,11 @@ Driver::Outcome Driver::CmdExpect(const Context& ctx) {
     if (!seen) return Error(ctx, error);
     const std::string what = Join(whatWords, 0);
     if (isRegex) {
-        std::regex re;
-        try {
-            re = std::regex(expected, std::regex::ECMAScript);
-        } catch (const std::regex_error& e) {
-            return Error(ctx, "bad regular expression \"" + expected + "\": " + e.what());
-        }
-        if (!std::regex_search(*seen, re))
-            return Fail(ctx, "expect " + what + " ~ \"" + expected + "\": saw \"" + *seen + "\"");
+        const auto pattern = Pattern::Compile(expected, error);
+        if (!pattern) return Error(ctx, "bad regular expression \"" + expected + "\": " + error);
+        const auto matched = pattern->Search(*seen, error);
+        if (!matched) return Error(ctx, "expect " + what + " ~ \"" + expected + "\": the match gave up: " + error);
+        if (!*matched) return Fail(ctx, "expect " + what + " ~ \"" + expected + "\": saw \"" + *seen + "\"");
     } else if (*seen != expected) {
         return Fail(ctx, "expect " + what + ": expected \"" + expected + "\", saw \"" + *seen + "\"");
     }
@@ -600,6 +613,7 @@ Driver::Outcome Driver::CmdDrag(const Context& ctx) {
 Driver::Outcome Driver::CmdHold(const Context& ctx) {
     auto seconds = ParseNumber(ctx.words[2].text);
     if (!seconds || *seconds < 0) return Error(ctx, "hold needs a number of seconds");
+    if (*seconds > kMaxSeconds) return Error(ctx, OutOfRange("hold", ctx.words[2].text, "seconds", kMaxSeconds));
     const std::string& path = ctx.words[1].text;
     if (heldPointers_.contains(path)) return Error(ctx, "a finger is already on " + path);
     platform::Vector2 p;
@@ -610,7 +624,7 @@ Driver::Outcome Driver::CmdHold(const Context& ctx) {
     host_.engine().Get<platform::Input>().QueuePointerDown(id, p);
     const double end = host_.engine().time().time + *seconds - 1e-6;
     StepFrame();
-    while (host_.engine().time().time < end && !host_.quitRequested()) StepFrame();
+    StepUntil(end, *seconds);
     return Outcome::Continue;
 }
 

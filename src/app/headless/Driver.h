@@ -117,6 +117,8 @@ private:
     // The value `print` shows for the words after "print" (or "expect").
     std::optional<std::string> Evaluate(Words what, std::string& error);
     void StepFrame();
+    // Steps frames until game time reaches `end`, `seconds` away, or the game quits.
+    void StepUntil(double end, double seconds);
 
     // The active object a script path names ("A/B", a name found at any depth, or "@TEXT").
     platform::GameObject* FindPath(const std::string& path);

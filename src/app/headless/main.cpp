@@ -1,4 +1,5 @@
 // longshot-headless: the whole game with no window, played by a script.
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -8,7 +9,9 @@
 #include "app/headless/Driver.h"
 #include "app/host/GameHost.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
     std::string error;
     auto parsed = headless::ParseCommandLine(argc, argv, error);
     if (!parsed) {
@@ -42,4 +45,18 @@ int main(int argc, char** argv) {
     headless::Driver driver(host, std::cout, std::cerr);
     const auto status = parsed->script.empty() ? driver.Run(std::cin, "<stdin>") : driver.Run(file, parsed->script);
     return static_cast<int>(status);
+}
+
+} // namespace
+
+// Whatever escapes the game ends the run as a script error with one line, never an abort.
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "longshot-headless: stopped by an unexpected error: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "longshot-headless: stopped by an unexpected error of unknown type\n";
+    }
+    return 2;
 }

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/object/DataError.h"
+#include "platform/object/DataJson.h"
 #include "platform/resources/Resources.h"
 #include "platform/resources/Sprite.h"
 
@@ -114,12 +115,7 @@ private:
 } // namespace
 
 std::shared_ptr<WeaponItem> WeaponItem::LoadFrom(const std::filesystem::path& file, std::string_view path) {
-    json data;
-    try {
-        data = json::parse(platform::Resources::ReadFile(file));
-    } catch (const json::parse_error& e) {
-        throw platform::DataError(file.string() + ": weapon record: not valid JSON: " + e.what());
-    }
+    const json data = platform::ParseDataJson(platform::Resources::ReadFile(file), file.string() + ": weapon record");
     return FromJson(data, std::string(path), file.string());
 }
 

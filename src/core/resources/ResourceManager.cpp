@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/object/DataError.h"
+#include "platform/object/DataJson.h"
 #include "platform/resources/Sprite.h"
 #include "platform/resources/Texture.h"
 
@@ -58,9 +59,9 @@ int ReadTable(const std::string& path, const std::string& key, const std::vector
     }
     nlohmann::json root;
     try {
-        root = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
-        platform::Log::Error("text table \"" + path + "\": not valid JSON: " + e.what());
+        root = platform::ParseDataJson(*text, "text table \"" + path + "\"");
+    } catch (const platform::DataError& e) {
+        platform::Log::Error(e.what());
         return 1;
     }
     if (!root.is_object() || !root.contains(key) || !root[key].is_array()) {

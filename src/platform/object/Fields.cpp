@@ -2,8 +2,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
 
 #include "platform/engine/Engine.h"
+#include "platform/object/DataJson.h"
 
 namespace platform {
 
@@ -87,12 +91,21 @@ bool Fields::Get(std::string_view key, bool& out) {
 bool Fields::Get(std::string_view key, int& out) {
     const nlohmann::json* v = Find(key);
     if (!v) return false;
-    if (v->is_number_integer()) {
-        out = v->get<int>();
-    } else if (v->is_number_float() && std::floor(v->get<double>()) == v->get<double>()) {
-        out = static_cast<int>(v->get<double>());
+    if (v->is_number()) {
+        const auto n = DataInt(*v);
+        if (!n)
+            Fail(key, "expected an integer from " + std::to_string(std::numeric_limits<int>::min()) + " to " +
+                          std::to_string(std::numeric_limits<int>::max()));
+        out = *n;
     } else if (v->is_string() && v->get<std::string>().rfind("0x", 0) == 0) {
-        out = static_cast<int>(std::stoul(v->get<std::string>(), nullptr, 16)); // masks such as "0x953fffeb"
+        // Masks such as "0x953fffeb": up to 32 bits, kept as the int with those bits.
+        const std::string& text = v->get_ref<const std::string&>();
+        std::uint32_t bits = 0;
+        const auto [end, error] = std::from_chars(text.data() + 2, text.data() + text.size(), bits, 16);
+        if (text.size() == 2 || error == std::errc::invalid_argument || end != text.data() + text.size())
+            Fail(key, "\"" + text + "\" is not a hexadecimal number");
+        if (error == std::errc::result_out_of_range) Fail(key, "\"" + text + "\" does not fit in 32 bits");
+        out = static_cast<int>(bits);
     } else {
         Fail(key, "expected an integer");
     }
@@ -207,8 +220,9 @@ bool Fields::Get(std::string_view key, std::vector<int>& out) {
     if (!v->is_array()) Fail(key, "expected an array of integers");
     out.clear();
     for (const auto& x : *v) {
-        if (!x.is_number_integer()) Fail(key, "expected an array of integers");
-        out.push_back(x.get<int>());
+        const auto n = x.is_number_integer() ? DataInt(x) : std::nullopt;
+        if (!n) Fail(key, "expected an array of integers that fit an int");
+        out.push_back(*n);
     }
     return true;
 }

@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/object/Component.h"
 #include "platform/object/DataError.h"
+#include "platform/object/DataJson.h"
 #include "platform/object/Fields.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Template.h"
@@ -65,8 +66,14 @@ void SceneBuilder::BuildAll(const std::function<void()>& buildObjects) {
         buildObjects();
         for (auto& load : loads_) {
             Fields f(*load.data, engine_, load.resolver, load.where);
-            load.component->Load(f);
-            f.Finish();
+            try {
+                load.component->Load(f);
+                f.Finish();
+            } catch (const DataError&) {
+                throw;
+            } catch (const std::exception& e) { // a component's own failure, named like the others
+                throw DataError(load.where + ": " + e.what());
+            }
         }
     } catch (...) {
         // Nothing half-built is left behind.
@@ -80,7 +87,8 @@ void SceneBuilder::BuildAll(const std::function<void()>& buildObjects) {
 GameObject* SceneBuilder::BuildObject(const std::shared_ptr<const nlohmann::json>& doc, const nlohmann::json& node,
                                       const std::string& file, Transform* parent, Scene* scene, Resolver resolver) {
     if (!node.is_object()) throw DataError(file + ": an object must be a JSON object");
-    const std::string name = node.value("name", std::string("GameObject"));
+    const auto n = node.find("name");
+    const std::string name = n != node.end() && n->is_string() ? n->get<std::string>() : "GameObject";
     auto fail = [&](const std::string& what) {
         return DataError(file + ": " + (parent ? parent->gameObject().path() + "/" : std::string()) + name + ": " +
                          what);
@@ -89,6 +97,15 @@ GameObject* SceneBuilder::BuildObject(const std::shared_ptr<const nlohmann::json
         if (std::find(kObjectKeys.begin(), kObjectKeys.end(), k) == kObjectKeys.end())
             throw fail("unknown key \"" + k + "\"");
     }
+    if (n != node.end() && !n->is_string()) throw fail("\"name\" must be a string");
+    // Children and template instances recurse; the limit keeps hostile data off the stack's end.
+    if (nesting_ >= kMaxDataDepth)
+        throw fail("objects nested deeper than " + std::to_string(kMaxDataDepth) + " levels");
+    ++nesting_;
+    struct Leave {
+        int& n;
+        ~Leave() { --n; }
+    } leave{nesting_};
 
     GameObject* go = nullptr;
     if (auto t = node.find("template"); t != node.end()) {
@@ -102,7 +119,11 @@ GameObject* SceneBuilder::BuildObject(const std::shared_ptr<const nlohmann::json
             throw fail(e.what());
         }
         if (!tmpl) throw fail("no template \"" + t->get<std::string>() + "\"");
+        if (tmpl->file() == file || std::find(expanding_.begin(), expanding_.end(), tmpl->file()) != expanding_.end())
+            throw fail("template \"" + t->get<std::string>() + "\" includes itself");
+        expanding_.push_back(file);
         go = BuildObject(tmpl->data(), *tmpl->data(), tmpl->file(), parent, scene, {});
+        expanding_.pop_back();
         if (node.contains("name")) go->SetName(name);
         if (auto o = node.find("overrides"); o != node.end()) {
             if (!o->is_object()) throw fail("\"overrides\" must map component types to fields");
@@ -158,8 +179,9 @@ GameObject* SceneBuilder::BuildObject(const std::shared_ptr<const nlohmann::json
     if (node.contains("rotation")) tf.SetLocalRotation(Quaternion::Euler(vec3("rotation", {})));
     tf.SetLocalScale(vec3("scale", tf.localScale()));
     if (auto l = node.find("layer"); l != node.end()) {
-        if (!l->is_number_integer() || l->get<int>() < 0 || l->get<int>() > 31) throw fail("\"layer\" must be 0 to 31");
-        go->SetLayer(l->get<int>());
+        const auto layer = l->is_number_integer() ? DataInt(*l) : std::nullopt;
+        if (!layer || *layer < 0 || *layer > 31) throw fail("\"layer\" must be 0 to 31");
+        go->SetLayer(*layer);
     }
     if (auto tg = node.find("tag"); tg != node.end()) {
         if (!tg->is_string()) throw fail("\"tag\" must be a string");

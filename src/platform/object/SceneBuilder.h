@@ -56,6 +56,8 @@ private:
     std::vector<PendingLoad> loads_;    // fields to load once everything exists
     std::vector<Ref<GameObject>> tops_; // every top object made so far, to undo a failed build
     int depth_ = 0;
+    int nesting_ = 0;                    // objects being built around this one, templates included
+    std::vector<std::string> expanding_; // files of the templates being instanced around this one
 };
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/object/DataError.h"
+#include "platform/object/DataJson.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneBuilder.h"
 
@@ -11,12 +12,7 @@ namespace {
 constexpr float kProgressPerFrame = 0.3f;
 
 nlohmann::json ParseSceneFile(const std::filesystem::path& file) {
-    nlohmann::json data;
-    try {
-        data = nlohmann::json::parse(Resources::ReadFile(file));
-    } catch (const nlohmann::json::parse_error& e) {
-        throw DataError(file.string() + ": not valid JSON: " + e.what());
-    }
+    nlohmann::json data = ParseDataJson(Resources::ReadFile(file), file.string());
     if (!data.is_object() || !data.contains("objects") || !data["objects"].is_array()) {
         throw DataError(file.string() + ": a scene file must be an object with an \"objects\" array");
     }

@@ -1,17 +1,13 @@
 #include "platform/object/Template.h"
 
 #include "platform/object/DataError.h"
+#include "platform/object/DataJson.h"
 #include "platform/resources/Resources.h"
 
 namespace platform {
 
 std::shared_ptr<Template> Template::LoadFrom(const std::filesystem::path& file, std::string_view path) {
-    nlohmann::json data;
-    try {
-        data = nlohmann::json::parse(Resources::ReadFile(file));
-    } catch (const nlohmann::json::parse_error& e) {
-        throw DataError(file.string() + ": not valid JSON: " + e.what());
-    }
+    nlohmann::json data = ParseDataJson(Resources::ReadFile(file), file.string());
     if (!data.is_object()) throw DataError(file.string() + ": a template must be one JSON object");
     return FromJson(std::move(data), std::string(path), file.string());
 }

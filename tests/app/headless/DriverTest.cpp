@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -14,6 +15,7 @@
 #include "support/RunDriver.h"
 #include "support/TestEngine.h"
 #include "support/TestHost.h"
+#include "support/TestPaths.h"
 
 using testing_support::RunDriver;
 
@@ -176,6 +178,94 @@ TEST_F(DriverTest, WordsThatDoNotFitAreRefusedWithTheUsage) {
         EXPECT_EQ(err.str(), "usage.txt:2: " + c.message + "\n") << c.line;
         EXPECT_EQ(out.str(), "") << c.line;
     }
+}
+
+// Counts and times past what any script needs are refused, not cut short or run for hours.
+TEST_F(DriverTest, CountsAndTimesOutOfRangeAreRefusedNamingThem) {
+    struct Case {
+        std::string line;
+        std::string message; // "" when accepted
+    };
+    const std::vector<Case> cases = {
+        {"step 3000000000", "step 3000000000: frames must be from 0 to 1000000"},
+        {"step 1000001", "step 1000001: frames must be from 0 to 1000000"},
+        {"step 0", ""},
+        {"wait 1e300", "wait 1e300: seconds must be from 0 to 86400"},
+        {"wait 86400.5", "wait 86400.5: seconds must be from 0 to 86400"},
+        {"wait 0.05", ""},
+        {"until scene Splash 1e300", "until 1e300: seconds must be from 0 to 86400"},
+        {"until scene Splash -1", "until -1: seconds must be from 0 to 86400"},
+        {"until scene Splash 86400", ""},
+        {"hold Button_Nowhere 1e300", "hold 1e300: seconds must be from 0 to 86400"},
+    };
+    host::GameHost host(testing_support::HostOptionsFor(work.root() / "home"));
+    ASSERT_TRUE(host.Boot()) << host.BootError();
+    for (const Case& c : cases) {
+        std::ostringstream out, err;
+        headless::Driver driver(host, out, err);
+        std::istringstream script(c.line + "\n");
+        const auto status = driver.Run(script, "range.txt");
+        if (c.message.empty()) {
+            EXPECT_EQ(status, headless::Driver::Status::Ok) << c.line << ": " << err.str();
+        } else {
+            EXPECT_EQ(status, headless::Driver::Status::ScriptError) << c.line;
+            EXPECT_EQ(err.str(), "range.txt:1: " + c.message + "\n") << c.line;
+        }
+    }
+}
+
+// The patterns of `expect ~` in the ECMAScript manner, and values and patterns that once
+// overflowed the stack or ran for seconds: a result or one error line, quickly.
+TEST_F(DriverTest, RegularExpressionsMatchWithinLimits) {
+    const std::string longValue = std::string(20000, 'a') + std::string(20000, 'b');
+    struct Case {
+        std::string value;
+        std::string pattern;
+        headless::Driver::Status status;
+        std::string message; // part of the error line
+    };
+    using Status = headless::Driver::Status;
+    const std::vector<Case> cases = {
+        {"Splash", "^Spl", Status::Ok, ""},
+        {"Splash", "^(?=.*ash)S", Status::Ok, ""}, // lookahead
+        {"Splash", "^(?!.*ash)S", Status::Failed, "saw \"Splash\""},
+        {"Splash", "(?<=l)a", Status::Ok, ""}, // lookbehind
+        {"Splash", "^\\u0053[^]l", Status::Ok, ""},
+        {"日本語", "^.{3}$", Status::Ok, ""}, // a character is a character, not a byte
+        {longValue, "^(a|b)*$", Status::Ok, ""},
+        {longValue, "(a|b)*c", Status::Failed, ""},
+        {std::string(28, 'a') + "!", "(a+)+$", Status::ScriptError, "match limit exceeded"},
+        {std::string(5000, 'a') + "!", "^(\\w+\\s?)*$", Status::ScriptError, "the match gave up: match limit exceeded"},
+        {"x", "(", Status::ScriptError, "bad regular expression \"(\""},
+    };
+    host::GameHost host(testing_support::HostOptionsFor(work.root() / "home"));
+    ASSERT_TRUE(host.Boot()) << host.BootError();
+    for (const Case& c : cases) {
+        std::ostringstream out, err;
+        headless::Driver driver(host, out, err);
+        std::istringstream script("set pref Value string \"" + c.value + "\"\nexpect pref Value ~ \"" + c.pattern +
+                                  "\"\n");
+        const auto status = driver.Run(script, "regex.txt");
+        const std::string error = err.str();
+        EXPECT_EQ(status, c.status) << c.pattern << ": " << error.substr(0, 300);
+        if (!c.message.empty()) {
+            EXPECT_NE(error.find(c.message), std::string::npos) << error.substr(0, 300);
+        }
+        if (c.status == Status::ScriptError) {
+            EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+        }
+    }
+}
+
+// An error nothing in the game catches (here a root template that is not valid JSON, met when a
+// scene is started directly) ends the run with one line and status 2, not an abort.
+TEST_F(DriverTest, AnUnexpectedErrorEndsTheRunWithOneLine) {
+    const auto data = testing_support::TestSources() / "app/data/BrokenRoot";
+    const auto run = RunDriver("step\n", Args("--data '" + data.string() + "' --scene Empty"), work.root());
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err.rfind("longshot-headless: stopped by an unexpected error: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("LoadingOnce/LoadingOnce.json: not valid JSON"), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 }
 
 TEST_F(DriverTest, BadCommandLinesAreRefused) {

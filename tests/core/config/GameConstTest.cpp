@@ -124,4 +124,31 @@ TEST_F(GameConstTest, ABrokenTableNamesTheFileAndTheElement) {
     EXPECT_EQ(GameConst::GetInstance().ListTips().size(), 1u);
 }
 
+TEST_F(GameConstTest, ATableTheParserRefusesIsOneErrorNamingItAndTheGameGoesOn) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* problem;
+    };
+    const std::string tip = R"("chinese_Des": "a", "chinese_Des_Tra": "c", "japanese_Des": "d", "portuguese_Des": "e")";
+    const std::vector<Case> cases = {
+        {"huge number", R"({"tips": [{"english_Des": 1e400, )" + tip + "}]}", "number overflow"},
+        {"deep entry",
+         R"({"tips": [{"english_Des": )" + std::string(100000, '[') + std::string(100000, ']') + ", " + tip + "}]}",
+         "nested deeper than 64 levels"},
+        {"invalid UTF-8", "{\"tips\": [{\"english_Des\": \"\xff\", " + tip + "}]}", "UTF-8"},
+        {"truncated", R"({"tips": [{"english_Des": "b", )", "not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        folder.Write("data/Tips/Tips.json", c.text);
+        platform::Engine engine(platform::Engine::Options{folder.root() / "data", 1});
+        testing_support::LogCatcher log;
+        EXPECT_EQ(game::ResourceManager::GetInstance().LoadTipesMessage(), 1) << c.name;
+        ASSERT_EQ(log.errors().size(), 1u) << c.name;
+        EXPECT_EQ(log.errors()[0].rfind("text table \"Tips/Tips\": ", 0), 0u) << log.errors()[0];
+        EXPECT_NE(log.errors()[0].find(c.problem), std::string::npos) << log.errors()[0];
+        EXPECT_TRUE(GameConst::GetInstance().ListTips().empty()) << c.name;
+    }
+}
+
 } // namespace

@@ -160,12 +160,28 @@ TEST_F(WeaponItemTest, ABadRecordNamesItsFileAndMember) {
     }
 }
 
-TEST_F(WeaponItemTest, MalformedJsonNamesTheFile) {
-    try {
-        LoadRecord("Torn", "{ \"weaponIndex\": ");
-        ADD_FAILURE() << "loaded";
-    } catch (const DataError& e) {
-        EXPECT_NE(std::string(e.what()).find("Data/Torn.json"), std::string::npos) << e.what();
+TEST_F(WeaponItemTest, TextTheParserRefusesNamesTheFile) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* problem;
+    };
+    const std::vector<Case> cases = {
+        {"Torn", "{ \"weaponIndex\": ", "not valid JSON"},
+        {"Huge", R"({"weaponIndex": 1, "price": 1e400})", "number overflow"},
+        {"BadText", "{\"type\": \"\xc3\x28\"}", "UTF-8"},
+        {"Deep", R"({"weaponIndex": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "nested deeper than 64 levels"},
+    };
+    for (const Case& c : cases) {
+        try {
+            LoadRecord(c.name, c.text);
+            ADD_FAILURE() << c.name << " loaded";
+        } catch (const DataError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("Data/" + std::string(c.name) + ".json"), std::string::npos) << what;
+            EXPECT_NE(what.find(c.problem), std::string::npos) << what;
+        }
     }
 }
 

@@ -23,7 +23,9 @@ struct Ranged : Component {
     float angle = 90;
     Vector3 size{1, 1, 1};
     Vector2 resolution{800, 600};
+    int mask = 0;
     void Load(Fields& f) override {
+        f.Get("mask", mask);
         f.GetAbove("mass", mass, 0);
         f.GetAtLeast("count", count, 1);
         f.GetRange("volume", volume, 0, 1);
@@ -100,6 +102,44 @@ TEST_F(FieldsTest, EachRuleAcceptsItsBoundsAndRejectsWhatLiesOutside) {
         } else {
             // The file, the object's path, the component and the key, then the rule.
             EXPECT_EQ(error, "Test/Body.json: Body/Arm: Ranged: field " + c.error) << c.fields.dump();
+        }
+    }
+}
+
+TEST_F(FieldsTest, AnIntegerFieldTakesOnlyANumberThatFitsAnInt) {
+    struct Case {
+        nlohmann::json value;
+        int read;          // when accepted
+        std::string error; // after "field \"mask\": "; "" when accepted
+    };
+    const std::string range = "expected an integer from -2147483648 to 2147483647";
+    const std::vector<Case> cases = {
+        {7, 7, ""},
+        {7.0, 7, ""},
+        {2147483647, 2147483647, ""},
+        {"0x10", 16, ""},
+        {"0xd0fff3eb", static_cast<int>(0xd0fff3ebu), ""}, // a 32-bit mask keeps its bits
+        {1099511627776LL, 0, range},                       // 2^40
+        {18446744073709551615ULL, 0, range},
+        {1e30, 0, range},
+        {2147483648.0, 0, range},
+        {7.5, 0, range},
+        {"0xZZ", 0, "\"0xZZ\" is not a hexadecimal number"},
+        {"0x", 0, "\"0x\" is not a hexadecimal number"},
+        {"0x12G", 0, "\"0x12G\" is not a hexadecimal number"},
+        {"0x-1", 0, "\"0x-1\" is not a hexadecimal number"},
+        {"0x1FFFFFFFF", 0, "\"0x1FFFFFFFF\" does not fit in 32 bits"},
+        {"0xFFFFFFFFFFFFFFFFFFFFFF", 0, "\"0xFFFFFFFFFFFFFFFFFFFFFF\" does not fit in 32 bits"},
+        {"12", 0, "expected an integer"},
+    };
+    for (const Case& c : cases) {
+        Ranged* loaded = nullptr;
+        const std::string error = Load({{"mask", c.value}}, &loaded);
+        if (c.error.empty()) {
+            ASSERT_EQ(error, "") << c.value.dump();
+            EXPECT_EQ(loaded->mask, c.read) << c.value.dump();
+        } else {
+            EXPECT_EQ(error, "Test/Body.json: Body/Arm: Ranged: field \"mask\": " + c.error) << c.value.dump();
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/object/DataError.h"
+#include "platform/object/DataJson.h"
 #include "platform/object/Fields.h"
 #include "platform/resources/Sprite.h"
 
@@ -80,12 +81,7 @@ const ItemDefinition* ItemDefinitions::FindByDisplayName(std::string_view displa
 
 std::unique_ptr<ItemDefinition> ItemDefinitions::Read(const std::string& path, const std::string& file,
                                                       const std::string& text) {
-    nlohmann::json data;
-    try {
-        data = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw DataError(file + ": not valid JSON: " + e.what());
-    }
+    const nlohmann::json data = ParseDataJson(text, file);
     if (!data.is_object()) throw DataError(file + ": an item must be one JSON object");
 
     auto item = std::make_unique<ItemDefinition>();

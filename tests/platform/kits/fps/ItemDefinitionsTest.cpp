@@ -108,6 +108,7 @@ TEST(ItemDefinitionsTest, BadItemsNameTheFileAndTheKey) {
         {"MissingTemplate", R"({"displayName": "A", "kind": "Weapon", "ammo": "Bullets", "projectile": "Nope"})",
          "projectile"},
         {"NotJson", R"({"displayName": )", "not valid JSON"},
+        {"HugeNumber", R"({"displayName": "A", "kind": "Ammo", "capacity": 1e400})", "number overflow"},
     };
     testing_support::TempFolder data;
     data.Write("Kit/Items/Bullets.json", R"({"displayName": "Bullets", "kind": "Ammo"})");
