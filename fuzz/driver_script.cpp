@@ -4,17 +4,52 @@
 // input to the next (booting per input would cost more than the script), and is booted again
 // when a script quits it.
 //
+// A script may ask for any amount of game time (`wait 3600` is a fair script, and an hour of frames
+// under the sanitizers takes minutes): inputs asking for more than kGameTimeBudget are skipped, so
+// that a slow script does not pass for a hang. The refusal of counts and times out of range is the
+// driver's own and tested with it.
+//
 // The `expect WHAT ~ "REGEX"` matcher is reached through these scripts too; when it moves to a
 // function of its own (with its match and depth limits), a target feeding it pattern and subject
 // directly belongs beside this one (fuzz/driver_regex.cpp).
 #include "FuzzHost.h"
 
+#include <cstdlib>
 #include <sstream>
 
 #include "app/headless/Driver.h"
 #include "platform/engine/Engine.h"
 
 namespace {
+constexpr double kGameTimeBudget = 60; // seconds of game time an input may ask for
+constexpr double kUntilDefault = 30;   // what `until` waits without SECONDS
+constexpr double kFrame = host::GameHost::kFrame;
+
+// The game time a script asks for at most, counted from the lines' words as the driver splits them.
+double GameTimeAskedFor(const std::string& text) {
+    std::istringstream lines(text);
+    double total = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::string error;
+        const auto words = headless::SplitLine(line, error);
+        if (!words || words->empty()) continue;
+        const std::string& command = words->front().text;
+        const auto number = [&](const std::string& word, double otherwise) {
+            char* end = nullptr;
+            const double v = std::strtod(word.c_str(), &end);
+            return end != word.c_str() && *end == '\0' ? std::abs(v) : otherwise;
+        };
+        const std::string& last = words->back().text;
+        total += kFrame * 4; // a tap, a drag: a few frames
+        if (command == "wait" || command == "hold") total += number(last, 0);
+        if (command == "until") total += words->back().quoted ? kUntilDefault : number(last, kUntilDefault);
+        if (command == "step") total += words->size() > 1 ? number(last, 0) * kFrame : kFrame;
+        // A NaN counts as too much.
+        if (!(total <= kGameTimeBudget)) return total;
+    }
+    return total;
+}
+
 std::unique_ptr<fuzz::ScratchFolder> scratch;
 std::unique_ptr<host::GameHost> gameHost;
 std::filesystem::path data;
@@ -39,7 +74,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-    std::istringstream script{std::string(fuzz::Bytes(bytes, size))};
+    const std::string text(fuzz::Bytes(bytes, size));
+    if (!(GameTimeAskedFor(text) <= kGameTimeBudget)) return -1; // not kept in the corpus
+    std::istringstream script{text};
     std::ostringstream out, err;
     headless::Driver(*gameHost, out, err).Run(script, "fuzz");
     if (gameHost->quitRequested()) {

@@ -107,7 +107,7 @@ def cloud_record(**changes):
 
 
 SCRIPTS = [
-    "until scene Start 60\nexpect scene \"Start\"\nprint windows\n",
+    "until scene Start 5\nexpect scene \"Start\"\nprint windows\n",
     "tap Button_SignIn\nuntil window SignInPlane 2\ntap Day1\nprint pref SignInTotalDays\nkey back\n",
     "tap Button_Map\nwait 0.2\ntap ChooseMapBtn2\nexpect text Level1/Text_Level ~ \"^2-[0-9]+$\"\n",
     "set pref PlayerMoney int 500\nexpect pref PlayerMoney \"500\"\nset pref Name string \"a \\\"b\\\" \\\\ c\"\n",
