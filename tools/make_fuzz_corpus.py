@@ -165,6 +165,10 @@ DRIVER_WORDS = ["step", "wait", "until", "tap", "drag", "hold", "release", "slid
                 "state", "\"", "\\\"", "\\\\", "#", "@", "/", "\n"]
 
 
+# The resource paths a target writes its input to, so that an input may name itself.
+OWN_PATHS = {"template": ["FuzzInput/Template"], "item_definition": ["FuzzItem", "Kit/Items/FuzzItem"]}
+
+
 def dictionary(name, seeds):
     if name == "driver_script":
         tokens = DRIVER_WORDS
@@ -174,7 +178,7 @@ def dictionary(name, seeds):
         keys = set()
         for seed in seeds:
             keys |= keys_of(seed)
-        tokens = JSON_TOKENS + ['"%s"' % k for k in sorted(keys)]
+        tokens = JSON_TOKENS + ['"%s"' % k for k in sorted(keys) + OWN_PATHS.get(name, [])]
     # libFuzzer's escapes: \\, \" and \xNN.
     return "".join('"%s"\n' % t.replace("\\", "\\\\").replace('"', '\\"').replace("\n", "\\x0A") for t in tokens)
 
