@@ -32,4 +32,21 @@ inline std::unique_ptr<host::GameHost> MakeHost(const ScratchFolder& scratch, co
     return game;
 }
 
+// A target's scratch folder, its data folder and the game on them: made once by StartGame and
+// gone when the target ends (the game before the folder it runs in).
+struct GameFixture {
+    ScratchFolder scratch;
+    std::filesystem::path data;
+    std::unique_ptr<host::GameHost> game;
+};
+
+inline GameFixture& StartGame(std::initializer_list<std::string_view> own, std::string scene = kEmptyScene) {
+    static std::unique_ptr<GameFixture> fixture;
+    QuietLog();
+    fixture = std::make_unique<GameFixture>();
+    fixture->data = MakeDataFolder(fixture->scratch, own);
+    fixture->game = MakeHost(fixture->scratch, fixture->data, std::move(scene));
+    return *fixture;
+}
+
 } // namespace fuzz

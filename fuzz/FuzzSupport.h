@@ -60,8 +60,7 @@ private:
 // "Scenes" and the folders named in `own`, which are real folders holding links to the shipped
 // files, so that an input (or a scene of the target's own) written there replaces or joins them
 // without touching the checkout.
-inline std::filesystem::path MakeDataFolder(const ScratchFolder& scratch,
-                                            std::initializer_list<std::string_view> own) {
+inline std::filesystem::path MakeDataFolder(const ScratchFolder& scratch, std::initializer_list<std::string_view> own) {
     namespace fs = std::filesystem;
     const fs::path shipped = platform::DefaultDataFolder();
     const fs::path data = scratch.root() / "data";

@@ -15,6 +15,7 @@
 #include "backend/ranks/MemoryRankIndex.h"
 #include "backend/service/Api.h"
 #include "backend/store/SqliteStore.h"
+#include "platform/net/PercentEncode.h"
 
 namespace {
 
@@ -73,26 +74,11 @@ std::unique_ptr<fuzz::ScratchFolder> scratch;
 std::unique_ptr<Service> service;
 int inputs = 0;
 
-std::string Query(std::string_view bytes) {
-    std::string out;
-    for (const unsigned char c : bytes) {
-        static constexpr char kHex[] = "0123456789ABCDEF";
-        out += '%';
-        out += kHex[c >> 4];
-        out += kHex[c & 15];
-    }
-    return out;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     scratch = std::make_unique<fuzz::ScratchFolder>();
     service = std::make_unique<Service>(scratch->root());
-    std::atexit([] {
-        service.reset();
-        scratch.reset();
-    });
     return 0;
 }
 
@@ -117,10 +103,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         answer = service->Send("PUT", me + "/data", rest);
         break;
     case 4:
-        answer = service->Send("GET", "/v1/title-data?keys=" + Query(rest), "");
+        answer = service->Send("GET", "/v1/title-data?keys=" + platform::PercentEncode(rest), "");
         break;
     default:
-        answer = service->Send("GET", "/v1/leaderboards/GlobalKillLeaderboard_MaxNum?start=" + Query(rest), "");
+        answer = service->Send(
+            "GET", "/v1/leaderboards/GlobalKillLeaderboard_MaxNum?start=" + platform::PercentEncode(rest), "");
         break;
     }
     if (answer.rfind("HTTP/1.1 ", 0) != 0 || answer.rfind("HTTP/1.1 500", 0) == 0) {

@@ -50,26 +50,19 @@ double GameTimeAskedFor(const std::string& text) {
     return total;
 }
 
-std::unique_ptr<fuzz::ScratchFolder> scratch;
-std::unique_ptr<host::GameHost> gameHost;
-std::filesystem::path data;
+fuzz::GameFixture* fixture = nullptr;
 
-void BootToMenu() {
-    gameHost = fuzz::MakeHost(*scratch, data, "");
-    for (int frame = 0; frame < 600 && gameHost->engine().scenes().activeSceneName() != "Start"; ++frame) gameHost->Step();
-    if (gameHost->engine().scenes().activeSceneName() != "Start") std::abort();
+// Steps the game booted from the splash until the main menu shows.
+void StepToMenu() {
+    platform::Engine& engine = fixture->game->engine();
+    for (int frame = 0; frame < 600 && engine.scenes().activeSceneName() != "Start"; ++frame) fixture->game->Step();
+    if (engine.scenes().activeSceneName() != "Start") std::abort();
 }
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::QuietLog();
-    scratch = std::make_unique<fuzz::ScratchFolder>();
-    data = fuzz::MakeDataFolder(*scratch, {});
-    BootToMenu();
-    std::atexit([] {
-        gameHost.reset();
-        scratch.reset();
-    });
+    fixture = &fuzz::StartGame({}, "");
+    StepToMenu();
     return 0;
 }
 
@@ -78,10 +71,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (!(GameTimeAskedFor(text) <= kGameTimeBudget)) return -1; // not kept in the corpus
     std::istringstream script{text};
     std::ostringstream out, err;
-    headless::Driver(*gameHost, out, err).Run(script, "fuzz");
-    if (gameHost->quitRequested()) {
-        gameHost.reset();
-        BootToMenu();
+    headless::Driver(*fixture->game, out, err).Run(script, "fuzz");
+    if (fixture->game->quitRequested()) {
+        fixture->game.reset(); // and its lock on the player folder
+        fixture->game = fuzz::MakeHost(fixture->scratch, fixture->data, "");
+        StepToMenu();
     }
     return 0;
 }

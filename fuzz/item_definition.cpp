@@ -16,7 +16,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::QuietLog();
     scratch = std::make_unique<fuzz::ScratchFolder>();
     data = fuzz::MakeDataFolder(*scratch, {"Kit"});
-    std::atexit([] { scratch.reset(); });
     return 0;
 }
 

@@ -5,20 +5,9 @@
 
 #include "ads/promotion/PromotionGameManager.h"
 
-namespace {
-std::unique_ptr<fuzz::ScratchFolder> scratch;
-std::unique_ptr<host::GameHost> gameHost;
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::QuietLog();
-    scratch = std::make_unique<fuzz::ScratchFolder>();
-    gameHost = fuzz::MakeHost(*scratch, fuzz::MakeDataFolder(*scratch, {}));
+    fuzz::StartGame({});
     if (!game::PromotionGameManager::GetInstance()) std::abort();
-    std::atexit([] {
-        gameHost.reset();
-        scratch.reset();
-    });
     return 0;
 }
 

@@ -6,27 +6,19 @@
 #include "platform/engine/Engine.h"
 
 namespace {
-std::unique_ptr<fuzz::ScratchFolder> scratch;
-std::unique_ptr<host::GameHost> gameHost;
-std::filesystem::path data;
+fuzz::GameFixture* fixture = nullptr;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::QuietLog();
-    scratch = std::make_unique<fuzz::ScratchFolder>();
-    data = fuzz::MakeDataFolder(*scratch, {});
-    gameHost = fuzz::MakeHost(*scratch, data);
-    std::atexit([] {
-        gameHost.reset();
-        scratch.reset();
-    });
+    fixture = &fuzz::StartGame({});
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-    scratch->Write(data / "Scenes" / "FuzzInput.json", fuzz::Bytes(bytes, size));
-    if (gameHost->engine().scenes().LoadSceneNow("FuzzInput")) gameHost->Step();
+    host::GameHost& game = *fixture->game;
+    fixture->scratch.Write(fixture->data / "Scenes" / "FuzzInput.json", fuzz::Bytes(bytes, size));
+    if (game.engine().scenes().LoadSceneNow("FuzzInput")) game.Step();
     // Back to the empty scene, so that no input's objects live on into the next.
-    gameHost->engine().scenes().LoadSceneNow(fuzz::kEmptyScene);
+    game.engine().scenes().LoadSceneNow(fuzz::kEmptyScene);
     return 0;
 }

@@ -6,31 +6,22 @@
 #include "platform/object/DataError.h"
 
 namespace {
-std::unique_ptr<fuzz::ScratchFolder> scratch;
-std::unique_ptr<host::GameHost> gameHost;
-std::filesystem::path data;
+fuzz::GameFixture* fixture = nullptr;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::QuietLog();
-    scratch = std::make_unique<fuzz::ScratchFolder>();
-    data = fuzz::MakeDataFolder(*scratch, {"FuzzInput"});
-    gameHost = fuzz::MakeHost(*scratch, data);
-    std::atexit([] {
-        gameHost.reset();
-        scratch.reset();
-    });
+    fixture = &fuzz::StartGame({"FuzzInput"});
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-    scratch->Write(data / "FuzzInput" / "Template.json", fuzz::Bytes(bytes, size));
-    platform::Engine& engine = gameHost->engine();
+    fixture->scratch.Write(fixture->data / "FuzzInput" / "Template.json", fuzz::Bytes(bytes, size));
+    platform::Engine& engine = fixture->game->engine();
     engine.resources().ClearCache();
     try {
         if (const auto source = engine.resources().Load<platform::Template>("FuzzInput/Template")) {
             engine.Destroy(engine.InstantiateOrThrow(*source));
-            gameHost->Step();
+            fixture->game->Step();
         }
     } catch (const platform::DataError&) {
     }

@@ -8,6 +8,7 @@
 #include "platform/engine/Engine.h"
 
 namespace {
+// Gone at exit in the reverse order: the engine before its folder.
 std::unique_ptr<fuzz::ScratchFolder> scratch;
 std::unique_ptr<platform::Engine> engine;
 std::filesystem::path data;
@@ -18,10 +19,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     scratch = std::make_unique<fuzz::ScratchFolder>();
     data = fuzz::MakeDataFolder(*scratch, {"WeaponDescription", "Tips"});
     engine = std::make_unique<platform::Engine>(platform::Engine::Options{data, 1});
-    std::atexit([] {
-        engine.reset();
-        scratch.reset();
-    });
     return 0;
 }
 

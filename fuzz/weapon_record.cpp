@@ -12,7 +12,6 @@ std::unique_ptr<fuzz::ScratchFolder> scratch;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::QuietLog();
     scratch = std::make_unique<fuzz::ScratchFolder>();
-    std::atexit([] { scratch.reset(); });
     return 0;
 }
 
