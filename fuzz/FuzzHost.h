@@ -32,8 +32,7 @@ inline std::unique_ptr<host::GameHost> MakeHost(const ScratchFolder& scratch, co
     return game;
 }
 
-// A target's scratch folder, its data folder and the game on them: made once by StartGame and
-// gone when the target ends (the game before the folder it runs in).
+// A target's scratch folder, its data folder and the game on them, made once by StartGame.
 struct GameFixture {
     ScratchFolder scratch;
     std::filesystem::path data;
@@ -46,6 +45,14 @@ inline GameFixture& StartGame(std::initializer_list<std::string_view> own, std::
     fixture = std::make_unique<GameFixture>();
     fixture->data = MakeDataFolder(fixture->scratch, own);
     fixture->game = MakeHost(fixture->scratch, fixture->data, std::move(scene));
+    // At exit the game is not taken down: the singletons its last hooks use may already be gone
+    // by then (a front end's game goes before them, when main returns). It stays reachable, so
+    // no leak is reported; only the folder goes.
+    std::atexit([] {
+        static host::GameHost* const kept = fixture->game.release();
+        (void)kept;
+        fixture.reset();
+    });
     return *fixture;
 }
 
