@@ -1,6 +1,7 @@
 #include "platform/object/SceneBuilder.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include <nlohmann/json.hpp>
 
@@ -80,11 +81,11 @@ void SceneBuilder::BuildAll(const std::function<void()>& buildObjects) {
 GameObject* SceneBuilder::BuildObject(const std::shared_ptr<const nlohmann::json>& doc, const nlohmann::json& node,
                                       const std::string& file, Transform* parent, Scene* scene, Resolver resolver) {
     if (!node.is_object()) throw DataError(file + ": an object must be a JSON object");
-    const std::string name = node.value("name", std::string("GameObject"));
-    auto fail = [&](const std::string& what) {
-        return DataError(file + ": " + (parent ? parent->gameObject().path() + "/" : std::string()) + name + ": " +
-                         what);
-    };
+    const std::string where = file + ": " + (parent ? parent->gameObject().path() + "/" : std::string());
+    const auto nameIt = node.find("name");
+    if (nameIt != node.end() && !nameIt->is_string()) throw DataError(where + "an object's \"name\" must be a string");
+    const std::string name = nameIt != node.end() ? nameIt->get<std::string>() : "GameObject";
+    auto fail = [&](const std::string& what) { return DataError(where + name + ": " + what); };
     for (const auto& [k, v] : node.items()) {
         if (std::find(kObjectKeys.begin(), kObjectKeys.end(), k) == kObjectKeys.end())
             throw fail("unknown key \"" + k + "\"");
@@ -158,7 +159,11 @@ GameObject* SceneBuilder::BuildObject(const std::shared_ptr<const nlohmann::json
     if (node.contains("rotation")) tf.SetLocalRotation(Quaternion::Euler(vec3("rotation", {})));
     tf.SetLocalScale(vec3("scale", tf.localScale()));
     if (auto l = node.find("layer"); l != node.end()) {
-        if (!l->is_number_integer() || l->get<int>() < 0 || l->get<int>() > 31) throw fail("\"layer\" must be 0 to 31");
+        // Compared whole: 2^32 must not pass for layer 0.
+        const bool inRange = l->is_number_unsigned() ? l->get<std::uint64_t>() <= 31
+                                                     : l->is_number_integer() && l->get<std::int64_t>() >= 0 &&
+                                                           l->get<std::int64_t>() <= 31;
+        if (!inRange) throw fail("\"layer\" must be 0 to 31");
         go->SetLayer(l->get<int>());
     }
     if (auto tg = node.find("tag"); tg != node.end()) {
