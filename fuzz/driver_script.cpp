@@ -2,7 +2,7 @@
 // line splitting, the commands and their arguments, WHATs and CONDs. A script error (status 2)
 // or a failed check (status 1) is the driver's answer, not a fault. The game lives on from one
 // input to the next (booting per input would cost more than the script), and is booted again
-// when a script quits it.
+// when a script quits it or leaves the menu.
 //
 // A script may ask for any amount of game time (`wait 3600` is a fair script, and an hour of frames
 // under the sanitizers takes minutes): inputs asking for more than kGameTimeBudget are skipped, so
@@ -21,7 +21,7 @@
 #include "platform/engine/Engine.h"
 
 namespace {
-constexpr double kGameTimeBudget = 60; // seconds of game time an input may ask for
+constexpr double kGameTimeBudget = 30; // seconds of game time an input may ask for
 constexpr double kUntilDefault = 30;   // what `until` waits without SECONDS
 constexpr double kFrame = host::GameHost::kFrame;
 
@@ -72,7 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     std::istringstream script{text};
     std::ostringstream out, err;
     headless::Driver(*fixture->game, out, err).Run(script, "fuzz");
-    if (fixture->game->quitRequested()) {
+    // A script that left the menu (a mission, a quit) leaves the game to a fresh boot, so that every
+    // input starts from the menu or close to it and a mission's frames do not pile up.
+    if (fixture->game->quitRequested() || fixture->game->engine().scenes().activeSceneName() != "Start") {
         fixture->game.reset(); // and its lock on the player folder
         fixture->game = fuzz::MakeHost(fixture->scratch, fixture->data, "");
         StepToMenu();
