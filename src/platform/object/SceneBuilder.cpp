@@ -1,6 +1,7 @@
 #include "platform/object/SceneBuilder.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include <nlohmann/json.hpp>
 
@@ -87,12 +88,11 @@ void SceneBuilder::BuildAll(const std::function<void()>& buildObjects) {
 GameObject* SceneBuilder::BuildObject(const std::shared_ptr<const nlohmann::json>& doc, const nlohmann::json& node,
                                       const std::string& file, Transform* parent, Scene* scene, Resolver resolver) {
     if (!node.is_object()) throw DataError(file + ": an object must be a JSON object");
-    const auto n = node.find("name");
-    const std::string name = n != node.end() && n->is_string() ? n->get<std::string>() : "GameObject";
-    auto fail = [&](const std::string& what) {
-        return DataError(file + ": " + (parent ? parent->gameObject().path() + "/" : std::string()) + name + ": " +
-                         what);
-    };
+    const std::string where = file + ": " + (parent ? parent->gameObject().path() + "/" : std::string());
+    const auto nameIt = node.find("name");
+    if (nameIt != node.end() && !nameIt->is_string()) throw DataError(where + "an object's \"name\" must be a string");
+    const std::string name = nameIt != node.end() ? nameIt->get<std::string>() : "GameObject";
+    auto fail = [&](const std::string& what) { return DataError(where + name + ": " + what); };
     for (const auto& [k, v] : node.items()) {
         if (std::find(kObjectKeys.begin(), kObjectKeys.end(), k) == kObjectKeys.end())
             throw fail("unknown key \"" + k + "\"");

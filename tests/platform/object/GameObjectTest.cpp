@@ -153,6 +153,14 @@ TEST_F(ObjectModelTest, BadDataIsAnErrorNamingFileObjectAndKey) {
         {{{"name", "X"}, {"position", {1, 2}}}, "\"position\" must be [x, y, z]"},
         {{{"name", "X"}, {"colour", 1}}, "unknown key \"colour\""},
         {{{"name", "X"}, {"children", {{{"template", "Game/None"}}}}}, "no template \"Game/None\""},
+        // Found by fuzzing: a name that is no string threw the JSON library's type_error, which no
+        // loader catches; a layer beyond 32 bits wrapped into 0 to 31.
+        {{{"name", 1}}, "an object's \"name\" must be a string"},
+        {{{"name", "X"}, {"children", {{{"name", {1, 2}}}}}}, "X/an object's \"name\" must be a string"},
+        {{{"name", "X"}, {"layer", 4294967296LL}}, "X: \"layer\" must be 0 to 31"},
+        {{{"name", "X"}, {"layer", 18446744073709551615ULL}}, "X: \"layer\" must be 0 to 31"},
+        {{{"name", "X"}, {"layer", -4294967295LL}}, "X: \"layer\" must be 0 to 31"},
+        {{{"name", "X"}, {"layer", 3.0}}, "X: \"layer\" must be 0 to 31"},
     };
     for (const Case& c : cases) {
         auto tmpl = Template::FromJson(c.data, "Test/X", "Test/X.json");
