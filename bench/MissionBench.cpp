@@ -52,7 +52,9 @@ void BM_MissionFrame(benchmark::State& state, const char* scene, int soldiers) {
     host.reset();
     std::filesystem::remove_all(home);
 }
-BENCHMARK_CAPTURE(BM_MissionFrame, MissionTest, "MissionTest", 5)->Iterations(kFightFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MissionFrame, MissionTest, "MissionTest", 5)
+    ->Iterations(kFightFrames)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_MissionFrame, Scene1, "Scene1", 5)->Iterations(kFightFrames)->Unit(benchmark::kMicrosecond);
 // The cost of a frame is to grow at most linearly with the soldiers: compare with the five above.
 BENCHMARK_CAPTURE(BM_MissionFrame, MissionTest_20_soldiers, "MissionTest", 20)

@@ -239,8 +239,8 @@ struct BulletTown {
                         const btVector3 axis = Bt(s.point1) - Bt(s.point0);
                         btVector3 up(0, 1, 0), along = axis.normalized();
                         shape = std::make_unique<btCapsuleShape>(s.radius, axis.length());
-                        placement = btTransform(shortestArcQuatNormalize2(up, along),
-                                                (Bt(s.point0) + Bt(s.point1)) * 0.5f);
+                        placement =
+                            btTransform(shortestArcQuatNormalize2(up, along), (Bt(s.point0) + Bt(s.point1)) * 0.5f);
                     }
                 },
                 town.world.GetShape(town.solids[i]));
@@ -298,7 +298,8 @@ void BM_RaycastBulletRayTest(benchmark::State& state) {
     float worstDistance = 0;
     for (std::size_t r = 0; r < town.origins.size(); ++r) {
         RaycastHit ours;
-        const bool ourHit = town.world.Raycast(town.origins[r], town.directions[r], 500, PhysicsWorld::kAllLayers, ours);
+        const bool ourHit =
+            town.world.Raycast(town.origins[r], town.directions[r], 500, PhysicsWorld::kAllLayers, ours);
         const int theirs = bullet.Raycast(town.origins[r], town.directions[r], 500, distance);
         if (ourHit != (theirs >= 0)) {
             ++hitOrMiss;

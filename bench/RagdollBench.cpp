@@ -92,11 +92,7 @@ void BM_RagdollsFallAndSettle(benchmark::State& state, bool old) {
     state.counters["frames_to_rest"] = static_cast<double>(framesToRest);
     state.counters["awake_body_frames"] = static_cast<double>(awakeBodyFrames);
 }
-BENCHMARK_CAPTURE(BM_RagdollsFallAndSettle, Old, true)
-    ->Arg(4)
-    ->Arg(12)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RagdollsFallAndSettle, Old, true)->Arg(4)->Arg(12)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RagdollsFallAndSettle, New, false)
     ->Arg(4)
     ->Arg(12)

@@ -82,7 +82,8 @@ TEST(DesktopOptionsTest, ALanguageWithoutTextsIsNamedInANote) {
 TEST(DesktopOptionsTest, HelpListsTheWindowsAndTheGamesOptions) {
     EXPECT_FALSE(DesktopOptions::Parse({"--help"}));
     const std::string usage = DesktopOptions::Usage();
-    for (const char* option : {"--width", "--render-scale", "--screenshot", "--bot", "--data", "--level", "--any-level", "--map"}) {
+    for (const char* option :
+         {"--width", "--render-scale", "--screenshot", "--bot", "--data", "--level", "--any-level", "--map"}) {
         EXPECT_NE(usage.find(std::string("  ") + option + " "), std::string::npos) << option;
     }
 }

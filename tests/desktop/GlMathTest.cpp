@@ -121,5 +121,6 @@ TEST(GlMathTest, FrustumLeavesOutOnlyWhatIsWhollyOutsideTheView) {
 
 TEST(GlMathTest, MaxScaleIsTheLongestStretchOfAnAxis) {
     EXPECT_NEAR(Mat4::TRS({5, 0, 1}, Quaternion::Euler({0, 30, 45}), {1, 3, 2}).MaxScale(), 3, 1e-5);
-    EXPECT_NEAR((Mat4::Scale({2, 2, 2}) * Mat4::TRS({}, Quaternion::Euler({20, 0, 0}), {1, -4, 1})).MaxScale(), 8, 1e-4);
+    EXPECT_NEAR((Mat4::Scale({2, 2, 2}) * Mat4::TRS({}, Quaternion::Euler({20, 0, 0}), {1, -4, 1})).MaxScale(), 8,
+                1e-4);
 }

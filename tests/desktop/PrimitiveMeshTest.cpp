@@ -56,9 +56,12 @@ TEST(PrimitiveMeshTest, FlatShapesFaceTheirDocumentedWay) {
 // The renderer leaves out a shape whose sphere of this radius is outside the view: too small a
 // radius would make shapes at the edge of the screen vanish.
 TEST(PrimitiveMeshTest, RadiusReachesTheFarthestCorner) {
-    const std::vector<std::pair<Type, float>> cases = {{Type::Box, std::sqrt(0.75f)}, {Type::Sphere, 0.5f},
-                                                       {Type::Capsule, 1.0f}, {Type::Cylinder, std::sqrt(1.25f)},
-                                                       {Type::Plane, 5 * std::sqrt(2.0f)}, {Type::Quad, std::sqrt(0.5f)}};
+    const std::vector<std::pair<Type, float>> cases = {{Type::Box, std::sqrt(0.75f)},
+                                                       {Type::Sphere, 0.5f},
+                                                       {Type::Capsule, 1.0f},
+                                                       {Type::Cylinder, std::sqrt(1.25f)},
+                                                       {Type::Plane, 5 * std::sqrt(2.0f)},
+                                                       {Type::Quad, std::sqrt(0.5f)}};
     for (const auto& [type, radius] : cases) {
         EXPECT_NEAR(PrimitiveMesh::Build(type).Radius(), radius, 1e-4) << static_cast<int>(type);
     }

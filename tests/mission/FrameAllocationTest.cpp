@@ -51,7 +51,8 @@ void Record() {
     Site s;
     s.depth = backtrace(s.frames.data(), kStackDepth);
     std::size_t h = 0;
-    for (int i = 0; i < s.depth; ++i) h = h * 31 + reinterpret_cast<std::uintptr_t>(s.frames[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < s.depth; ++i)
+        h = h * 31 + reinterpret_cast<std::uintptr_t>(s.frames[static_cast<std::size_t>(i)]);
     for (std::size_t probe = 0; probe < kSiteSlots; ++probe) {
         Site& slot = gSites[(h + probe) % kSiteSlots];
         if (slot.count == 0) {
@@ -131,8 +132,8 @@ bool Telling(const std::string& f) {
 // The UI, input and HUD code, whose allocations are being taken out on their own: a site whose
 // allocating function (or its caller) is one of these is theirs.
 bool UiSite(const std::vector<std::string>& frames) {
-    static const char* const kUi[] = {"platform::TouchControls::", "platform::MobileInput::", "platform::InputSource",
-                                      "platform::AxisSource::",    "platform::ButtonSource::", "platform::Canvas::",
+    static const char* const kUi[] = {"platform::TouchControls::", "platform::MobileInput::",   "platform::InputSource",
+                                      "platform::AxisSource::",    "platform::ButtonSource::",  "platform::Canvas::",
                                       "platform::EventSystem::",   "platform::RectTransform::", "game::GamePlane::",
                                       "game::CrossHairHp::"};
     for (std::size_t i = 0; i < std::min<std::size_t>(frames.size(), 2); ++i) {
@@ -145,8 +146,8 @@ bool UiSite(const std::vector<std::string>& frames) {
 
 // Allocations known to remain outside the UI, each with the code it comes from: the ones a shot's
 // hit makes (its effects are instantiated and destroyed, its routines started), the physics'
-// own, the soldiers' paths, listener lists copied for a dispatch. A site whose stack passes through one of these is counted apart, so
-// that any other allocation fails the test.
+// own, the soldiers' paths, listener lists copied for a dispatch. A site whose stack passes through one of these is
+// counted apart, so that any other allocation fails the test.
 struct KnownSite {
     const char* function;
     const char* what;

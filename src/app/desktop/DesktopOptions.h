@@ -16,7 +16,7 @@ struct DesktopOptions {
     int width = 1334;       // window size in screen points
     int height = 750;
     bool fullscreen = false;
-    float renderScale = 1; // the scene's resolution against the window's (0.25 to 1); the UI stays sharp
+    float renderScale = 1;            // the scene's resolution against the window's (0.25 to 1); the UI stays sharp
     std::filesystem::path font;       // empty: $LONGSHOT_FONT, else the known font folders
     std::filesystem::path screenshot; // when set: write a PNG of the window, then quit
     double screenshotAfter = 0;       // seconds of game time from the first frame

@@ -145,8 +145,7 @@ bool PaintsBackground(const Camera& camera) {
 DesktopRenderer::DesktopRenderer(const GlFunctions& gl, platform::Engine& engine)
     : gl_(gl), engine_(engine), targets_(gl), litShader_(gl, "lit", kLitVertex, kLitFragment),
       skyShader_(gl, "sky", kSkyVertex, kSkyFragment), effectShader_(gl, "effect", kEffectVertex, kEffectFragment),
-      stretchShader_(gl, "stretch", kStretchVertex, kStretchFragment),
-      effects_(gl), emptyArray_(gl) {}
+      stretchShader_(gl, "stretch", kStretchVertex, kStretchFragment), effects_(gl), emptyArray_(gl) {}
 
 void DesktopRenderer::RemoveLayer(RenderLayer& layer) { std::erase(layers_, &layer); }
 
@@ -262,8 +261,8 @@ void DesktopRenderer::DrawCamera(const Camera& camera, const Drawables& scene, i
     v.viewProjection = v.projection * v.view;
 
     // The pixels drawn into; on the window, only the part the overlays leave showing.
-    const PixelBox whole = scaled ? PixelBox{0, 0, scaled_.target->width(), scaled_.target->height()}
-                                  : PixelBox{0, 0, width, height};
+    const PixelBox whole =
+        scaled ? PixelBox{0, 0, scaled_.target->width(), scaled_.target->height()} : PixelBox{0, 0, width, height};
     PixelBox box = toScreen ? sceneBox_ : whole;
     if (scaled) {
         const float kx = static_cast<float>(whole.x1) / static_cast<float>(width),

@@ -65,7 +65,7 @@ private:
     struct MeshDraw {
         const platform::MeshRenderer* renderer;
         Mat4 model;
-        float depth; // along the camera's forward
+        float depth;   // along the camera's forward
         bool mirrored; // the model matrix turns space inside out
     };
     static MeshInstance InstanceOf(const MeshDraw& draw);
@@ -110,8 +110,8 @@ private:
     float renderScale_ = 1;
     struct Scaled {
         std::shared_ptr<platform::RenderTexture> target; // while the scale is below 1
-        bool pending = false; // holds what is not on the window yet
-        bool solid = false;   // a camera painted all of it since it was last stretched
+        bool pending = false;                            // holds what is not on the window yet
+        bool solid = false;                              // a camera painted all of it since it was last stretched
     } scaled_;
     bool reportedGlError_ = false;
 };

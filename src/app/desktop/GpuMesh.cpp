@@ -38,8 +38,7 @@ void GpuMesh::DrawInstances(const MeshInstance* instances, std::size_t count) co
     array_.Bind();
     gl_.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     // A fresh store each time, so the driver need not wait for the previous draw.
-    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(MeshInstance)), instances,
-                   GL_STREAM_DRAW);
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(MeshInstance)), instances, GL_STREAM_DRAW);
     gl_.DrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
 }
 

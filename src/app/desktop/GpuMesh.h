@@ -10,10 +10,10 @@ namespace desktop {
 
 // What one copy of a mesh drawn among many has of its own.
 struct MeshInstance {
-    float model[16];  // object to world, column by column
-    float normal[9];  // the normals' matrix, column by column
-    float color[4];   // RGBA
-    float emissive;   // 1: the colour as it is, unlit
+    float model[16]; // object to world, column by column
+    float normal[9]; // the normals' matrix, column by column
+    float color[4];  // RGBA
+    float emissive;  // 1: the colour as it is, unlit
 };
 
 // A triangle mesh in GPU buffers: positions at attribute 0, normals at attribute 1; and a buffer

@@ -184,7 +184,7 @@ private:
     ComponentRegistry registry_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
-    std::vector<EngineSystem*> systemIndex_; // by TypeSlot<EngineSystem>; nullptr: not made
+    std::vector<EngineSystem*> systemIndex_;            // by TypeSlot<EngineSystem>; nullptr: not made
     EngineSystem* phaseSystems_[kFramePhaseCount] = {}; // the system that took each phase, if any
     // Every component in creation order (the order hooks run in), and the ones whose Update and
     // LateUpdate are still called; a component leaves a list as a null slot, squeezed out at the

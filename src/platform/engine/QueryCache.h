@@ -83,10 +83,10 @@ private:
     }
 
     ScenesSource loadedScenes_;
-    std::vector<Scene*> scenes_; // filled by loadedScenes_ for each search
-    std::uint64_t version_ = 1;                                  // memos start at 0, so they fill on first use
-    std::vector<TypeMemo> typeMemos_[2];                          // [includeInactive][TypeSlot<QueryCache>]
-    Memo<GameObject*> names_;                                    // nullptr: none
+    std::vector<Scene*> scenes_;         // filled by loadedScenes_ for each search
+    std::uint64_t version_ = 1;          // memos start at 0, so they fill on first use
+    std::vector<TypeMemo> typeMemos_[2]; // [includeInactive][TypeSlot<QueryCache>]
+    Memo<GameObject*> names_;            // nullptr: none
     Memo<GameObject*> tags_;
     Memo<std::vector<GameObject*>> tagLists_;
 };

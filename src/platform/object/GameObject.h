@@ -102,7 +102,8 @@ public:
         for (const auto& c : components_) {
             if (auto* t = ComponentCast::ToLive<T>(c.get())) visit(t);
         }
-        for (const Transform* c : transform_.children()) c->gameObject().ForEachComponentInChildren<T>(includeInactive, visit);
+        for (const Transform* c : transform_.children())
+            c->gameObject().ForEachComponentInChildren<T>(includeInactive, visit);
     }
     template <class T>
     T* GetComponentInParent() const {
@@ -124,7 +125,6 @@ private:
     friend class Engine;
     friend class Scene;
     friend class Transform;
-
 
     void ChangeParent(Transform* newParent);
     int RootSiblingIndex() const;

@@ -97,7 +97,6 @@ GameObject* SceneBuilder::BuildObject(const std::shared_ptr<const nlohmann::json
         if (std::find(kObjectKeys.begin(), kObjectKeys.end(), k) == kObjectKeys.end())
             throw fail("unknown key \"" + k + "\"");
     }
-    if (n != node.end() && !n->is_string()) throw fail("\"name\" must be a string");
     // Children and template instances recurse; the limit keeps hostile data off the stack's end.
     if (nesting_ >= kMaxDataDepth)
         throw fail("objects nested deeper than " + std::to_string(kMaxDataDepth) + " levels");

@@ -105,7 +105,7 @@ private:
     bool badShapeLogged_ = false;
     bool queriesOnly_ = false;
     bool queued_ = false; // on the physics' list of colliders to re-read
-    BodyId fixedBody_; // the obstacle standing for a solid collider with no rigid body
+    BodyId fixedBody_;    // the obstacle standing for a solid collider with no rigid body
     BodyShape fixedShape_;
     Vector3 fixedPosition_;
     Quaternion fixedRotation_;

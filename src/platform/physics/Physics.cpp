@@ -219,14 +219,25 @@ void Physics::ReadBodies() {
 }
 
 // Dynamic bodies that moved move their objects.
+// Parents go before their children (a ragdoll's limbs are objects under its hips): a parent
+// placed after its child would carry the child off its body, and the next frame would take that
+// for a move from outside and put the body back where it had been.
 void Physics::WriteBodies() {
-    for (std::size_t i = 0; i < bodies_.size(); ++i) {
-        Rigidbody& b = *bodies_[i];
-        if (!b.body_ || b.bodyKinematic_ || dynamics_.IsSleeping(b.body_)) continue;
-        Transform& t = b.transform();
-        t.SetPositionAndRotation(dynamics_.GetPosition(b.body_), dynamics_.GetRotation(b.body_));
-        b.writtenVersion_ = t.version();
+    moving_.clear();
+    for (Rigidbody* b : bodies_) {
+        if (!b->body_ || b->bodyKinematic_ || dynamics_.IsSleeping(b->body_)) continue;
+        int depth = 0;
+        for (const Transform* t = b->transform().parent(); t; t = t->parent()) ++depth;
+        moving_.push_back({depth, b});
     }
+    // Ties keep the bodies' order, so the outcome does not hang on the sort.
+    std::sort(moving_.begin(), moving_.end(), [](const MovingBody& a, const MovingBody& b) {
+        return a.depth != b.depth ? a.depth < b.depth : a.body->index_ < b.body->index_;
+    });
+    for (const MovingBody& m : moving_)
+        m.body->transform().SetPositionAndRotation(dynamics_.GetPosition(m.body->body_),
+                                                   dynamics_.GetRotation(m.body->body_));
+    for (const MovingBody& m : moving_) m.body->writtenVersion_ = m.body->transform().version();
 }
 
 namespace {

@@ -95,7 +95,12 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<Collider*> changed_; // to re-read at the next sync, each once (null: gone since)
     std::vector<Rigidbody*> bodies_;
-    unsigned bodyEpoch_ = 1; // bumped when a rigid body comes or goes
+    struct MovingBody {
+        int depth; // of its transform under the scene
+        Rigidbody* body;
+    };
+    std::vector<MovingBody> moving_; // WriteBodies' list, kept to spare an allocation a frame
+    unsigned bodyEpoch_ = 1;         // bumped when a rigid body comes or goes
 };
 
 } // namespace platform

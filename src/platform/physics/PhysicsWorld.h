@@ -125,8 +125,9 @@ public:
 
     // Rebuilds the static tree if static colliders were added, moved or removed since the last
     // time, and the moving tree once its colliders have been re-filed as many times as it has
-    // leaves (a collider moving a step has its box refitted in place, which counts far less). StepTriggers calls it first, so a world stepped every frame never needs to; call it
-    // after loading a map otherwise. Queries are exact either way, only slower before.
+    // leaves (a collider moving a step has its box refitted in place, which counts far less). StepTriggers calls it
+    // first, so a world stepped every frame never needs to; call it after loading a map otherwise. Queries are exact
+    // either way, only slower before.
     void Optimize();
     const AabbTree& staticTree() const { return trees_[kStaticTree]; }
     const AabbTree& movingTree() const { return trees_[kMovingTree]; }

@@ -404,7 +404,8 @@ TEST(DynamicsWorldTest, AFrozenChainLeavesTheSimulationUntilPushed) {
     // Three boxes floating in a row, joined end to end, and one on its own.
     std::vector<BodyId> chain;
     for (int i = 0; i < 3; ++i)
-        chain.push_back(world.AddBody(Floating(BodyShape::Box({0.25f, 0.1f, 0.1f}), {0.5f * static_cast<float>(i), 1, 0})));
+        chain.push_back(
+            world.AddBody(Floating(BodyShape::Box({0.25f, 0.1f, 0.1f}), {0.5f * static_cast<float>(i), 1, 0})));
     const BodyId alone = world.AddBody(Floating(BodyShape::Box({0.1f, 0.1f, 0.1f}), {0, 1, 2}));
     world.AddJoint(chain[0], chain[1], {0.25f, 1, 0}, JointKind::ConeTwist);
     world.AddJoint(chain[1], chain[2], {0.75f, 1, 0}, JointKind::ConeTwist);

@@ -512,7 +512,7 @@ TEST_F(PhysicsTest, AQueriesOnlyColliderIsNoObstacle) {
     GameObject* first = drop("First");
     StepSeconds(engine, 2);
     EXPECT_NEAR(first->transform().position().y, 0.25f, 0.05f); // on the floor, through the shelf
-    EXPECT_EQ(Below(1.5f, 1.5f), "Shelf");                       // yet the shelf is in the queries
+    EXPECT_EQ(Below(1.5f, 1.5f), "Shelf");                      // yet the shelf is in the queries
 
     engine.Destroy(first);
     shelfBox->SetQueriesOnly(false);

@@ -33,7 +33,7 @@ constexpr Vector3 kDown{0, -1, 0};
 constexpr Vector3 kForward{0, 0, 1};
 constexpr Vector3 kBack{0, 0, -1};
 
-const Swing kSwingBack(kUp, kBack);        // the chest's kick at a shot
+const Swing kSwingBack(kUp, kBack);         // the chest's kick at a shot
 const Swing kSwingForward(kDown, kForward); // arms raised, legs stepping
 const Swing kSwingKnee(kDown, kBack);       // the knee bending
 
@@ -127,16 +127,13 @@ void SoldierAnimation::Update() {
 
     // Arms come up to hold the weapon forward.
     for (BodySide side : {BodySide::Left, BodySide::Right}) {
-        Pose(Find(static_cast<int>(BodyPart::UpperArm), static_cast<int>(side)),
-             kSwingForward(75 * aimBlend_));
-        Pose(Find(static_cast<int>(BodyPart::LowerArm), static_cast<int>(side)),
-             kSwingForward(10 * aimBlend_));
+        Pose(Find(static_cast<int>(BodyPart::UpperArm), static_cast<int>(side)), kSwingForward(75 * aimBlend_));
+        Pose(Find(static_cast<int>(BodyPart::LowerArm), static_cast<int>(side)), kSwingForward(10 * aimBlend_));
     }
     // Legs swing in turn; the knee bends on the way forward.
     for (BodySide side : {BodySide::Left, BodySide::Right}) {
         const float s = side == BodySide::Left ? step : -step;
-        Pose(Find(static_cast<int>(BodyPart::UpperLeg), static_cast<int>(side)),
-             kSwingForward(legSwing * walk * s));
+        Pose(Find(static_cast<int>(BodyPart::UpperLeg), static_cast<int>(side)), kSwingForward(legSwing * walk * s));
         Pose(Find(static_cast<int>(BodyPart::LowerLeg), static_cast<int>(side)),
              kSwingKnee(legSwing * 1.2f * walk * std::max(0.0f, s)));
     }

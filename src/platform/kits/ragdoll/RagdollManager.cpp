@@ -41,8 +41,8 @@ float MassShare(BodyPart part) {
 }
 
 std::optional<BodyPart> ParseBodyPart(const std::string& name) {
-    for (const BodyPart part : {BodyPart::Head, BodyPart::Chest, BodyPart::Hips, BodyPart::UpperArm,
-                                BodyPart::LowerArm, BodyPart::UpperLeg, BodyPart::LowerLeg})
+    for (const BodyPart part : {BodyPart::Head, BodyPart::Chest, BodyPart::Hips, BodyPart::UpperArm, BodyPart::LowerArm,
+                                BodyPart::UpperLeg, BodyPart::LowerLeg})
         if (name == ToString(part)) return part;
     return std::nullopt;
 }

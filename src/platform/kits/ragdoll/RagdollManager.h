@@ -33,9 +33,9 @@ class Rigidbody;
 //
 // The full ragdoll: each part with a collider gets a Rigidbody (its own, if it already has one),
 // joined to its parent part's by a joint of the physics (hinges at elbows and knees, cone-twist
-// joints elsewhere); a merged part's mass goes to the body it rides on. The solid colliders of the rest of the soldier (a capsule round its root) are
-// switched off so that the body does not catch on them. The parts stay in their hierarchy, so the
-// game still finds the soldier from a hit part. A body that has lain still for settleTime (no part
+// joints elsewhere); a merged part's mass goes to the body it rides on. The solid colliders of the rest of the soldier
+// (a capsule round its root) are switched off so that the body does not catch on them. The parts stay in their
+// hierarchy, so the game still finds the soldier from a hit part. A body that has lain still for settleTime (no part
 // moved a centimetre or turned two degrees) is put to sleep, and frozen: lying on its own limbs it
 // would otherwise tremble under the physics for good. A push on one of its parts wakes it.
 class RagdollManager : public Component {
