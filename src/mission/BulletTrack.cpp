@@ -1,5 +1,6 @@
 #include "mission/BulletTrack.h"
 
+#include "mission/GameManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/object/Fields.h"
 #include "platform/render/TrailRenderer.h"
@@ -23,7 +24,15 @@ void BulletTrack::DoMove(platform::Vector3 start, platform::Vector3 end) {
         trail->SetEnabled(true);
     }
     isCanDoMove = true;
-    engine().Destroy(&gameObject(), destryTime);
+    // A delayed call for this use only: the tracer may have gone back and come out again.
+    const unsigned use = ++uses_;
+    Invoke([this, use] { ReturnToPool(use); }, destryTime);
+}
+
+void BulletTrack::ReturnToPool(unsigned use) {
+    if (use != uses_ || !gameObject().activeInHierarchy()) return;
+    isCanDoMove = false;
+    GameManager::DespawnOrDestroy(gameObject());
 }
 
 void BulletTrack::Update() {
@@ -32,8 +41,7 @@ void BulletTrack::Update() {
         platform::Vector3::MoveTowards(transform().position(), _endPosition, moveSpeed * engine().time().deltaTime);
     transform().SetPosition(now);
     if (platform::Vector3::Distance(now, _endPosition) < kArrivalDistance) {
-        isCanDoMove = false;
-        engine().Destroy(&gameObject());
+        ReturnToPool(uses_);
     }
 }
 

@@ -6,7 +6,8 @@
 namespace game {
 
 // A shot's tracer: a trail that runs from the muzzle to the impact at moveSpeed and is destroyed
-// on arrival, or after destryTime at the latest. Made for each shot, not pooled.
+// on arrival, or after destryTime at the latest. Taken from the mission's pool and returned
+// there (made and destroyed when there is no mission).
 //
 // Data: "moveSpeed" (10 m/s), "destryTime" (1 s).
 class BulletTrack : public platform::Component {
@@ -26,6 +27,12 @@ public:
     void Load(platform::Fields& fields) override;
     // Moves toward the end (never past it) and goes once there.
     void Update() override;
+
+private:
+    // Back to the pool, unless this use is over already.
+    void ReturnToPool(unsigned use);
+
+    unsigned uses_ = 0; // uses of this tracer so far
 };
 
 } // namespace game

@@ -382,6 +382,19 @@ void GameManager::DespawnToPool(platform::GameObject* instance) {
     engine().Destroy(instance);
 }
 
+platform::GameObject* GameManager::SpawnOrInstantiate(platform::Engine& engine, const platform::Template& prefab) {
+    if (GameManager* manager = Instance.get()) return manager->SpawnFromPool(prefab);
+    return engine.Instantiate(prefab);
+}
+
+void GameManager::DespawnOrDestroy(platform::GameObject& instance) {
+    if (GameManager* manager = Instance.get()) {
+        manager->DespawnToPool(&instance);
+    } else {
+        instance.engine().Destroy(&instance);
+    }
+}
+
 platform::GameObject* GameManager::CreateShootBullet(const platform::Template& bulletTemplate,
                                                      platform::Vector3 position, platform::Quaternion rotation) {
     platform::GameObject* bullet = SpawnFromPool(bulletTemplate);

@@ -128,6 +128,9 @@ public:
     platform::GameObject* SpawnFromPool(const platform::Template& prefab);
     // Returns an instance to the pool (destroys one the pool did not make).
     void DespawnToPool(platform::GameObject* instance);
+    // The same through the mission's manager, or straight from the engine without a mission.
+    static platform::GameObject* SpawnOrInstantiate(platform::Engine& engine, const platform::Template& prefab);
+    static void DespawnOrDestroy(platform::GameObject& instance);
     // The pick-up a dead soldier drops, 0.7 above `position`; nothing after a win or when no
     // enemy is left alive or to come.
     void CreatePickUpWeaponItem(platform::Vector3 position, const std::string& weaponName);

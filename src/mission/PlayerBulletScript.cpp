@@ -107,11 +107,7 @@ void PlayerBulletScript::DoTryHit() {
 
 void PlayerBulletScript::ReturnToPool(unsigned use) {
     if (use != uses_ || !gameObject().activeInHierarchy()) return;
-    if (GameManager* manager = GameManager::Instance.get()) {
-        manager->DespawnToPool(&gameObject());
-    } else {
-        engine().Destroy(&gameObject());
-    }
+    GameManager::DespawnOrDestroy(gameObject());
 }
 
 platform::Routine PlayerBulletScript::HitAtEndOfFrame() {
@@ -220,8 +216,7 @@ void PlayerBulletScript::HitSurface(platform::GameObject& surface) {
 
 void PlayerBulletScript::SpawnObj(const platform::TemplateRef& effect, bool faceSurface) {
     if (!effect) return;
-    GameManager* manager = GameManager::Instance.get();
-    platform::GameObject* fx = manager ? manager->SpawnFromPool(*effect) : engine().Instantiate(*effect);
+    platform::GameObject* fx = GameManager::SpawnOrInstantiate(engine(), *effect);
     if (!fx) return;
     platform::Transform& t = fx->transform();
     t.SetPosition(m_Hit.point);
@@ -235,12 +230,12 @@ void PlayerBulletScript::SpawnObj(const platform::TemplateRef& effect, bool face
 
 void PlayerBulletScript::DrawTracer() {
     if (!_bulletTrack) return;
-    platform::GameObject* tracer = engine().Instantiate(*_bulletTrack);
+    platform::GameObject* tracer = GameManager::SpawnOrInstantiate(engine(), *_bulletTrack);
     if (!tracer) return;
     if (auto* track = tracer->GetComponent<BulletTrack>()) {
         track->DoMove(_startPosition, _endPositon);
     } else {
-        engine().Destroy(tracer);
+        GameManager::DespawnOrDestroy(*tracer);
     }
 }
 

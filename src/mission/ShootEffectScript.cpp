@@ -19,11 +19,7 @@ void ShootEffectScript::DesSpawn(float seconds) {
 
 void ShootEffectScript::ReturnToPool(unsigned use) {
     if (use != uses_ || !gameObject().activeInHierarchy()) return;
-    if (GameManager* manager = GameManager::Instance.get()) {
-        manager->DespawnToPool(&gameObject());
-    } else {
-        engine().Destroy(&gameObject());
-    }
+    GameManager::DespawnOrDestroy(gameObject());
 }
 
 } // namespace game

@@ -2,8 +2,7 @@
 // with soldiers alive and firing at an idle player, counted by replacing the global operator new
 // of this test's own binary (it is built apart from the other tests for that reason). Counting
 // is armed on the frame's thread only, and each allocation records its call stack, so a failure
-// names the places that allocate. It fails on any allocation outside the UI, input and HUD code
-// and the known sites listed below; while only those remain it is skipped, naming them all.
+// names the places that allocate.
 #include <gtest/gtest.h>
 
 #include <cxxabi.h>
@@ -129,62 +128,9 @@ bool Telling(const std::string& f) {
     return true;
 }
 
-// The UI, input and HUD code, whose allocations are being taken out on their own: a site whose
-// allocating function (or its caller) is one of these is theirs.
-bool UiSite(const std::vector<std::string>& frames) {
-    static const char* const kUi[] = {"platform::TouchControls::", "platform::MobileInput::",   "platform::InputSource",
-                                      "platform::AxisSource::",    "platform::ButtonSource::",  "platform::Canvas::",
-                                      "platform::EventSystem::",   "platform::RectTransform::", "game::GamePlane::",
-                                      "game::CrossHairHp::"};
-    for (std::size_t i = 0; i < std::min<std::size_t>(frames.size(), 2); ++i) {
-        for (const char* ui : kUi) {
-            if (frames[i].find(ui) != std::string::npos) return true;
-        }
-    }
-    return false;
-}
-
-// Allocations known to remain outside the UI, each with the code it comes from: the ones a shot's
-// hit makes (its effects are instantiated and destroyed, its routines started), the physics'
-// own, the soldiers' paths, listener lists copied for a dispatch. A site whose stack passes through one of these is
-// counted apart, so that any other allocation fails the test.
-struct KnownSite {
-    const char* function;
-    const char* what;
-};
-constexpr KnownSite kKnown[] = {
-    {"platform::Engine::Instantiate", "objects instantiated for a hit's effects"},
-    {"platform::Engine::ProcessDestroys", "objects destroyed after a hit's effects"},
-    {"game::PlayerBulletScript::", "a hit's routines, pooled objects and listeners"},
-    {"platform::SpawnPool::", "pool keys made for each spawn"},
-    {"platform::Physics::", "physics: body pushes and trigger tree rebuilds"},
-    {"platform::Collider::", "physics: a collider's first look for its body"},
-    {"platform::ListenerList<", "listener lists copied for a dispatch"},
-    {"platform::NavMesh::CalculatePath", "the soldiers' paths"},
-    {"game::AudioVolumeRunTimeManager::", "listeners of pooled sounds"},
-};
-
-const char* KnownAs(const std::vector<std::string>& frames) {
-    for (const std::string& f : frames) {
-        for (const KnownSite& k : kKnown) {
-            if (f.find(k.function) != std::string::npos) return k.what;
-        }
-    }
-    return nullptr;
-}
-
-struct Report {
-    long ui = 0;    // allocations at UI, input and HUD sites
-    long known = 0; // at the known sites above
-    long other = 0; // the rest
-    std::string text;
-};
-
-// The call stacks grouped by their first frames of our own code, most frequent first, the UI's
-// marked as such.
-Report Sites() {
+// The call stacks grouped by their first frames of our own code, most frequent first.
+std::string Sites() {
     std::map<std::string, long> bySite;
-    Report report;
     for (const Site& s : gSites) {
         if (s.count == 0) continue;
         std::vector<std::string> frames;
@@ -192,10 +138,7 @@ Report Sites() {
             std::string name = FunctionAt(s.frames[static_cast<std::size_t>(f)]);
             if (Telling(name)) frames.push_back(std::move(name));
         }
-        const bool ui = UiSite(frames);
-        const char* known = ui ? nullptr : KnownAs(frames);
-        (ui ? report.ui : known ? report.known : report.other) += s.count;
-        std::string site = ui ? "[UI] " : known ? "[" + std::string(known) + "] " : "";
+        std::string site;
         for (std::size_t i = 0; i < std::min<std::size_t>(frames.size(), 3); ++i)
             site += (i ? "\n      < " : "") + frames[i];
         bySite[frames.empty() ? "(no frame of ours)" : site] += s.count;
@@ -205,8 +148,7 @@ Report Sites() {
     std::sort(sorted.rbegin(), sorted.rend());
     std::ostringstream out;
     for (const auto& [n, site] : sorted) out << "  " << n << " x " << site << "\n";
-    report.text = out.str();
-    return report;
+    return out.str();
 }
 
 // --- the mission
@@ -255,15 +197,7 @@ TEST(FrameAllocationTest, ASteadyMissionFrameWithSoldiersFiringAllocatesNothing)
     EXPECT_EQ(game::GameManager::Instance->EnemyLiveCount(), 5);
     EXPECT_GT(hitFrames, 0);
     EXPECT_LT(game::GameManager::Instance->_timeLeft, clockBefore);
-    if (count == 0) return;
-    const Report sites = Sites();
-    ASSERT_EQ(sites.other, 0) << count << " allocations in " << kCountedFrames << " frames (" << sites.other
-                              << " outside the UI and the known sites), by site:\n"
-                              << sites.text;
-    GTEST_SKIP() << "only known allocations remain: " << sites.ui
-                 << " of the UI, input and HUD (being taken out on their own) and " << sites.known
-                 << " at the known sites in " << kCountedFrames << " frames, by site:\n"
-                 << sites.text;
+    EXPECT_EQ(count, 0) << count << " allocations in " << kCountedFrames << " frames, by site:\n" << Sites();
 }
 
 } // namespace

@@ -53,13 +53,18 @@ void AudioVolumeRunTimeManager::OnVolumeChanged() {
 
 // registered for ON_VOLUME_CHANGED in OnEnable, removed in OnDisable
 void AudioVolumeRunTimeManager::RegisterEvents() {
-    EventDispatcher::GetInstance().GetEventManagerInstance().AddEventListener(
-        EventStringEnum::OnVolumeChanged, this, &AudioVolumeRunTimeManager::OnVolumeChanged);
+    EventDispatcher::GetInstance().GetEventManagerInstance().AddEventListener(EventStringEnum::OnVolumeChanged,
+                                                                              VolumeListener());
 }
 
 void AudioVolumeRunTimeManager::UnregisterEvents() {
-    EventDispatcher::GetInstance().GetEventManagerInstance().RemoveEventListener(
-        EventStringEnum::OnVolumeChanged, this, &AudioVolumeRunTimeManager::OnVolumeChanged);
+    EventDispatcher::GetInstance().GetEventManagerInstance().RemoveEventListener(EventStringEnum::OnVolumeChanged,
+                                                                                 VolumeListener());
+}
+
+const Listener& AudioVolumeRunTimeManager::VolumeListener() {
+    if (!volumeListener_) volumeListener_.emplace(this, &AudioVolumeRunTimeManager::OnVolumeChanged);
+    return *volumeListener_;
 }
 
 } // namespace game

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include "core/events/Listener.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
 
@@ -42,6 +45,10 @@ private:
     // registered for ON_VOLUME_CHANGED in OnEnable, removed in OnDisable
     void RegisterEvents();
     void UnregisterEvents();
+    // The listener added and removed, made once: a pooled sound is enabled and disabled often.
+    const Listener& VolumeListener();
+
+    std::optional<Listener> volumeListener_;
 };
 
 } // namespace game

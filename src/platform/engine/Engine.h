@@ -137,6 +137,11 @@ public:
         for (void* p : found) out.push_back(static_cast<T*>(p));
         return out;
     }
+    // The same walked in place, without a copy; `visit` must not change the hierarchy.
+    template <class T, class Visit>
+    void ForEachObjectOfType(Visit&& visit, bool includeInactive = false) const {
+        for (void* p : queries_.OfType<T>(includeInactive)) visit(static_cast<T*>(p));
+    }
 
     // Bumped by every change the queries above can see: objects made, destroyed, moved in the
     // hierarchy or among their siblings, activated or deactivated, renamed or retagged;

@@ -39,12 +39,13 @@ bool NavAgent::Warp(Vector3 position) {
 
 bool NavAgent::SetDestination(Vector3 target) {
     if (!enabled_ || !mesh_) return false;
-    NavPath path = mesh_->CalculatePath(position_, target);
+    NavPath& path = scratchPath_;
+    mesh_->CalculatePath(position_, target, path);
     if (path.status == NavPathStatus::PathInvalid || path.corners.empty()) return false;
     onMesh_ = true;
     pathStatus_ = path.status;
     destination_ = path.corners.back();
-    path_ = std::move(path.corners);
+    path_.swap(path.corners); // both lists keep their storage for the next paths
     // The first corner is where the agent stands; walk from the exact position to the next.
     next_ = 1;
     linePosition_ = position_;

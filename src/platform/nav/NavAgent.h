@@ -83,6 +83,7 @@ private:
     bool hasPath_ = false;
     NavPathStatus pathStatus_ = NavPathStatus::PathInvalid;
     std::vector<Vector3> path_; // corners; path_[next_] is the one being walked to
+    NavPath scratchPath_;       // where a new path is found
     std::size_t next_ = 0;
     float remainingDistance_ = 0;
 };

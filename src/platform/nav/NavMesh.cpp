@@ -435,16 +435,23 @@ std::vector<Vector3> NavMesh::FindPath(Vector3 start, Vector3 end) const {
 
 NavPath NavMesh::CalculatePath(Vector3 start, Vector3 end) const {
     NavPath path;
-    if (!isBuilt()) return path;
+    CalculatePath(start, end, path);
+    return path;
+}
+
+void NavMesh::CalculatePath(Vector3 start, Vector3 end, NavPath& path) const {
+    path.status = NavPathStatus::PathInvalid;
+    path.corners.clear();
+    if (!isBuilt()) return;
     Impl& m = *impl_;
     const auto from = m.Nearest(start, m.settings.snapDistance);
     const auto to = m.Nearest(end, m.settings.snapDistance);
-    if (!from || !to) return path;
+    if (!from || !to) return;
 
     int count = 0;
     const dtStatus status = m.query->findPath(from->ref, to->ref, from->point, to->point, &m.filter, m.polys.data(),
                                               &count, static_cast<int>(m.polys.size()));
-    if (dtStatusFailed(status) || count == 0) return path;
+    if (dtStatusFailed(status) || count == 0) return;
     const bool partial = m.polys[static_cast<std::size_t>(count - 1)] != to->ref;
     float endPoint[3];
     dtVcopy(endPoint, to->point);
@@ -459,11 +466,9 @@ NavPath NavMesh::CalculatePath(Vector3 start, Vector3 end) const {
     if (dtStatusFailed(m.query->findStraightPath(from->point, endPoint, m.polys.data(), count, m.straight.data(),
                                                  m.straightFlags.data(), m.straightRefs.data(), &corners,
                                                  static_cast<int>(maxCorners))))
-        return path;
-    path.corners.reserve(static_cast<std::size_t>(corners));
+        return;
     for (int i = 0; i < corners; ++i) path.corners.push_back(ToVector(&m.straight[static_cast<std::size_t>(i) * 3]));
     path.status = partial ? NavPathStatus::PathPartial : NavPathStatus::PathComplete;
-    return path;
 }
 
 std::optional<Vector3> NavMesh::SamplePosition(Vector3 point, float maxDistance) const {

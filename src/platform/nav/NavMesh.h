@@ -67,6 +67,9 @@ public:
     // reached (see CalculatePath for the nearest reachable point).
     std::vector<Vector3> FindPath(Vector3 start, Vector3 end) const;
     NavPath CalculatePath(Vector3 start, Vector3 end) const;
+    // The same into `path`, whose corner list keeps its storage (no allocation once it is large
+    // enough).
+    void CalculatePath(Vector3 start, Vector3 end, NavPath& path) const;
 
     // The point of the mesh nearest to `point`, if it lies within maxDistance.
     std::optional<Vector3> SamplePosition(Vector3 point, float maxDistance) const;

@@ -74,10 +74,16 @@ public:
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
+        GetComponents(out);
+        return out;
+    }
+    // The same into `out` (cleared first), which keeps its storage.
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        out.clear();
         for (const auto& c : components_) {
             if (auto* t = ComponentCast::ToLive<T>(c.get())) out.push_back(t);
         }
-        return out;
     }
     // Depth first from this object, skipping inactive objects unless asked.
     template <class T>

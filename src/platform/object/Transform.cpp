@@ -14,13 +14,12 @@ Transform::~Transform() = default;
 void Transform::AttachChild(std::unique_ptr<GameObject> child, int index) {
     Transform& t = child->transform_;
     t.parent_ = this;
-    std::vector<GameObject*> tree{child.get()};
-    while (!tree.empty()) {
-        GameObject* g = tree.back();
-        tree.pop_back();
-        g->scene_ = owner_.scene_;
-        for (Transform* c : g->transform_.children_) tree.push_back(&c->owner_);
-    }
+    // The whole tree joins this object's scene (depth first, without a list to allocate).
+    const auto joinScene = [scene = owner_.scene_](const auto& self, GameObject& g) -> void {
+        g.scene_ = scene;
+        for (Transform* c : g.transform_.children_) self(self, c->owner_);
+    };
+    joinScene(joinScene, *child);
     auto& slots = children_.slots_;
     const auto at = index < 0 || index > static_cast<int>(slots.size()) ? slots.end() : slots.begin() + index;
     slots.insert(at, {&t, std::move(child)});

@@ -13,8 +13,9 @@ Collider::~Collider() {
 
 Rigidbody* Collider::attachedRigidbody() const {
     for (const Transform* t = &transform(); t; t = t->parent()) {
-        for (Rigidbody* body : t->gameObject().GetComponents<Rigidbody>())
-            if (body->bodyId()) return body;
+        if (Rigidbody* body = t->gameObject().GetComponent<Rigidbody>(
+                [](const Rigidbody& b) { return static_cast<bool>(b.bodyId()); }))
+            return body;
     }
     return nullptr;
 }

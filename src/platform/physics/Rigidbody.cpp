@@ -43,7 +43,7 @@ void Rigidbody::Push() {
     // The object's colliders are looked up again only when its components may have changed.
     const std::uint64_t version = engine().hierarchyVersion();
     if (version != collidersVersion_) {
-        colliders_ = gameObject().GetComponents<Collider>();
+        gameObject().GetComponents(colliders_);
         collidersVersion_ = version;
     }
     Collider* solid = nullptr;

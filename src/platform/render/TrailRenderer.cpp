@@ -1,5 +1,7 @@
 #include "platform/render/TrailRenderer.h"
 
+#include <algorithm>
+
 #include "platform/engine/Engine.h"
 #include "platform/math/Mathf.h"
 #include "platform/object/Fields.h"
@@ -23,7 +25,9 @@ Color TrailRenderer::ColorAt(double pointTime) const {
 
 void TrailRenderer::LateUpdate() {
     const double now = engine().time().time;
-    while (!points_.empty() && now - points_.front().time >= time) points_.pop_front();
+    const auto expired =
+        std::find_if(points_.begin(), points_.end(), [&](const TrailPoint& p) { return now - p.time < time; });
+    points_.erase(points_.begin(), expired);
     if (!emitting) return;
     const Vector3 here = transform().position();
     if (points_.empty() || Vector3::Distance(points_.back().position, here) >= minVertexDistance) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 #include <vector>
 
 #include "platform/math/Color.h"
@@ -28,7 +27,7 @@ public:
     bool emitting = true;           // whether new points are added (old ones still expire)
 
     // The kept points, oldest first.
-    const std::deque<TrailPoint>& points() const { return points_; }
+    const std::vector<TrailPoint>& points() const { return points_; }
     // The trail to draw, oldest first: the kept points, then, while emitting, the object's
     // position now (the head moves with the object between kept points).
     std::vector<TrailPoint> path() const;
@@ -43,7 +42,8 @@ public:
     void Load(Fields& fields) override;
 
 private:
-    std::deque<TrailPoint> points_;
+    // A vector, not a deque: a pooled tracer keeps its room from one shot to the next.
+    std::vector<TrailPoint> points_;
 };
 
 } // namespace platform

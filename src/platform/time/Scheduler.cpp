@@ -1,7 +1,9 @@
 #include "platform/time/Scheduler.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
+#include <new>
 #include <string>
 
 #include "platform/log/Log.h"
@@ -12,11 +14,89 @@ namespace {
 // Frame times are sums of float steps; a wait that is due within this margin is due.
 constexpr double kTimeEpsilon = 1e-6;
 
+// Freed coroutine frames by size class (64 bytes apart), linked through their first bytes; larger
+// frames go straight to the allocator. The lists are freed when their thread ends.
+class FrameLists {
+public:
+    static constexpr std::size_t kClassSize = 64;
+    static constexpr std::size_t kClasses = 32;
+
+    ~FrameLists() {
+        for (Free* head : heads_) {
+            while (head) ::operator delete(std::exchange(head, head->next));
+        }
+    }
+    static std::size_t ClassOf(std::size_t size) { return (size + kClassSize - 1) / kClassSize; }
+    void* Take(std::size_t size) {
+        const std::size_t c = ClassOf(size);
+        if (c >= kClasses) return ::operator new(size);
+        if (Free* f = heads_[c]) {
+            heads_[c] = f->next;
+            return f;
+        }
+        return ::operator new(c* kClassSize);
+    }
+    void Give(void* frame, std::size_t size) noexcept {
+        const std::size_t c = ClassOf(size);
+        if (c >= kClasses) {
+            ::operator delete(frame);
+            return;
+        }
+        heads_[c] = ::new (frame) Free{heads_[c]};
+    }
+
+private:
+    struct Free {
+        Free* next;
+    };
+    std::array<Free*, kClasses> heads_{};
+};
+
+FrameLists& Frames() {
+    thread_local FrameLists lists;
+    return lists;
+}
+
+// Takes a spare entry or makes one. A new entry makes room for every entry there is on the
+// spare list too (`live` are the others), so that retiring them never allocates.
+template <class Entry>
+std::unique_ptr<Entry> TakeSpare(std::vector<std::unique_ptr<Entry>>& spare, std::size_t live) {
+    if (spare.empty()) {
+        if (spare.capacity() < live + 1) spare.reserve(2 * (live + 1));
+        return std::make_unique<Entry>();
+    }
+    std::unique_ptr<Entry> entry = std::move(spare.back());
+    spare.pop_back();
+    return entry;
+}
+
+// Moves the entries that are `gone` from `live` to `spare`, reset (what they held is let go
+// now), keeping the order of the rest.
+template <class Entry, class Gone>
+void Retire(std::vector<std::unique_ptr<Entry>>& live, std::vector<std::unique_ptr<Entry>>& spare, Gone gone) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        if (gone(*live[i])) {
+            *live[i] = Entry{};
+            spare.push_back(std::move(live[i]));
+        } else if (kept != i) {
+            live[kept++] = std::move(live[i]);
+        } else {
+            ++kept;
+        }
+    }
+    live.resize(kept);
+}
+
 std::string Describe(const Component* owner) {
     if (!owner) return "?";
     return owner->gameObject().name() + " (" + owner->typeName() + ")";
 }
 } // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) { return Frames().Take(size); }
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept { Frames().Give(frame, size); }
 
 Scheduler::~Scheduler() {
     for (auto& r : routines_) {
@@ -26,7 +106,7 @@ Scheduler::~Scheduler() {
 
 RoutineId Scheduler::Start(Component& owner, Routine routine) {
     if (!routine) return 0;
-    auto entry = std::make_unique<RoutineEntry>();
+    auto entry = TakeSpare(spareRoutines_, routines_.size());
     entry->id = nextRoutine_++;
     entry->handle = routine.Release();
     entry->owner = &owner;
@@ -37,6 +117,8 @@ RoutineId Scheduler::Start(Component& owner, Routine routine) {
         routines_.push_back(std::move(entry));
     } else {
         entry->handle.destroy();
+        *entry = RoutineEntry{};
+        spareRoutines_.push_back(std::move(entry));
     }
     return id;
 }
@@ -68,7 +150,7 @@ void Scheduler::StopAll(const Component& owner) {
 }
 
 unsigned long long Scheduler::Invoke(Component& owner, std::function<void()> call, float delay, float repeatRate) {
-    auto entry = std::make_unique<InvokeEntry>();
+    auto entry = TakeSpare(spareInvokes_, invokes_.size());
     entry->id = nextInvoke_++;
     entry->owner = &owner;
     entry->ownerAlive = owner.lifeToken();
@@ -240,8 +322,8 @@ void Scheduler::RunEndOfFrame() {
 void Scheduler::Sweep() {
     if (!needsSweep_) return;
     needsSweep_ = false;
-    std::erase_if(routines_, [](const auto& r) { return !r->handle; });
-    std::erase_if(invokes_, [](const auto& e) { return e->cancelled; });
+    Retire(routines_, spareRoutines_, [](const RoutineEntry& r) { return !r.handle; });
+    Retire(invokes_, spareInvokes_, [](const InvokeEntry& e) { return e.cancelled; });
 }
 
 } // namespace platform

@@ -68,6 +68,9 @@ private:
     const Time& time_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<std::unique_ptr<InvokeEntry>> invokes_;
+    // Entries that have gone, kept for the next ones (a shot starts a routine and an invocation).
+    std::vector<std::unique_ptr<RoutineEntry>> spareRoutines_;
+    std::vector<std::unique_ptr<InvokeEntry>> spareInvokes_;
     RoutineId nextRoutine_ = 1;
     unsigned long long nextInvoke_ = 1;
     bool running_ = false;

@@ -262,10 +262,10 @@ void EventSystem::UpdateLayout() {
 void EventSystem::RememberLayout() {
     laidOutCanvases_.clear();
     laidOutScales_.clear();
-    for (Canvas* c : engine().FindObjectsOfType<Canvas>()) {
+    engine().ForEachObjectOfType<Canvas>([this](Canvas* c) {
         laidOutCanvases_.push_back(c);
         if (c->isRootCanvas()) laidOutScales_.emplace_back(c, c->scaleFactor());
-    }
+    });
     const Screen& screen = engine().Get<Screen>();
     laidOutScreen_[0] = screen.width();
     laidOutScreen_[1] = screen.height();

@@ -221,7 +221,8 @@ bool SoldierBehaviour::FindVantagePoint(Vector3 spot, Vector3& point) {
                      [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
     for (const Candidate& c : candidates) {
         if (!ClearSight(c.at + Vector3{0, eyeHeight, 0}, seen)) continue;
-        if (mesh->CalculatePath(me, c.at).status != NavPathStatus::PathComplete) continue;
+        mesh->CalculatePath(me, c.at, scratchPath_);
+        if (scratchPath_.status != NavPathStatus::PathComplete) continue;
         point = c.at;
         return true;
     }
@@ -491,7 +492,8 @@ bool SoldierBehaviour::FindCoverPoint(Vector3& point) {
         const Vector3 crouch = p + Vector3::up() * kCrouchHeight;
         RaycastHit blocked;
         if (!c->Raycast(threat, crouch - threat, blocked, (crouch - threat).magnitude())) continue;
-        const NavPath path = mesh->CalculatePath(me, p);
+        mesh->CalculatePath(me, p, scratchPath_);
+        const NavPath& path = scratchPath_;
         if (path.status != NavPathStatus::PathComplete) continue;
         float length = 0;
         for (std::size_t i = 1; i < path.corners.size(); ++i)

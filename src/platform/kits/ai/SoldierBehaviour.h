@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/math/Vector3.h"
+#include "platform/nav/NavMesh.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
 
@@ -164,6 +165,7 @@ private:
     // Kept between cover searches so that a search does not allocate.
     std::vector<Collider*> coverCandidates_;
     std::vector<Collider*> nearby_;
+    NavPath scratchPath_; // the paths tried for cover and vantage points
 };
 
 } // namespace platform

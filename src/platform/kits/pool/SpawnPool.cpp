@@ -1,6 +1,7 @@
 #include "platform/kits/pool/SpawnPool.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 
 #include "platform/engine/Engine.h"
@@ -44,19 +45,35 @@ void SpawnPool::Load(Fields& f) {
 void SpawnPool::Awake() {
     for (const PrewarmEntry& entry : prewarm) {
         if (!entry.prefab) continue;
-        const std::string key = KeyOf(*entry.prefab);
+        Kind& kind = KindOf(*entry.prefab);
         for (int i = 0; i < entry.count; ++i) {
-            GameObject* go = MakeInstance(*entry.prefab, key);
+            GameObject* go = MakeInstance(*entry.prefab, kind);
             if (!go) break;
-            kinds_[key].idle.emplace_back(go);
+            kind.idle.emplace_back(go);
         }
     }
 }
 
-std::string SpawnPool::KeyOf(const Template& prefab) {
+std::string_view SpawnPool::KeyOf(const Template& prefab, KeyBuffer& buffer) {
     // Templates made in memory may have no path; their identity is then their address.
     if (!prefab.path().empty()) return prefab.path();
-    return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(&prefab));
+    buffer[0] = '#';
+    const auto end =
+        std::to_chars(buffer.data() + 1, buffer.data() + buffer.size(), reinterpret_cast<std::uintptr_t>(&prefab)).ptr;
+    return {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
+}
+
+SpawnPool::Kind& SpawnPool::KindOf(const Template& prefab) {
+    KeyBuffer buffer;
+    const std::string_view key = KeyOf(prefab, buffer);
+    if (const auto it = kinds_.find(key); it != kinds_.end()) return it->second;
+    return kinds_.emplace(std::string(key), Kind{}).first->second;
+}
+
+const SpawnPool::Kind* SpawnPool::FindKind(const Template& prefab) const {
+    KeyBuffer buffer;
+    const auto it = kinds_.find(KeyOf(prefab, buffer));
+    return it == kinds_.end() ? nullptr : &it->second;
 }
 
 Transform& SpawnPool::Staging() {
@@ -68,10 +85,9 @@ Transform& SpawnPool::Staging() {
     return staging_->transform();
 }
 
-GameObject* SpawnPool::MakeInstance(const Template& prefab, const std::string& key) {
+GameObject* SpawnPool::MakeInstance(const Template& prefab, Kind& kind) {
     GameObject* go = engine().Instantiate(prefab, &Staging());
     if (!go) return nullptr;
-    Kind& kind = kinds_[key];
     if (!kind.homeKnown) {
         kind.home = {go->transform().localPosition(), go->transform().localRotation()};
         kind.homeKnown = true;
@@ -79,7 +95,7 @@ GameObject* SpawnPool::MakeInstance(const Template& prefab, const std::string& k
     go->SetActive(false);
     go->transform().SetParent(&transform(), false);
     if (++made_ % 64 == 0) ForgetDestroyed();
-    records_[go] = Record{go, key, false, made_};
+    records_[go] = Record{go, &kind, false, made_};
     return go;
 }
 
@@ -93,9 +109,9 @@ GameObject* SpawnPool::TakeIdle(Kind& kind) {
 }
 
 GameObject* SpawnPool::Spawn(const Template& prefab, Vector3 position, Quaternion rotation, Transform* parent) {
-    const std::string key = KeyOf(prefab);
-    GameObject* go = TakeIdle(kinds_[key]);
-    if (!go) go = MakeInstance(prefab, key);
+    Kind& kind = KindOf(prefab);
+    GameObject* go = TakeIdle(kind);
+    if (!go) go = MakeInstance(prefab, kind);
     if (!go) return nullptr;
     // Inactive while it moves, so that OnEnable runs once, in place.
     go->SetActive(false);
@@ -107,11 +123,10 @@ GameObject* SpawnPool::Spawn(const Template& prefab, Vector3 position, Quaternio
 }
 
 GameObject* SpawnPool::Spawn(const Template& prefab, Transform* parent) {
-    const std::string key = KeyOf(prefab);
-    Kind& kind = kinds_[key];
+    Kind& kind = KindOf(prefab);
     if (!kind.homeKnown) {
         // The first instance tells the template's placement.
-        GameObject* go = MakeInstance(prefab, key);
+        GameObject* go = MakeInstance(prefab, kind);
         if (!go) return nullptr;
         kind.idle.emplace_back(go);
     }
@@ -147,7 +162,7 @@ bool SpawnPool::Despawn(GameObject* instance) {
     r->spawned = false;
     instance->SetActive(false);
     instance->transform().SetParent(&transform(), false);
-    kinds_[r->key].idle.emplace_back(instance);
+    r->kind->idle.emplace_back(instance);
     return true;
 }
 
@@ -173,19 +188,19 @@ bool SpawnPool::IsSpawned(const GameObject* instance) const {
 }
 
 int SpawnPool::SpawnedCount(const Template& prefab) const {
-    const std::string key = KeyOf(prefab);
+    const Kind* kind = FindKind(prefab);
     int n = 0;
     for (const auto& [ptr, r] : records_) {
-        if (r.spawned && r.key == key && r.object) ++n;
+        if (r.spawned && r.kind == kind && r.object) ++n;
     }
     return n;
 }
 
 int SpawnPool::DespawnedCount(const Template& prefab) const {
-    auto it = kinds_.find(KeyOf(prefab));
-    if (it == kinds_.end()) return 0;
+    const Kind* kind = FindKind(prefab);
+    if (!kind) return 0;
     int n = 0;
-    for (const auto& ref : it->second.idle) {
+    for (const auto& ref : kind->idle) {
         if (ref && !ref->isDestroying()) ++n;
     }
     return n;

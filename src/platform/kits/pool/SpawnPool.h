@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -69,21 +71,31 @@ private:
     };
     struct Record {
         Ref<GameObject> object;
-        std::string key;
+        Kind* kind = nullptr; // its template's (the map's entries stay where they are)
         bool spawned = false;
         unsigned long long order = 0; // creation order, for repeatable sweeps
     };
 
-    static std::string KeyOf(const Template& prefab);
+    // Keys hash as string views, so a look-up builds no string.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+    };
+    using KeyBuffer = std::array<char, 24>;
+    // The template's path, or for one made in memory "#" and its address, written in `buffer`.
+    static std::string_view KeyOf(const Template& prefab, KeyBuffer& buffer);
+    // The entry of the template (made on its first use).
+    Kind& KindOf(const Template& prefab);
+    const Kind* FindKind(const Template& prefab) const;
     // A new instance, inactive, under the pool; nullptr when the template is bad.
-    GameObject* MakeInstance(const Template& prefab, const std::string& key);
+    GameObject* MakeInstance(const Template& prefab, Kind& kind);
     GameObject* TakeIdle(Kind& kind);
     Transform& Staging();
     Record* Find(const GameObject* instance);
     const Record* Find(const GameObject* instance) const;
     void ForgetDestroyed();
 
-    std::unordered_map<std::string, Kind> kinds_;
+    std::unordered_map<std::string, Kind, KeyHash, std::equal_to<>> kinds_;
     std::unordered_map<const GameObject*, Record> records_;
     unsigned long long made_ = 0;
     Ref<GameObject> staging_; // an inactive child where new instances are built without waking
