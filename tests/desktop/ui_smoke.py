@@ -201,6 +201,12 @@ class Runner:
             cmd = ["xvfb-run", "-a"] + cmd
         run = subprocess.run(cmd, env=dict(self.env, **(env or {})), capture_output=True, text=True, timeout=timeout)
         sys.stderr.write(run.stderr)
+        if run.returncode != 0 and tracer_crashed(run.stderr):
+            # The leak checker's own thread-suspending tracer can crash on a busy machine as the
+            # process ends (a fault of the sanitizer runtime, not of the game): once more.
+            print(f"note: {name}: the leak checker's tracer crashed; running it again", file=sys.stderr)
+            run = subprocess.run(cmd, env=dict(self.env, **(env or {})), capture_output=True, text=True, timeout=timeout)
+            sys.stderr.write(run.stderr)
         if run.returncode != 0:
             raise SystemExit(f"FAIL: {' '.join(cmd)} exited with {run.returncode}")
         pic = None
@@ -209,6 +215,11 @@ class Runner:
                 raise SystemExit(f"FAIL: {' '.join(cmd)} wrote no screenshot")
             pic = Picture(shot)
         return run.returncode, run.stdout, pic
+
+
+def tracer_crashed(stderr):
+    """Whether the leak checker failed by itself, rather than finding a leak."""
+    return "Tracer caught signal" in stderr and "LeakSanitizer has encountered a fatal error" in stderr
 
 
 def splash_background(a):

@@ -87,6 +87,15 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
     throw std::bad_alloc();
 }
 
+template <class Allocation>
+void* NoThrow(Allocation allocation) noexcept {
+    try {
+        return allocation();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 // Counts the allocations of this thread while it lives.
 class Armed {
 public:
@@ -202,12 +211,24 @@ TEST(FrameAllocationTest, ASteadyMissionFrameWithSoldiersFiringAllocatesNothing)
 
 } // namespace
 
-// The replaced allocation functions; the rest of the family (arrays, nothrow, sized deletes)
-// comes to these through the standard library's defaults.
+// The replaced allocation functions, the whole family: under the address sanitizer a form left
+// out would be the sanitizer's own, and what it allocates would come back to free() here.
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }
 void* operator new(std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
 void* operator new[](std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return NoThrow([&] { return Allocate(size); });
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return NoThrow([&] { return Allocate(size); });
+}
+void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+    return NoThrow([&] { return AllocateAligned(size, align); });
+}
+void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+    return NoThrow([&] { return AllocateAligned(size, align); });
+}
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
@@ -216,3 +237,7 @@ void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
