@@ -28,7 +28,7 @@ class Rigidbody;
 // fewer bodies to simulate where a stiff neck or knee does not show; none by default),
 // "jointIterations" (rounds of the physics solver its joints get a step, 4; 0: as many as the
 // contacts), "settleTime" (seconds a body must lie still to settle, 0.5), "maxMoveTime" (seconds a body may
-// keep moving before it is settled where it lies, 8; 0: as long as it moves), "freezeWhenSettled" (true: a
+// keep moving before it is settled where it lies, 3; 0: as long as it moves), "freezeWhenSettled" (true: a
 // settled body leaves the simulation altogether) and "touchesOtherRagdolls" (false: bodies lie through
 // other bodies instead of piling up on them).
 //
@@ -53,7 +53,7 @@ public:
     std::vector<BodyPart> mergedParts;
     int jointIterations = 4;
     float settleTime = 0.5f;
-    float maxMoveTime = 8;
+    float maxMoveTime = 3;
     bool freezeWhenSettled = true;
     bool touchesOtherRagdolls = false;
 
