@@ -4,6 +4,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/DynamicsWorld.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -371,8 +372,30 @@ void BM_PhysicsFrame(benchmark::State& state) {
     state.counters["colliders"] = double(buildings + 1 + 8 + 72);
 }
 
+// A limp body's boxes: with a body of the same size already in the world its shape (and the face
+// data worked out for it) is shared ("Shared"); a size of its own each time makes a shape anew,
+// as every body did before shapes were shared ("New").
+void BM_AddBoxBody(benchmark::State& state, bool shared) {
+    DynamicsWorld world;
+    const Vector3 half{0.12f, 0.3f, 0.1f};
+    BodyDesc kept;
+    kept.shape = BodyShape::Box(half);
+    kept.mass = 0;
+    world.AddBody(kept);
+    float grow = 0;
+    for (auto _ : state) {
+        BodyDesc desc;
+        desc.shape = BodyShape::Box(shared ? half : half + Vector3{grow += 1e-4f, 0, 0});
+        const BodyId body = world.AddBody(desc);
+        world.RemoveBody(body);
+    }
+    state.counters["shapes"] = static_cast<double>(world.shapeCount());
+}
+
 } // namespace
 
+BENCHMARK_CAPTURE(BM_AddBoxBody, Shared, true);
+BENCHMARK_CAPTURE(BM_AddBoxBody, New, false);
 BENCHMARK(BM_PhysicsFrame)->Arg(70)->Arg(5000);
 BENCHMARK(BM_RaycastOurs);
 BENCHMARK(BM_RaycastBulletRayTest);

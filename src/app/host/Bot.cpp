@@ -157,11 +157,27 @@ platform::GameObject* Bot::Control(platform::Ref<platform::GameObject>& cache, c
     return cache.get();
 }
 
+const platform::Camera* Bot::MainCamera() {
+    // What Camera::main() would find, without a look through the scene's tags each frame.
+    const platform::Camera* kept = camera_.get();
+    if (kept && kept->isActiveAndEnabled() && kept->gameObject().CompareTag("MainCamera")) return kept;
+    camera_ = platform::Camera::main();
+    return camera_.get();
+}
+
 void Bot::RefreshSoldiers() {
     if (frame_ % kSoldierRefresh != 0 && !soldiers_.empty()) return;
     soldiers_.clear();
     for (platform::SoldierHealth* soldier : engine_.FindObjectsOfType<platform::SoldierHealth>())
-        soldiers_.emplace_back(soldier);
+        soldiers_.push_back({soldier, {}});
+}
+
+const platform::Collider* Bot::AimedPart(Soldier& soldier) const {
+    const platform::Collider* kept = soldier.part.get();
+    if (kept && kept->gameObject().activeInHierarchy()) return kept;
+    const platform::Collider* found = Part(soldier.health->gameObject(), aim_ != Aim::Body);
+    soldier.part = found;
+    return found;
 }
 
 // --- fingers
@@ -234,11 +250,11 @@ std::optional<Bot::Target> Bot::FindTarget(const platform::Camera& camera) {
     const platform::Vector3 eye = camera.transform().position();
     std::optional<Target> best;
     float bestRank = 0;
-    for (const auto& ref : soldiers_) {
-        platform::SoldierHealth* soldier = Alive(ref);
+    for (Soldier& seen : soldiers_) {
+        platform::SoldierHealth* soldier = Alive(seen.health);
         if (!soldier) continue;
         platform::GameObject& body = soldier->gameObject();
-        const platform::Collider* part = Part(body, aim_ != Aim::Body);
+        const platform::Collider* part = AimedPart(seen);
         platform::Vector3 point =
             body.transform().position() + platform::Vector3{0, aim_ == Aim::Body ? 1.2f : 1.6f, 0};
         float radius = aim_ == Aim::Body ? 0.2f : 0.1f;
@@ -372,9 +388,12 @@ std::optional<Bot::WeaponReading> Bot::ReadWeapon() {
     const auto* name = hudWeaponName_ ? hudWeaponName_->GetComponent<platform::Text>() : nullptr;
     const auto* ammo = hudAmmo_ ? hudAmmo_->GetComponent<platform::Text>() : nullptr;
     if (!name || !ammo || !name->enabled() || name->text.empty()) return std::nullopt;
-    const auto counts = ParseAmmo(ammo->text);
-    if (!counts) return std::nullopt;
-    return WeaponReading{name->text, counts->first, counts->second};
+    if (ammo->text != ammoText_) {
+        ammoText_ = ammo->text;
+        ammoCounts_ = ParseAmmo(ammoText_);
+    }
+    if (!ammoCounts_) return std::nullopt;
+    return WeaponReading{name->text, ammoCounts_->first, ammoCounts_->second};
 }
 
 platform::GameObject* Bot::ChoiceItem(const std::string& weaponName) {
@@ -427,8 +446,8 @@ void Bot::Hunt(const platform::Camera& camera, platform::Vector2 view) {
     const platform::SoldierHealth* nearest = nullptr;
     float nearestDistance = 0;
     const platform::Vector3 feet = player ? player->transform().position() : camera.transform().position();
-    for (const auto& ref : soldiers_) {
-        const platform::SoldierHealth* soldier = Alive(ref);
+    for (const Soldier& seen : soldiers_) {
+        const platform::SoldierHealth* soldier = Alive(seen.health);
         if (!soldier) continue;
         const float d = platform::Vector3::Distance(feet, soldier->transform().position());
         if (!nearest || d < nearestDistance) {
@@ -476,7 +495,7 @@ void Bot::BeforeFrame() {
     }
     if (tap_.down) Lift(tap_); // a tap lasts one frame
     if (tapCooldown_ > 0) --tapCooldown_;
-    const platform::Camera* camera = platform::Camera::main();
+    const platform::Camera* camera = MainCamera();
     if (!camera || !Control(lookPad_, "LookPad")) {
         Fire(false);
         Walk({});

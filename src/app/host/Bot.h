@@ -12,6 +12,7 @@
 
 namespace platform {
 class Camera;
+class Collider;
 class Engine;
 class GameObject;
 class SoldierHealth;
@@ -70,9 +71,18 @@ private:
         bool empty() const { return loaded == 0 && reserve == 0; }
     };
 
+    // A soldier seen in the scene, with the part aimed at once found (kept while it stays active).
+    struct Soldier {
+        platform::Ref<platform::SoldierHealth> health;
+        platform::Ref<const platform::Collider> part;
+    };
+
     // Objects looked up by name, kept until they go away.
     platform::GameObject* Control(platform::Ref<platform::GameObject>& cache, const char* name);
+    // The main camera, kept while it stays the active main camera.
+    const platform::Camera* MainCamera();
     void RefreshSoldiers();
+    const platform::Collider* AimedPart(Soldier& soldier) const;
 
     void Lift(Finger& finger);
     // Puts the finger down on the centre of the control (true when it was already there).
@@ -124,7 +134,11 @@ private:
 
     platform::Ref<platform::GameObject> lookPad_, attack_, joystick_, zoomButton_, scopeOverlay_, player_;
     platform::Ref<platform::GameObject> gamePlane_, hudWeaponName_, hudAmmo_, changeWeapon_, choicePanel_;
-    std::vector<platform::Ref<platform::SoldierHealth>> soldiers_;
+    std::vector<Soldier> soldiers_;
+    platform::Ref<platform::Camera> camera_;
+    // The HUD's ammunition text last read, and its counts: it changes only with a shot or a reload.
+    std::string ammoText_;
+    std::optional<std::pair<int, int>> ammoCounts_;
     platform::Ref<platform::GameObject> held_; // the soldier aimed at last frame
 
     std::set<std::string> emptyWeapons_; // seen with no ammunition (or not offered)

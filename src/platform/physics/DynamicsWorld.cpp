@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -34,8 +35,28 @@ void CheckPose(const char* operation, Vector3 position, Quaternion rotation) {
     if (!std::isfinite(n) || n < 1e-12f) Fail(operation, "rotation is not a rotation");
 }
 
+// The solid without its offset and without the fields its kind does not use: bodies whose solids
+// share a key share one physics shape.
+BodyShape ShapeKey(const BodyShape& s) {
+    BodyShape key;
+    key.kind = s.kind;
+    switch (s.kind) {
+    case BodyShape::Kind::Box:
+        key.halfExtents = s.halfExtents;
+        break;
+    case BodyShape::Kind::Sphere:
+        key.radius = s.radius;
+        break;
+    case BodyShape::Kind::Capsule:
+        key.radius = s.radius;
+        key.height = s.height;
+        key.direction = s.direction;
+        break;
+    }
+    return key;
+}
+
 std::unique_ptr<btCollisionShape> MakeShape(const BodyShape& s, const char* operation) {
-    if (!Finite(s.center)) Fail(operation, "shape center is not a finite point");
     switch (s.kind) {
     case BodyShape::Kind::Box: {
         const Vector3 h = s.halfExtents;
@@ -100,7 +121,7 @@ struct DynamicsWorld::Impl {
         std::uint32_t serial = 0; // 0 while the slot is free
         // Declared in the order they depend on each other, so they are destroyed body first.
         std::unique_ptr<btTriangleMesh> mesh;
-        std::unique_ptr<btCollisionShape> shape;
+        std::shared_ptr<btCollisionShape> shape; // shared with the bodies of the same solid
         std::unique_ptr<btDefaultMotionState> motion;
         std::unique_ptr<btRigidBody> body;
         Vector3 center; // the solid's (and centre of mass's) offset from the body's origin
@@ -145,6 +166,21 @@ struct DynamicsWorld::Impl {
     std::uint32_t nextContactGroup = 1;
     std::vector<std::uint32_t> frozen; // slots of the frozen bodies
     std::size_t bodyCount = 0;
+    // Shapes by solid, while a body uses them: a box's face data is worked out once for all the
+    // boxes of its size (every corpse of a kind has the same limbs).
+    std::vector<std::pair<BodyShape, std::weak_ptr<btCollisionShape>>> shapes;
+
+    std::shared_ptr<btCollisionShape> Shape(const BodyShape& solid, const char* operation) {
+        const BodyShape key = ShapeKey(solid);
+        for (const auto& [k, shape] : shapes) {
+            if (k != key) continue;
+            if (std::shared_ptr<btCollisionShape> kept = shape.lock()) return kept;
+        }
+        std::shared_ptr<btCollisionShape> made = MakeShape(solid, operation);
+        std::erase_if(shapes, [](const auto& entry) { return entry.second.expired(); });
+        shapes.emplace_back(key, made);
+        return made;
+    }
 
     Impl() {
         world.setGravity({0, -9.81f, 0});
@@ -311,8 +347,9 @@ BodyId DynamicsWorld::AddBody(const BodyDesc& desc) {
     const char* op = "AddBody";
     CheckPose(op, desc.position, desc.rotation);
     if (!std::isfinite(desc.mass) || desc.mass < 0) Fail(op, "mass is negative or not finite");
+    if (!Finite(desc.shape.center)) Fail(op, "shape center is not a finite point");
     Impl::Body b;
-    b.shape = MakeShape(desc.shape, op);
+    b.shape = impl_->Shape(desc.shape, op);
     b.center = desc.shape.center;
     b.mass = desc.mass;
     b.isKinematic = desc.isKinematic;
@@ -391,6 +428,11 @@ bool DynamicsWorld::RemoveBody(BodyId id) {
 
 bool DynamicsWorld::Contains(BodyId id) const { return impl_->Contains(id); }
 std::size_t DynamicsWorld::bodyCount() const { return impl_->bodyCount; }
+
+std::size_t DynamicsWorld::shapeCount() const {
+    return static_cast<std::size_t>(std::count_if(impl_->shapes.begin(), impl_->shapes.end(),
+                                                  [](const auto& entry) { return !entry.second.expired(); }));
+}
 
 std::size_t DynamicsWorld::awakeBodyCount() const {
     std::size_t n = 0;

@@ -101,6 +101,9 @@ public:
     bool RemoveBody(BodyId id);
     bool Contains(BodyId id) const;
     std::size_t bodyCount() const;
+    // Distinct solids the bodies are made of (bodies of equal size and kind share one; a box's
+    // face data is worked out once for all). Triangle meshes are not counted.
+    std::size_t shapeCount() const;
     // Bodies that are moving and simulated now (neither sleeping nor static).
     std::size_t awakeBodyCount() const;
     std::size_t jointCount() const;

@@ -334,6 +334,59 @@ TEST(DynamicsWorldTest, JointLimitsHoldASwing) {
     }
 }
 
+// Bodies of one solid share its shape, whatever their offset, mass or kind; a shape goes with its
+// last body; a body moves the same whether its shape is shared or not.
+TEST(DynamicsWorldTest, BodiesOfOneSolidShareAShape) {
+    DynamicsWorld world;
+    const BodyShape box = BodyShape::Box({0.3f, 0.2f, 0.1f});
+    const BodyId a = world.AddBody(Falling(box, {}));
+    const BodyId b = world.AddBody(Falling(BodyShape::Box({0.3f, 0.2f, 0.1f}, {0, 1, 0}), {5, 0, 0}, 3));
+    const BodyId fixed = world.AddStaticBox({0, -5, 0}, Quaternion::identity(), {0.3f, 0.2f, 0.1f});
+    EXPECT_EQ(world.shapeCount(), 1u);
+    const struct {
+        BodyShape shape;
+        std::size_t shapes; // after adding it
+    } added[] = {
+        {BodyShape::Box({0.3f, 0.2f, 0.2f}), 2},
+        {BodyShape::Sphere(0.3f), 3},
+        {BodyShape::Sphere(0.3f, {1, 0, 0}), 3},
+        {BodyShape::Capsule(0.3f, 1), 4},
+        {BodyShape::Capsule(0.3f, 1, CapsuleDirection::X), 5},
+        {BodyShape::Capsule(0.3f, 1.2f), 6},
+    };
+    std::vector<BodyId> others;
+    for (const auto& c : added) {
+        others.push_back(world.AddBody(Falling(c.shape, {0, 10, 0})));
+        EXPECT_EQ(world.shapeCount(), c.shapes) << others.size();
+    }
+    for (const BodyId id : others) world.RemoveBody(id);
+    EXPECT_EQ(world.shapeCount(), 1u);
+    world.RemoveBody(a);
+    world.RemoveBody(fixed);
+    EXPECT_EQ(world.shapeCount(), 1u);
+    world.RemoveBody(b);
+    EXPECT_EQ(world.shapeCount(), 0u);
+
+    auto fall = [&](bool shared) {
+        DynamicsWorld w;
+        w.AddStaticBox({0, -0.5f, 0}, Quaternion::identity(), {5, 0.5f, 5});
+        if (shared) w.AddBody(Falling(box, {50, 0, 0}));
+        const BodyId body = w.AddBody(Falling(box, {0, 1, 0}));
+        w.ApplyImpulse(body, {1, 0, 0}, w.GetPosition(body) + Vector3{0, 0.1f, 0.05f});
+        std::vector<float> trace;
+        for (int s = 0; s < 120; ++s) {
+            w.Step(kDt);
+            const Vector3 p = w.GetPosition(body);
+            const Quaternion q = w.GetRotation(body);
+            trace.insert(trace.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+        }
+        return trace;
+    };
+    const std::vector<float> alone = fall(false), shared = fall(true);
+    ASSERT_EQ(alone.size(), shared.size());
+    EXPECT_EQ(std::memcmp(alone.data(), shared.data(), alone.size() * sizeof(float)), 0);
+}
+
 TEST(DynamicsWorldTest, BadCallsAreNamed) {
     DynamicsWorld world;
     EXPECT_EQ(ErrorOf([&] {

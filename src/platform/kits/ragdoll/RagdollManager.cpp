@@ -67,6 +67,7 @@ void RagdollManager::Load(Fields& f) {
     }
     f.GetAtLeast("jointIterations", jointIterations, 0);
     f.GetAtLeast("settleTime", settleTime, 0);
+    f.GetAtLeast("maxMoveTime", maxMoveTime, 0);
     f.Get("freezeWhenSettled", freezeWhenSettled);
     f.Get("touchesOtherRagdolls", touchesOtherRagdolls);
 }
@@ -344,7 +345,13 @@ void RagdollManager::SettleIfStill() {
         std::any_of(bodies_.begin(), bodies_.end(), [](const Ref<Rigidbody>& b) { return b && !b->IsSleeping(); });
     if (!awake) {
         rest_.clear();
+        awakeElapsed_ = 0;
         if (freezeWhenSettled) Freeze();
+        return;
+    }
+    awakeElapsed_ += engine().time().deltaTime;
+    if (maxMoveTime > 0 && awakeElapsed_ >= maxMoveTime) {
+        Settle();
         return;
     }
     auto pose = [](const Ref<Rigidbody>& b) {
@@ -366,11 +373,15 @@ void RagdollManager::SettleIfStill() {
         rest_[i] = now;
     }
     restElapsed_ = 0;
-    if (!still) return;
+    if (still) Settle();
+}
+
+void RagdollManager::Settle() {
     for (const Ref<Rigidbody>& b : bodies_) {
         if (Rigidbody* body = b.get()) body->Sleep();
     }
     rest_.clear();
+    awakeElapsed_ = 0;
     if (freezeWhenSettled) Freeze();
 }
 

@@ -27,8 +27,9 @@ class Rigidbody;
 // that get no rigid body of their own but ride on their parent part's, e.g. ["Head", "LowerLeg"]:
 // fewer bodies to simulate where a stiff neck or knee does not show; none by default),
 // "jointIterations" (rounds of the physics solver its joints get a step, 4; 0: as many as the
-// contacts), "settleTime" (seconds a body must lie still to settle, 0.5), "freezeWhenSettled" (true: a settled
-// body leaves the simulation altogether) and "touchesOtherRagdolls" (false: bodies lie through
+// contacts), "settleTime" (seconds a body must lie still to settle, 0.5), "maxMoveTime" (seconds a body may
+// keep moving before it is settled where it lies, 3; 0: as long as it moves), "freezeWhenSettled" (true: a
+// settled body leaves the simulation altogether) and "touchesOtherRagdolls" (false: bodies lie through
 // other bodies instead of piling up on them).
 //
 // The full ragdoll: each part with a collider gets a Rigidbody (its own, if it already has one),
@@ -37,7 +38,9 @@ class Rigidbody;
 // (a capsule round its root) are switched off so that the body does not catch on them. The parts stay in their
 // hierarchy, so the game still finds the soldier from a hit part. A body that has lain still for settleTime (no part
 // moved a centimetre or turned two degrees) is put to sleep, and frozen: lying on its own limbs it
-// would otherwise tremble under the physics for good. A push on one of its parts wakes it.
+// would otherwise tremble under the physics for good. A limb caught between a joint limit and the
+// ground may flap for good all the same; after maxMoveTime awake the body is settled as it lies. A
+// push on one of its parts wakes it (and starts that time again).
 class RagdollManager : public Component {
 public:
     // --- data
@@ -50,6 +53,7 @@ public:
     std::vector<BodyPart> mergedParts;
     int jointIterations = 4;
     float settleTime = 0.5f;
+    float maxMoveTime = 3;
     bool freezeWhenSettled = true;
     bool touchesOtherRagdolls = false;
 
@@ -115,7 +119,9 @@ private:
     };
     std::vector<Rest> rest_;
     float restElapsed_ = 0;
+    float awakeElapsed_ = 0; // since the body last slept
     void SettleIfStill();
+    void Settle(); // puts every part to sleep (and freezes them, if freezeWhenSettled)
     void Freeze();
 };
 

@@ -347,6 +347,30 @@ TEST_F(RagdollFallTest, ASettledBodyIsFrozenAndAHitThawsIt) {
     for (const auto& body : ragdoll->bodies()) EXPECT_FALSE(body->IsFrozen()) << body->gameObject().name();
 }
 
+// A body still moving after maxMoveTime is settled where it is (a limb that flaps against a joint
+// limit on the ground would keep it simulated for good); a push starts the time again; 0 lets it
+// move as long as it will.
+TEST_F(RagdollFallTest, ABodyStillMovingAfterMaxMoveTimeIsSettledWhereItIs) {
+    Rigidbody* hips = nullptr;
+    for (const float maxMoveTime : {0.25f, 0.0f}) {
+        SCOPED_TRACE(maxMoveTime);
+        ragdoll->maxMoveTime = maxMoveTime;
+        if (!ragdoll->isRagdoll()) {
+            // Thrown up: it is still in the air a quarter of a second later.
+            ragdoll->StartRagdoll({1}, {0, 200, 0});
+            hips = soldier->transform().Find("Model/Hips")->gameObject().GetComponent<Rigidbody>();
+        } else {
+            hips->AddForce({0, 200, 0}, ForceMode::Impulse);
+        }
+        ASSERT_TRUE(hips);
+        StepFrames(engine, 20); // a third of a second
+        const bool frozen = std::all_of(ragdoll->bodies().begin(), ragdoll->bodies().end(),
+                                        [](const Ref<Rigidbody>& b) { return b && b->IsFrozen(); });
+        EXPECT_EQ(frozen, maxMoveTime > 0);
+        EXPECT_GT(hips->transform().position().y, 0.5f) << "the body had landed: the test shows nothing";
+    }
+}
+
 TEST_F(RagdollManagerTest, AnUnknownMergedPartIsNamed) {
     nlohmann::json model = kittest::Body();
     model["components"][0]["mergedParts"] = {"Head", "Tail"};
