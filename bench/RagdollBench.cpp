@@ -3,8 +3,8 @@
 // shared, so not wall time), with the ragdoll settings of old
 // (eleven bodies, every joint solved as long as the contacts, corpses piling up on each other,
 // a second of lying still to settle, settled bodies only asleep) beside today's (the soldiers'
-// data: head and shins merged, four joint rounds, corpses lying through each other, half a
-// second to settle, settled bodies frozen).
+// data: head, shins and forearms merged, four joint rounds, corpses lying through each other,
+// half a second to settle, at most three seconds of moving, settled bodies frozen).
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -35,12 +35,9 @@ constexpr int kMaxFrames = 20 * 60;
 
 nlohmann::json RagdollSettings(bool old) {
     if (old)
-        return {{"type", "RagdollManager"},
-                {"jointIterations", 0},
-                {"settleTime", 1},
-                {"freezeWhenSettled", false},
-                {"touchesOtherRagdolls", true}};
-    return {{"type", "RagdollManager"}, {"mergedParts", {"Head", "LowerLeg"}}};
+        return {{"type", "RagdollManager"},   {"jointIterations", 0},         {"settleTime", 1},
+                {"freezeWhenSettled", false}, {"touchesOtherRagdolls", true}, {"maxMoveTime", 0}};
+    return {{"type", "RagdollManager"}, {"mergedParts", {"Head", "LowerLeg", "LowerArm"}}};
 }
 
 void BM_RagdollsFallAndSettle(benchmark::State& state, bool old) {

@@ -1256,7 +1256,7 @@ def soldier_template(kind):
         "components": [
             # Head and shins ride on the chest and thighs once it falls: eight bodies instead of
             # eleven, with a stiff neck and knees that do not show in a fall.
-            {"type": "RagdollManager", "totalMass": round(75 * w * h, 1), "mergedParts": ["Head", "LowerLeg"]},
+            {"type": "RagdollManager", "totalMass": round(75 * w * h, 1), "mergedParts": ["Head", "LowerLeg", "LowerArm"]},
             *sound_source(),
             {"type": "AIPlayer", "AI_Player": "", "_grenadeHitbox": "Model/Hips/Chest", "usedWeaponName": s["weapon"],
              "_hurtClip": "Sounds/Enemy_Hurt", "_deathClip": "Sounds/Enemy_Death"},

@@ -41,12 +41,9 @@ using Pose = std::vector<Joint>;
 
 nlohmann::json Settings(bool old) {
     if (old)
-        return {{"type", "RagdollManager"},
-                {"jointIterations", 0},
-                {"settleTime", 1},
-                {"freezeWhenSettled", false},
-                {"touchesOtherRagdolls", true}};
-    return {{"type", "RagdollManager"}, {"mergedParts", {"Head", "LowerLeg"}}};
+        return {{"type", "RagdollManager"},   {"jointIterations", 0},         {"settleTime", 1},
+                {"freezeWhenSettled", false}, {"touchesOtherRagdolls", true}, {"maxMoveTime", 0}};
+    return {{"type", "RagdollManager"}, {"mergedParts", {"Head", "LowerLeg", "LowerArm"}}};
 }
 
 // Every bone of the body (the ragdoll's bodies and the parts merged into them), each joined to
