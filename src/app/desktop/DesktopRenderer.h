@@ -12,6 +12,7 @@
 #include "app/desktop/RenderLayer.h"
 #include "app/desktop/RenderTargets.h"
 #include "app/desktop/ShaderProgram.h"
+#include "app/desktop/SurfaceTextures.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace platform {
@@ -27,8 +28,10 @@ namespace desktop {
 // Draws the engine's scene with OpenGL in the engine's drawing slot: every active camera in
 // order (those drawing into textures first, then the screen by depth), each clearing as its
 // clear flags say and drawing, of the objects on layers in its culling mask, the mesh renderers
-// (lit by the main directional light and its ambient colour), then see-through meshes,
-// particles, trails and lines, farthest first. Render layers (the UI) draw after each camera
+// (lit by the main directional light, its ambient colour from above and its ground colour from
+// below, with their surface textures laid over in world units, fogged with distance and through
+// a tone curve that rolls the highlights off), then see-through meshes, particles, trails and
+// lines, farthest first. The sky is a gradient of the main light's sky colours. Render layers (the UI) draw after each camera
 // and over the finished window.
 class DesktopRenderer {
 public:
@@ -53,7 +56,12 @@ private:
     struct Lighting {
         Vector3 direction{0, -1, 0};
         Vector3 color{0, 0, 0};
-        Vector3 ambient{0.6f, 0.6f, 0.6f};
+        Vector3 ambient{0.6f, 0.6f, 0.6f};       // from above
+        Vector3 ground{0.36f, 0.36f, 0.36f};     // from below
+        Vector3 zenith{0.30f, 0.50f, 0.82f};     // the sky overhead
+        Vector3 horizon{0.76f, 0.84f, 0.92f};    // and at the horizon: the fog's colour
+        Vector3 belowHorizon{0.42f, 0.40f, 0.37f};
+        float fogStart = 0, fogEnd = 0, exposure = 1;
     };
     struct Drawables {
         std::vector<platform::MeshRenderer*> meshes;
@@ -68,7 +76,7 @@ private:
         float depth;   // along the camera's forward
         bool mirrored; // the model matrix turns space inside out
     };
-    static MeshInstance InstanceOf(const MeshDraw& draw);
+    MeshInstance InstanceOf(const MeshDraw& draw);
     struct View {
         const platform::Camera* camera = nullptr;
         Mat4 view, projection, viewProjection;
@@ -84,8 +92,8 @@ private:
     void Stretch(int width, int height);
     // Clears and draws what `view` sees into the bound target. These say whether they drew anything.
     bool DrawScene(const View& view, const Drawables& scene);
-    void Clear(const platform::Camera& camera, const View& view);
-    void DrawSky(const View& view);
+    void Clear(const platform::Camera& camera, const View& view, const Lighting& lighting);
+    void DrawSky(const View& view, const Lighting& lighting);
     bool DrawMeshes(const View& view, const Drawables& scene, bool transparent);
 
     bool DrawParticles(const View& view, const Drawables& scene);
@@ -99,6 +107,7 @@ private:
     ShaderProgram skyShader_;
     ShaderProgram effectShader_;
     ShaderProgram stretchShader_;
+    SurfaceTextures surfaces_;
     DynamicBuffer effects_;
     VertexArray emptyArray_; // the sky's triangle is made in its shader
     std::map<platform::MeshRenderer::PrimitiveType, std::unique_ptr<GpuMesh>> meshes_;
