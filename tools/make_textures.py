@@ -116,7 +116,7 @@ def grey(v):
 def sand(rng):
     dunes, grain = Fractal(rng, 4, 3), Fractal(rng, 32, 2)
     return picture(lambda u, v, x, y: grey(0.8 + 0.25 * dunes.at(u, v) + 0.3 * grain.at(u, v) +
-                                           0.1 * rng.random())), 0.8
+                                           0.1 * rng.random())), 1.2
 
 
 def stucco(rng):
@@ -126,7 +126,7 @@ def stucco(rng):
         b = blotch.at(u, v)
         g = grain.at(u, v)
         return (0.8 + 0.35 * b + 0.25 * g, 0.8 + 0.33 * b + 0.25 * g, 0.8 + 0.3 * b + 0.25 * g)
-    return picture(shade), 0.8
+    return picture(shade), 1.0
 
 
 def brick(rng):
@@ -216,7 +216,7 @@ def snow(rng):
         d = drift.at(u, v)
         t = 0.8 + 0.45 * d + 0.2 * sparkle.at(u, v) + (0.3 if rng.random() < 0.01 else 0)
         return (t * 0.98, t * 0.99, t * 1.03)
-    return picture(shade), 0.8
+    return picture(shade), 1.1
 
 
 def ice(rng):

@@ -24,11 +24,13 @@ using platform::ParticleEmitter;
 using platform::TrailRenderer;
 
 // Meshes lit by one directional light in engine world space, with an ambient that blends from
-// the ground's colour on faces that look down to the sky's on faces that look up. The light is
-// worked out at the vertices: the shapes are fine enough for it to look the same. Each pixel
-// reads its surface texture once, laid over the shape in metres (one tile over 2 m) on the plane
-// of the axis its face looks along most (the shape's own axes, so a turned crate's planks turn
-// with it), then fogs with distance and rolls off highlights above kKnee rather than clipping.
+// the ground's colour on faces that look down to the sky's on faces that look up. All but the
+// texture is worked out at the vertices, so that each pixel costs one texture read and a blend:
+// the light (the shapes are fine enough for it to look the same), the tone curve that rolls off
+// highlights above kKnee rather than clipping them, the fog (by depth along the view, which is
+// exact when interpolated over a face) and where the surface texture lies: in metres (one tile
+// over 2 m) on the plane of the shape's own axis its face looks along most, so a turned crate's
+// planks turn with it.
 constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -43,52 +45,51 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uGround;
 uniform float uExposure;
+uniform vec3 uEye;
+uniform vec3 uForward;
+uniform vec2 uFog; // start, 1 / (end − start); 0 for no fog
 out vec4 vColor;
-out vec3 vWorld;
-out vec3 vMetres;
-out vec3 vFacing;
+out vec2 vUv;
+out float vFog;
 flat out float vLayer;
+const float kKnee = 0.7;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     gl_Position = uViewProjection * world;
-    vWorld = world.xyz;
-    vMetres = aPosition * vec3(length(aModel[0].xyz), length(aModel[1].xyz), length(aModel[2].xyz)) + aModel[3].xyz;
-    vFacing = abs(aNormal);
+    vFog = clamp((dot(world.xyz - uEye, uForward) - uFog.x) * uFog.y, 0.0, 1.0);
+    vec3 metres = aPosition * vec3(length(aModel[0].xyz), length(aModel[1].xyz), length(aModel[2].xyz))
+                + aModel[3].xyz;
+    vec3 facing = abs(aNormal);
+    vUv = 0.5 * (facing.x > facing.y && facing.x > facing.z ? metres.zy
+               : (facing.y > facing.z ? metres.xz : metres.xy));
     vLayer = aSurface;
     if (aEmissive != 0.0) {
         vColor = aColor;
         vLayer = 0.0;
+        vFog = 0.0;
         return;
     }
     vec3 n = normalize(aNormalMatrix * aNormal);
     float diffuse = max(dot(n, -uLightDirection), 0.0);
     vec3 ambient = mix(uGround, uAmbient, 0.5 + 0.5 * n.y);
-    vColor = vec4(aColor.rgb * (ambient + uLightColor * diffuse) * uExposure, aColor.a);
+    vec3 c = aColor.rgb * (ambient + uLightColor * diffuse) * uExposure;
+    vec3 over = max(c - kKnee, 0.0);
+    c = min(c, kKnee) + (1.0 - kKnee) * (1.0 - exp(-over / (1.0 - kKnee)));
+    vColor = vec4(c, aColor.a);
 }
 )";
 constexpr const char* kLitFragment = R"(#version 330 core
 in vec4 vColor;
-in vec3 vWorld;
-in vec3 vMetres;
-in vec3 vFacing;
+in vec2 vUv;
+in float vFog;
 flat in float vLayer;
 uniform sampler2DArray uSurfaces;
-uniform vec3 uEye;
 uniform vec3 uFogColor;
-uniform vec2 uFog; // start, 1 / (end − start); 0 for no fog
 out vec4 fragColor;
-const float kKnee = 0.7;
 void main() {
     vec3 c = vColor.rgb;
-    if (vLayer > 0.0) {
-        vec2 uv = vFacing.x > vFacing.y && vFacing.x > vFacing.z ? vMetres.zy
-                : (vFacing.y > vFacing.z ? vMetres.xz : vMetres.xy);
-        c *= 2.0 * texture(uSurfaces, vec3(uv * 0.5, vLayer)).rgb;
-    }
-    vec3 over = max(c - kKnee, 0.0);
-    c = min(c, kKnee) + (1.0 - kKnee) * (1.0 - exp(-over / (1.0 - kKnee)));
-    float fog = clamp((distance(vWorld, uEye) - uFog.x) * uFog.y, 0.0, 1.0);
-    fragColor = vec4(mix(c, uFogColor, fog), vColor.a);
+    if (vLayer > 0.0) c *= 2.0 * texture(uSurfaces, vec3(vUv, vLayer)).rgb;
+    fragColor = vec4(mix(c, uFogColor, vFog), vColor.a);
 }
 )";
 
@@ -486,6 +487,7 @@ bool DesktopRenderer::DrawMeshes(const View& v, const Drawables& scene, bool tra
     gl_.Uniform3f(litShader_.Uniform("uGround"), l.ground.x, l.ground.y, l.ground.z);
     gl_.Uniform1f(litShader_.Uniform("uExposure"), l.exposure);
     gl_.Uniform3f(litShader_.Uniform("uEye"), v.position.x, v.position.y, v.position.z);
+    gl_.Uniform3f(litShader_.Uniform("uForward"), v.forward.x, v.forward.y, v.forward.z);
     gl_.Uniform3f(litShader_.Uniform("uFogColor"), l.horizon.x, l.horizon.y, l.horizon.z);
     const bool fogged = l.fogEnd > l.fogStart;
     gl_.Uniform2f(litShader_.Uniform("uFog"), l.fogStart, fogged ? 1.0f / (l.fogEnd - l.fogStart) : 0.0f);
@@ -518,7 +520,7 @@ MeshInstance DesktopRenderer::InstanceOf(const MeshDraw& d) {
     const Color c = d.renderer->material().color;
     instance.color[0] = c.r, instance.color[1] = c.g, instance.color[2] = c.b, instance.color[3] = c.a;
     instance.emissive = d.renderer->emissive ? 1.0f : 0.0f;
-    instance.surface = static_cast<float>(surfaces_.LayerOf(d.renderer->material().texture));
+    instance.surface = textured_ ? static_cast<float>(surfaces_.LayerOf(d.renderer->material().texture)) : 0.0f;
     return instance;
 }
 

@@ -51,6 +51,8 @@ public:
     // The scene's resolution against the window's (0.25 to 1): below 1 the cameras that draw to
     // the window draw into a smaller picture, stretched over the window; the UI stays sharp.
     void SetRenderScale(float scale) { renderScale_ = std::clamp(scale, 0.25f, 1.0f); }
+    // Whether materials' surface textures are laid over them (off: their plain colours).
+    void SetSurfaceTextures(bool on) { textured_ = on; }
 
 private:
     struct Lighting {
@@ -117,6 +119,7 @@ private:
     std::vector<RenderLayer*> layers_;
     PixelBox sceneBox_; // this frame's part of the window where the scene shows
     float renderScale_ = 1;
+    bool textured_ = false;
     struct Scaled {
         std::shared_ptr<platform::RenderTexture> target; // while the scale is below 1
         bool pending = false;                            // holds what is not on the window yet
