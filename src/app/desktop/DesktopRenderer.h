@@ -31,8 +31,8 @@ namespace desktop {
 // (lit by the main directional light, its ambient colour from above and its ground colour from
 // below, with their surface textures laid over in world units, fogged with distance and through
 // a tone curve that rolls the highlights off), then see-through meshes, particles, trails and
-// lines, farthest first. The sky is a gradient of the main light's sky colours. Render layers (the UI) draw after each camera
-// and over the finished window.
+// lines, farthest first. The sky is a gradient of the main light's sky colours. Render layers
+// (the UI) draw after each camera and over the finished window.
 class DesktopRenderer {
 public:
     DesktopRenderer(const GlFunctions& gl, platform::Engine& engine);
@@ -58,10 +58,10 @@ private:
     struct Lighting {
         Vector3 direction{0, -1, 0};
         Vector3 color{0, 0, 0};
-        Vector3 ambient{0.6f, 0.6f, 0.6f};       // from above
-        Vector3 ground{0.36f, 0.36f, 0.36f};     // from below
-        Vector3 zenith{0.30f, 0.50f, 0.82f};     // the sky overhead
-        Vector3 horizon{0.76f, 0.84f, 0.92f};    // and at the horizon: the fog's colour
+        Vector3 ambient{0.6f, 0.6f, 0.6f};    // from above
+        Vector3 ground{0.36f, 0.36f, 0.36f};  // from below
+        Vector3 zenith{0.30f, 0.50f, 0.82f};  // the sky overhead
+        Vector3 horizon{0.76f, 0.84f, 0.92f}; // and at the horizon: the fog's colour
         Vector3 belowHorizon{0.42f, 0.40f, 0.37f};
         float fogStart = 0, fogEnd = 0, exposure = 1;
     };
