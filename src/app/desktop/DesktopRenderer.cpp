@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <string>
 
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
@@ -31,7 +32,9 @@ using platform::TrailRenderer;
 // exact when interpolated over a face) and where the surface texture lies: in metres (one tile
 // over 2 m) on the plane of the shape's own axis its face looks along most, so a turned crate's
 // planks turn with it.
-constexpr const char* kLitVertex = R"(#version 330 core
+// The lit vertex shader's body, built twice: plain, with the fog blended into the colour, and
+// with TEXTURED defined, leaving the fog to be added after the texture.
+constexpr const char* kLitVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 4) in mat4 aModel;
@@ -47,26 +50,32 @@ uniform vec3 uGround;
 uniform float uExposure;
 uniform vec3 uEye;
 uniform vec3 uForward;
+uniform vec3 uFogColor;
 uniform vec2 uFog; // start, 1 / (end − start); 0 for no fog
 out vec4 vColor;
+#ifdef TEXTURED
+out vec3 vFogged;
 out vec2 vUv;
-out float vFog;
 flat out float vLayer;
+#endif
 const float kKnee = 0.7;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     gl_Position = uViewProjection * world;
-    vFog = clamp((dot(world.xyz - uEye, uForward) - uFog.x) * uFog.y, 0.0, 1.0);
+#ifdef TEXTURED
     vec3 metres = aPosition * vec3(length(aModel[0].xyz), length(aModel[1].xyz), length(aModel[2].xyz))
                 + aModel[3].xyz;
     vec3 facing = abs(aNormal);
     vUv = 0.5 * (facing.x > facing.y && facing.x > facing.z ? metres.zy
                : (facing.y > facing.z ? metres.xz : metres.xy));
     vLayer = aSurface;
+    vFogged = vec3(0.0);
+#endif
     if (aEmissive != 0.0) {
         vColor = aColor;
+#ifdef TEXTURED
         vLayer = 0.0;
-        vFog = 0.0;
+#endif
         return;
     }
     vec3 n = normalize(aNormalMatrix * aNormal);
@@ -75,48 +84,63 @@ void main() {
     vec3 c = aColor.rgb * (ambient + uLightColor * diffuse) * uExposure;
     vec3 over = max(c - kKnee, 0.0);
     c = min(c, kKnee) + (1.0 - kKnee) * (1.0 - exp(-over / (1.0 - kKnee)));
-    vColor = vec4(c, aColor.a);
+    float fog = clamp((dot(world.xyz - uEye, uForward) - uFog.x) * uFog.y, 0.0, 1.0);
+#ifdef TEXTURED
+    vColor = vec4(c * (1.0 - fog), aColor.a);
+    vFogged = uFogColor * fog;
+#else
+    vColor = vec4(mix(c, uFogColor, fog), aColor.a);
+#endif
 }
 )";
 constexpr const char* kLitFragment = R"(#version 330 core
 in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+constexpr const char* kTexturedFragment = R"(#version 330 core
+in vec4 vColor;
+in vec3 vFogged;
 in vec2 vUv;
-in float vFog;
 flat in float vLayer;
 uniform sampler2DArray uSurfaces;
-uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
     vec3 c = vColor.rgb;
     if (vLayer > 0.0) c *= 2.0 * texture(uSurfaces, vec3(vUv, vLayer)).rgb;
-    fragColor = vec4(mix(c, uFogColor, vFog), vColor.a);
+    fragColor = vec4(c + vFogged, vColor.a);
 }
 )";
+std::string LitVertex(bool textured) {
+    return std::string("#version 330 core\n") + (textured ? "#define TEXTURED\n" : "") + kLitVertexBody;
+}
 
-// A sky over the whole target: a triangle covering the screen, coloured by the height of the
-// view direction through each pixel.
+// A sky over the whole target: a grid of kSkyRows × kSkyColumns quads covering the screen (made
+// in the shader), coloured at its corners by the height of the view direction through them; the
+// pixels only pass the colour on, as cheap as a clear.
+constexpr int kSkyRows = 24, kSkyColumns = 4;
 constexpr const char* kSkyVertex = R"(#version 330 core
 uniform vec3 uForward;
 uniform vec3 uRight;
 uniform vec3 uUp;
-out vec3 vDirection;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uBelow;
+out vec3 vColor;
+const int kRows = 24, kColumns = 4;
 void main() {
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vDirection = uForward + p.x * uRight + p.y * uUp;
+    int quad = gl_VertexID / 6, corner = gl_VertexID % 6;
+    vec2 k = vec2(corner == 1 || corner == 2 || corner == 4 ? 1.0 : 0.0, corner == 2 || corner >= 4 ? 1.0 : 0.0);
+    vec2 p = (vec2(quad % kColumns, quad / kColumns) + k) / vec2(kColumns, kRows) * 2.0 - 1.0;
+    float h = normalize(uForward + p.x * uRight + p.y * uUp).y;
+    vColor = h >= 0.0 ? mix(uHorizon, uZenith, pow(h, 0.6)) : mix(uHorizon, uBelow, min(1.0, -h * 6.0));
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 constexpr const char* kSkyFragment = R"(#version 330 core
-in vec3 vDirection;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-uniform vec3 uBelow;
+in vec3 vColor;
 out vec4 fragColor;
-void main() {
-    float h = normalize(vDirection).y;
-    vec3 c = h >= 0.0 ? mix(uHorizon, uZenith, pow(h, 0.6)) : mix(uHorizon, uBelow, min(1.0, -h * 6.0));
-    fragColor = vec4(c, 1.0);
-}
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 // The scene drawn below the window's resolution, stretched over the window: a triangle covering
@@ -179,7 +203,8 @@ bool PaintsBackground(const Camera& camera) {
 } // namespace
 
 DesktopRenderer::DesktopRenderer(const GlFunctions& gl, platform::Engine& engine)
-    : gl_(gl), engine_(engine), targets_(gl), litShader_(gl, "lit", kLitVertex, kLitFragment),
+    : gl_(gl), engine_(engine), targets_(gl), litShader_(gl, "lit", LitVertex(false).c_str(), kLitFragment),
+      texturedShader_(gl, "textured", LitVertex(true).c_str(), kTexturedFragment),
       skyShader_(gl, "sky", kSkyVertex, kSkyFragment), effectShader_(gl, "effect", kEffectVertex, kEffectFragment),
       stretchShader_(gl, "stretch", kStretchVertex, kStretchFragment), surfaces_(gl, engine.resources()), effects_(gl),
       emptyArray_(gl) {}
@@ -452,7 +477,7 @@ void DesktopRenderer::DrawSky(const View& v, const Lighting& l) {
     gl_.Uniform3f(skyShader_.Uniform("uHorizon"), l.horizon.x, l.horizon.y, l.horizon.z);
     gl_.Uniform3f(skyShader_.Uniform("uBelow"), l.belowHorizon.x, l.belowHorizon.y, l.belowHorizon.z);
     emptyArray_.Bind();
-    gl_.DrawArrays(GL_TRIANGLES, 0, 3);
+    gl_.DrawArrays(GL_TRIANGLES, 0, kSkyRows * kSkyColumns * 6);
 }
 
 bool DesktopRenderer::DrawMeshes(const View& v, const Drawables& scene, bool transparent) {
@@ -478,22 +503,23 @@ bool DesktopRenderer::DrawMeshes(const View& v, const Drawables& scene, bool tra
         if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
         return a.depth < b.depth;
     });
-    litShader_.Use();
-    gl_.UniformMatrix4fv(litShader_.Uniform("uViewProjection"), 1, GL_FALSE, v.viewProjection.m);
+    ShaderProgram& shader = textured_ ? texturedShader_ : litShader_;
+    shader.Use();
+    gl_.UniformMatrix4fv(shader.Uniform("uViewProjection"), 1, GL_FALSE, v.viewProjection.m);
     const Lighting& l = scene.lighting;
-    gl_.Uniform3f(litShader_.Uniform("uLightDirection"), l.direction.x, l.direction.y, l.direction.z);
-    gl_.Uniform3f(litShader_.Uniform("uLightColor"), l.color.x, l.color.y, l.color.z);
-    gl_.Uniform3f(litShader_.Uniform("uAmbient"), l.ambient.x, l.ambient.y, l.ambient.z);
-    gl_.Uniform3f(litShader_.Uniform("uGround"), l.ground.x, l.ground.y, l.ground.z);
-    gl_.Uniform1f(litShader_.Uniform("uExposure"), l.exposure);
-    gl_.Uniform3f(litShader_.Uniform("uEye"), v.position.x, v.position.y, v.position.z);
-    gl_.Uniform3f(litShader_.Uniform("uForward"), v.forward.x, v.forward.y, v.forward.z);
-    gl_.Uniform3f(litShader_.Uniform("uFogColor"), l.horizon.x, l.horizon.y, l.horizon.z);
+    gl_.Uniform3f(shader.Uniform("uLightDirection"), l.direction.x, l.direction.y, l.direction.z);
+    gl_.Uniform3f(shader.Uniform("uLightColor"), l.color.x, l.color.y, l.color.z);
+    gl_.Uniform3f(shader.Uniform("uAmbient"), l.ambient.x, l.ambient.y, l.ambient.z);
+    gl_.Uniform3f(shader.Uniform("uGround"), l.ground.x, l.ground.y, l.ground.z);
+    gl_.Uniform1f(shader.Uniform("uExposure"), l.exposure);
+    gl_.Uniform3f(shader.Uniform("uEye"), v.position.x, v.position.y, v.position.z);
+    gl_.Uniform3f(shader.Uniform("uForward"), v.forward.x, v.forward.y, v.forward.z);
+    gl_.Uniform3f(shader.Uniform("uFogColor"), l.horizon.x, l.horizon.y, l.horizon.z);
     const bool fogged = l.fogEnd > l.fogStart;
-    gl_.Uniform2f(litShader_.Uniform("uFog"), l.fogStart, fogged ? 1.0f / (l.fogEnd - l.fogStart) : 0.0f);
+    gl_.Uniform2f(shader.Uniform("uFog"), l.fogStart, fogged ? 1.0f / (l.fogEnd - l.fogStart) : 0.0f);
     gl_.ActiveTexture(GL_TEXTURE0);
     gl_.BindTexture(GL_TEXTURE_2D_ARRAY, surfaces_.texture());
-    gl_.Uniform1i(litShader_.Uniform("uSurfaces"), 0);
+    gl_.Uniform1i(shader.Uniform("uSurfaces"), 0);
     for (std::size_t first = 0; first < visible_.size();) {
         const MeshRenderer::PrimitiveType type = visible_[first].renderer->mesh;
         const bool mirrored = visible_[first].mirrored;

@@ -106,6 +106,7 @@ private:
     platform::Engine& engine_;
     RenderTargets targets_;
     ShaderProgram litShader_;
+    ShaderProgram texturedShader_; // the same with the surface textures
     ShaderProgram skyShader_;
     ShaderProgram effectShader_;
     ShaderProgram stretchShader_;
