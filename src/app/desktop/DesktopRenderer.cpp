@@ -26,14 +26,13 @@ using platform::TrailRenderer;
 
 // Meshes lit by one directional light in engine world space, with an ambient that blends from
 // the ground's colour on faces that look down to the sky's on faces that look up. All but the
-// texture is worked out at the vertices, so that each pixel costs one texture read and a blend:
-// the light (the shapes are fine enough for it to look the same), the tone curve that rolls off
+// texture is worked out at the vertices, so that a pixel costs at most one texture read: the
+// light (the shapes are fine enough for it to look the same), the tone curve that rolls off
 // highlights above kKnee rather than clipping them, the fog (by depth along the view, which is
 // exact when interpolated over a face) and where the surface texture lies: in metres (one tile
 // over 2 m) on the plane of the shape's own axis its face looks along most, so a turned crate's
-// planks turn with it.
-// The lit vertex shader's body, built twice: plain, with the fog blended into the colour, and
-// with TEXTURED defined, leaving the fog to be added after the texture.
+// planks turn with it. The body is built twice: plain, with the fog blended into the colour and
+// the pixels passing it on, and with TEXTURED defined, the fog added after the texture.
 constexpr const char* kLitVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
