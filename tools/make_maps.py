@@ -361,12 +361,15 @@ class Map:
         p, pyaw = self.players[0]
         head = [
             placement({"name": "Directional Light", "components": [
-                {"type": "Light", "color": color, "intensity": intensity, "ambientColor": ambient}]},
+                {"type": "Light", "color": color, "intensity": intensity, "ambientColor": ambient,
+                 **AIR.get(self.name, {})}]},
                 (0, 30, 0), pitch=pitch, yaw=yaw),
-            # Clears the screen to the map's sky; the player's camera draws over it.
+            # Clears the screen to the map's sky (the light's gradient where the map has one, else
+            # its sky colour); the player's camera draws over it.
             placement({"name": "Sky Camera", "components": [
                 {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.1, "farClipPlane": 600, "depth": -1,
-                 "cullingMask": 0, "clearFlags": "SolidColor", "backgroundColor": self.sky}]},
+                 "cullingMask": 0, "clearFlags": "Skybox" if self.name in AIR else "SolidColor",
+                 "backgroundColor": self.sky}]},
                 (p[0], p[1] + EYE_ABOVE_POSITION, p[2]), yaw=pyaw),
             {"name": "Spawn Pool", "components": [{"type": "SpawnPool"}]},
         ]
@@ -1452,6 +1455,70 @@ def mission_objects(first_player, light_yaw=0.0):
     ]
 
 
+# --- the look: surface textures and each map's air
+
+TEXTURES = "Textures/Surfaces/"  # drawn by tools/make_textures.py
+
+# Per map, the texture of a shape's surface: the first of "Tag/Name", "Name" and "Tag" in its
+# table, where a name matches any shape's name that starts with it ("Parapet" holds
+# "ParapetNorth"). Shapes with no match (windows, awnings, tents, water) keep their plain colour.
+SURFACES = {
+    "Scene1": {"Ground": "Sand", "Walls": "Stucco", "Parapet": "Stucco", "RoofEdge": "Stucco", "TownWall": "Brick",
+               "Door": "WoodPlanks", "Well": "Concrete", "Wood": "WoodPlanks", "Iron": "Paint"},
+    "Scene2": {"Iron/Walls": "Corrugated", "Ground": "Concrete", "SeaBed": "Ground", "Container": "Corrugated",
+               "DeckContainer": "Corrugated", "Walls": "Brick", "Parapet": "Brick", "RoofEdge": "Concrete",
+               "Door": "Paint", "Sandbags": "Sand", "Wood": "WoodPlanks", "Iron": "Paint"},
+    "Scene3": {"IceWall/Walls": "Ice", "IceWall": "Ice", "Ground": "Snow", "SnowDrift": "Snow", "Walls": "Concrete", "RoofEdge": "Concrete",
+               "Door": "Paint", "Embrasure": "Concrete", "Wood": "WoodPlanks", "Iron": "Paint"},
+    "Scene4": {"Wood/Trunk": "Bark", "Wood/Log": "Bark", "Ground": "Ground", "SunPatch": "Ground",
+               "Leaves": "Leaves", "Rock": "Concrete", "FireRing": "Concrete", "Door": "WoodPlanks",
+               "Wood": "WoodPlanks"},
+    "MissionTest": {"Ground": "Concrete", "Wall": "Concrete", "Block": "Concrete", "Wood": "WoodPlanks",
+                    "Iron": "Paint", "IceWall": "Ice"},
+}
+
+# Per map, the air of its time of day, on its light: the ambient from below (the bounce off its
+# ground), the sky's gradient from overhead to the horizon, fog of the horizon's colour from
+# fogStart to fogEnd metres, and the exposure before the tone curve (the snow is held down so that
+# it keeps its shading instead of washing out white).
+AIR = {
+    # A desert afternoon: deep blue overhead, dusty haze low down.
+    "Scene1": {"groundColor": "#8E7250", "skyColor": "#5B8CC6", "horizonColor": "#E9C89C",
+               "fogStart": 60, "fogEnd": 420, "exposure": 1.0},
+    # An overcast harbour morning: grey sky, sea haze closing in.
+    "Scene2": {"groundColor": "#5A5F63", "skyColor": "#7D8893", "horizonColor": "#A3A9AF",
+               "fogStart": 35, "fogEnd": 300, "exposure": 1.05},
+    # A clear, cold noon on the snow: bright from below, a dark blue sky.
+    "Scene3": {"groundColor": "#8D9BAB", "skyColor": "#4A78B0", "horizonColor": "#C9D6E3",
+               "fogStart": 70, "fogEnd": 450, "exposure": 0.78},
+    # Early morning under the trees: dark green bounce, mist between the trunks.
+    "Scene4": {"groundColor": "#2C3620", "skyColor": "#6C96BE", "horizonColor": "#A9C0A2",
+               "fogStart": 25, "fogEnd": 260, "exposure": 1.0},
+}
+
+
+def surface_of(table, tag, name):
+    name = name.rstrip("0123456789")
+    for key in ([f"{tag}/{name}"] if tag else []) + [name] + ([tag] if tag else []):
+        for entry, texture in table.items():
+            head, _, rest = entry.rpartition("/")
+            if (key.startswith(entry) if "/" not in key else
+                    "/" in entry and key.split("/")[0] == head and key.split("/")[1].startswith(rest)):
+                return texture
+    return None
+
+
+def dress(objects, table):
+    """Gives every drawn shape of the map the texture its table names."""
+    for o in objects:
+        for c in o.get("components", []):
+            if c["type"] == "MeshRenderer" and not c.get("emissive"):
+                texture = surface_of(table, o.get("tag"), o.get("name", ""))
+                if texture:
+                    c["texture"] = TEXTURES + texture
+        dress(o.get("children", []), table)
+
+
 # --- output
 
 MAPS = [desert_town, harbour, snow_base, forest_camp, mission_test]
@@ -1467,6 +1534,7 @@ def main():
     for make in MAPS:
         m, light = make()
         scene = m.scene(light)
+        dress(scene["objects"], SURFACES.get(m.name, {}))
         text = scene_text(scene["objects"])
         assert json.loads(text) == clean(scene)
         path = os.path.join(DATA, "Scenes", m.name + ".json")

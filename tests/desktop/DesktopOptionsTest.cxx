@@ -72,6 +72,11 @@ TEST(DesktopOptionsTest, RenderScaleTakesTheRangeItsEndsIncluded) {
     }
 }
 
+TEST(DesktopOptionsTest, SurfaceTexturesAreOffUnlessAsked) {
+    EXPECT_FALSE(DesktopOptions::Parse({})->textures);
+    EXPECT_TRUE(DesktopOptions::Parse({"--textures"})->textures);
+}
+
 TEST(DesktopOptionsTest, ALanguageWithoutTextsIsNamedInANote) {
     const auto klingon = DesktopOptions::Parse({"--lang", "Klingon"});
     ASSERT_TRUE(klingon);

@@ -75,6 +75,7 @@ DesktopApp::DesktopApp(DesktopOptions options)
         engine.Get<platform::Audio>().SetBackend(std::move(mixer));
     }
     renderer_.SetRenderScale(options_.renderScale);
+    renderer_.SetSurfaceTextures(options_.textures);
     renderer_.AddLayer(ui_);
     engine.SetRenderCallback([this] {
         if (!drawThisStep_) return;

@@ -18,6 +18,9 @@ constexpr host::HelpEntry kWindowOptions[] = {
     {"--render-scale", "S",
      "draw the scene at S (0.25 to 1) of the window's resolution and stretch it, for slow machines; the UI stays "
      "sharp (default 1)"},
+    {"--textures", "",
+     "lay the surface textures over the maps' shapes (off by default: a software renderer takes about a quarter "
+     "longer a frame with them)"},
     {"--font", "FILE", "the font for texts (default: $LONGSHOT_FONT, else a CJK font of the system)"},
     {"--screenshot", "FILE", "write a PNG of the window and quit (its folder must exist)"},
     {"--after", "SECONDS", "with --screenshot: game time from the first frame to take it (default 0)"},
@@ -122,6 +125,8 @@ std::optional<DesktopOptions> DesktopOptions::Parse(const std::vector<std::strin
             o.fullscreen = true;
         } else if (name == "--render-scale") {
             o.renderScale = ParseScale(a, value);
+        } else if (name == "--textures") {
+            o.textures = true;
         } else if (name == "--font") {
             o.font = value;
             if (o.font.empty()) throw std::runtime_error("--font needs a file name");

@@ -17,6 +17,7 @@ struct DesktopOptions {
     int height = 750;
     bool fullscreen = false;
     float renderScale = 1;            // the scene's resolution against the window's (0.25 to 1); the UI stays sharp
+    bool textures = false;            // the maps' surface textures (a cost to software renderers)
     std::filesystem::path font;       // empty: $LONGSHOT_FONT, else the known font folders
     std::filesystem::path screenshot; // when set: write a PNG of the window, then quit
     double screenshotAfter = 0;       // seconds of game time from the first frame

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <string>
 
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
@@ -23,32 +24,72 @@ using platform::MeshRenderer;
 using platform::ParticleEmitter;
 using platform::TrailRenderer;
 
-// Meshes lit by one directional light in engine world space; the ambient is a little brighter
-// on faces that look up, so unlit sides still show their shape. The light is worked out at the
-// vertices: the shapes are fine enough for it to look the same, and each pixel then costs
-// next to nothing.
-constexpr const char* kLitVertex = R"(#version 330 core
+// Meshes lit by one directional light in engine world space, with an ambient that blends from
+// the ground's colour on faces that look down to the sky's on faces that look up. All but the
+// texture is worked out at the vertices, so that a pixel costs at most one texture read: the
+// light (the shapes are fine enough for it to look the same), the tone curve that rolls off
+// highlights above kKnee rather than clipping them, the fog (by depth along the view, which is
+// exact when interpolated over a face) and where the surface texture lies: in metres (one tile
+// over 2 m) on the plane of the shape's own axis its face looks along most, so a turned crate's
+// planks turn with it. The body is built twice: plain, with the fog blended into the colour and
+// the pixels passing it on, and with TEXTURED defined, the fog added after the texture.
+constexpr const char* kLitVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 4) in mat4 aModel;
 layout(location = 8) in mat3 aNormalMatrix;
 layout(location = 11) in vec4 aColor;
 layout(location = 12) in float aEmissive;
+layout(location = 13) in float aSurface;
 uniform mat4 uViewProjection;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uGround;
+uniform float uExposure;
+uniform vec3 uEye;
+uniform vec3 uForward;
+uniform vec3 uFogColor;
+uniform vec2 uFog; // start, 1 / (end − start); 0 for no fog
 out vec4 vColor;
+#ifdef TEXTURED
+out vec3 vFogged;
+out vec2 vUv;
+flat out float vLayer;
+#endif
+const float kKnee = 0.7;
 void main() {
-    gl_Position = uViewProjection * (aModel * vec4(aPosition, 1.0));
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * world;
+#ifdef TEXTURED
+    vec3 metres = aPosition * vec3(length(aModel[0].xyz), length(aModel[1].xyz), length(aModel[2].xyz))
+                + aModel[3].xyz;
+    vec3 facing = abs(aNormal);
+    vUv = 0.5 * (facing.x > facing.y && facing.x > facing.z ? metres.zy
+               : (facing.y > facing.z ? metres.xz : metres.xy));
+    vLayer = aSurface;
+    vFogged = vec3(0.0);
+#endif
     if (aEmissive != 0.0) {
         vColor = aColor;
+#ifdef TEXTURED
+        vLayer = 0.0;
+#endif
         return;
     }
     vec3 n = normalize(aNormalMatrix * aNormal);
     float diffuse = max(dot(n, -uLightDirection), 0.0);
-    vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-    vColor = vec4(aColor.rgb * (ambient + uLightColor * diffuse), aColor.a);
+    vec3 ambient = mix(uGround, uAmbient, 0.5 + 0.5 * n.y);
+    vec3 c = aColor.rgb * (ambient + uLightColor * diffuse) * uExposure;
+    vec3 over = max(c - kKnee, 0.0);
+    c = min(c, kKnee) + (1.0 - kKnee) * (1.0 - exp(-over / (1.0 - kKnee)));
+    float fog = clamp((dot(world.xyz - uEye, uForward) - uFog.x) * uFog.y, 0.0, 1.0);
+#ifdef TEXTURED
+    vColor = vec4(c * (1.0 - fog), aColor.a);
+    vFogged = uFogColor * fog;
+#else
+    vColor = vec4(mix(c, uFogColor, fog), aColor.a);
+#endif
 }
 )";
 constexpr const char* kLitFragment = R"(#version 330 core
@@ -56,31 +97,49 @@ in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
+constexpr const char* kTexturedFragment = R"(#version 330 core
+in vec4 vColor;
+in vec3 vFogged;
+in vec2 vUv;
+flat in float vLayer;
+uniform sampler2DArray uSurfaces;
+out vec4 fragColor;
+void main() {
+    vec3 c = vColor.rgb;
+    if (vLayer > 0.0) c *= 2.0 * texture(uSurfaces, vec3(vUv, vLayer)).rgb;
+    fragColor = vec4(c + vFogged, vColor.a);
+}
+)";
+std::string LitVertex(bool textured) {
+    return std::string("#version 330 core\n") + (textured ? "#define TEXTURED\n" : "") + kLitVertexBody;
+}
 
-// A sky over the whole target: a triangle covering the screen, coloured by the height of the
-// view direction through each pixel.
+// A sky over the whole target: a grid of kSkyRows × kSkyColumns quads covering the screen (made
+// in the shader), coloured at its corners by the height of the view direction through them; the
+// pixels only pass the colour on, as cheap as a clear.
+constexpr int kSkyRows = 24, kSkyColumns = 4;
 constexpr const char* kSkyVertex = R"(#version 330 core
 uniform vec3 uForward;
 uniform vec3 uRight;
 uniform vec3 uUp;
-out vec3 vDirection;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uBelow;
+out vec3 vColor;
+const int kRows = 24, kColumns = 4;
 void main() {
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vDirection = uForward + p.x * uRight + p.y * uUp;
+    int quad = gl_VertexID / 6, corner = gl_VertexID % 6;
+    vec2 k = vec2(corner == 1 || corner == 2 || corner == 4 ? 1.0 : 0.0, corner == 2 || corner >= 4 ? 1.0 : 0.0);
+    vec2 p = (vec2(quad % kColumns, quad / kColumns) + k) / vec2(kColumns, kRows) * 2.0 - 1.0;
+    float h = normalize(uForward + p.x * uRight + p.y * uUp).y;
+    vColor = h >= 0.0 ? mix(uHorizon, uZenith, pow(h, 0.6)) : mix(uHorizon, uBelow, min(1.0, -h * 6.0));
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 constexpr const char* kSkyFragment = R"(#version 330 core
-in vec3 vDirection;
+in vec3 vColor;
 out vec4 fragColor;
-void main() {
-    float h = normalize(vDirection).y;
-    vec3 zenith = vec3(0.30, 0.50, 0.82);
-    vec3 horizon = vec3(0.76, 0.84, 0.92);
-    vec3 ground = vec3(0.42, 0.40, 0.37);
-    vec3 c = h >= 0.0 ? mix(horizon, zenith, pow(h, 0.6)) : mix(horizon, ground, min(1.0, -h * 6.0));
-    fragColor = vec4(c, 1.0);
-}
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 // The scene drawn below the window's resolution, stretched over the window: a triangle covering
@@ -143,9 +202,11 @@ bool PaintsBackground(const Camera& camera) {
 } // namespace
 
 DesktopRenderer::DesktopRenderer(const GlFunctions& gl, platform::Engine& engine)
-    : gl_(gl), engine_(engine), targets_(gl), litShader_(gl, "lit", kLitVertex, kLitFragment),
+    : gl_(gl), engine_(engine), targets_(gl), litShader_(gl, "lit", LitVertex(false).c_str(), kLitFragment),
+      texturedShader_(gl, "textured", LitVertex(true).c_str(), kTexturedFragment),
       skyShader_(gl, "sky", kSkyVertex, kSkyFragment), effectShader_(gl, "effect", kEffectVertex, kEffectFragment),
-      stretchShader_(gl, "stretch", kStretchVertex, kStretchFragment), effects_(gl), emptyArray_(gl) {}
+      stretchShader_(gl, "stretch", kStretchVertex, kStretchFragment), surfaces_(gl, engine.resources()), effects_(gl),
+      emptyArray_(gl) {}
 
 void DesktopRenderer::RemoveLayer(RenderLayer& layer) { std::erase(layers_, &layer); }
 
@@ -170,6 +231,17 @@ DesktopRenderer::Drawables DesktopRenderer::Gather() const {
         s.lighting.direction = light->direction().normalized();
         s.lighting.color = Rgb(light->color) * light->intensity;
         s.lighting.ambient = Rgb(light->ambientColor);
+        // Without a ground colour the underside gets 0.6 of the ambient, as it always has.
+        const platform::Light::Atmosphere& a = light->atmosphere;
+        s.lighting.ground = a.groundColor.a > 0 ? Rgb(a.groundColor) : s.lighting.ambient * 0.6f;
+        if (a.skyColor.a > 0) s.lighting.zenith = Rgb(a.skyColor);
+        if (a.horizonColor.a > 0) {
+            s.lighting.horizon = Rgb(a.horizonColor);
+            s.lighting.belowHorizon = s.lighting.horizon * 0.8f;
+        }
+        s.lighting.fogStart = a.fogStart;
+        s.lighting.fogEnd = a.fogEnd;
+        s.lighting.exposure = a.exposure;
     }
     return s;
 }
@@ -337,7 +409,7 @@ void DesktopRenderer::Stretch(int width, int height) {
 }
 
 bool DesktopRenderer::DrawScene(const View& v, const Drawables& scene) {
-    Clear(*v.camera, v);
+    Clear(*v.camera, v, scene.lighting);
     bool drew = PaintsBackground(*v.camera);
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LESS);
@@ -361,12 +433,12 @@ bool DesktopRenderer::DrawScene(const View& v, const Drawables& scene) {
     return drew;
 }
 
-void DesktopRenderer::Clear(const Camera& camera, const View& v) {
+void DesktopRenderer::Clear(const Camera& camera, const View& v, const Lighting& lighting) {
     gl_.DepthMask(GL_TRUE);
     switch (camera.clearFlags) {
     case Camera::ClearFlags::Skybox:
         gl_.Clear(GL_DEPTH_BUFFER_BIT);
-        DrawSky(v);
+        DrawSky(v, lighting);
         break;
     case Camera::ClearFlags::SolidColor: {
         const Color c = camera.backgroundColor;
@@ -382,7 +454,7 @@ void DesktopRenderer::Clear(const Camera& camera, const View& v) {
     }
 }
 
-void DesktopRenderer::DrawSky(const View& v) {
+void DesktopRenderer::DrawSky(const View& v, const Lighting& l) {
     // The view direction through the corners of the screen, in engine world space.
     Vector3 right = v.right, up = v.up;
     if (v.camera->orthographic) {
@@ -400,8 +472,11 @@ void DesktopRenderer::DrawSky(const View& v) {
     gl_.Uniform3f(skyShader_.Uniform("uForward"), v.forward.x, v.forward.y, v.forward.z);
     gl_.Uniform3f(skyShader_.Uniform("uRight"), right.x, right.y, right.z);
     gl_.Uniform3f(skyShader_.Uniform("uUp"), up.x, up.y, up.z);
+    gl_.Uniform3f(skyShader_.Uniform("uZenith"), l.zenith.x, l.zenith.y, l.zenith.z);
+    gl_.Uniform3f(skyShader_.Uniform("uHorizon"), l.horizon.x, l.horizon.y, l.horizon.z);
+    gl_.Uniform3f(skyShader_.Uniform("uBelow"), l.belowHorizon.x, l.belowHorizon.y, l.belowHorizon.z);
     emptyArray_.Bind();
-    gl_.DrawArrays(GL_TRIANGLES, 0, 3);
+    gl_.DrawArrays(GL_TRIANGLES, 0, kSkyRows * kSkyColumns * 6);
 }
 
 bool DesktopRenderer::DrawMeshes(const View& v, const Drawables& scene, bool transparent) {
@@ -427,12 +502,23 @@ bool DesktopRenderer::DrawMeshes(const View& v, const Drawables& scene, bool tra
         if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
         return a.depth < b.depth;
     });
-    litShader_.Use();
-    gl_.UniformMatrix4fv(litShader_.Uniform("uViewProjection"), 1, GL_FALSE, v.viewProjection.m);
+    ShaderProgram& shader = textured_ ? texturedShader_ : litShader_;
+    shader.Use();
+    gl_.UniformMatrix4fv(shader.Uniform("uViewProjection"), 1, GL_FALSE, v.viewProjection.m);
     const Lighting& l = scene.lighting;
-    gl_.Uniform3f(litShader_.Uniform("uLightDirection"), l.direction.x, l.direction.y, l.direction.z);
-    gl_.Uniform3f(litShader_.Uniform("uLightColor"), l.color.x, l.color.y, l.color.z);
-    gl_.Uniform3f(litShader_.Uniform("uAmbient"), l.ambient.x, l.ambient.y, l.ambient.z);
+    gl_.Uniform3f(shader.Uniform("uLightDirection"), l.direction.x, l.direction.y, l.direction.z);
+    gl_.Uniform3f(shader.Uniform("uLightColor"), l.color.x, l.color.y, l.color.z);
+    gl_.Uniform3f(shader.Uniform("uAmbient"), l.ambient.x, l.ambient.y, l.ambient.z);
+    gl_.Uniform3f(shader.Uniform("uGround"), l.ground.x, l.ground.y, l.ground.z);
+    gl_.Uniform1f(shader.Uniform("uExposure"), l.exposure);
+    gl_.Uniform3f(shader.Uniform("uEye"), v.position.x, v.position.y, v.position.z);
+    gl_.Uniform3f(shader.Uniform("uForward"), v.forward.x, v.forward.y, v.forward.z);
+    gl_.Uniform3f(shader.Uniform("uFogColor"), l.horizon.x, l.horizon.y, l.horizon.z);
+    const bool fogged = l.fogEnd > l.fogStart;
+    gl_.Uniform2f(shader.Uniform("uFog"), l.fogStart, fogged ? 1.0f / (l.fogEnd - l.fogStart) : 0.0f);
+    gl_.ActiveTexture(GL_TEXTURE0);
+    gl_.BindTexture(GL_TEXTURE_2D_ARRAY, surfaces_.texture());
+    gl_.Uniform1i(shader.Uniform("uSurfaces"), 0);
     for (std::size_t first = 0; first < visible_.size();) {
         const MeshRenderer::PrimitiveType type = visible_[first].renderer->mesh;
         const bool mirrored = visible_[first].mirrored;
@@ -447,6 +533,7 @@ bool DesktopRenderer::DrawMeshes(const View& v, const Drawables& scene, bool tra
         MeshFor(type).DrawInstances(instances_.data(), instances_.size());
         first = end;
     }
+    gl_.BindTexture(GL_TEXTURE_2D_ARRAY, 0);
     return true;
 }
 
@@ -458,6 +545,7 @@ MeshInstance DesktopRenderer::InstanceOf(const MeshDraw& d) {
     const Color c = d.renderer->material().color;
     instance.color[0] = c.r, instance.color[1] = c.g, instance.color[2] = c.b, instance.color[3] = c.a;
     instance.emissive = d.renderer->emissive ? 1.0f : 0.0f;
+    instance.surface = textured_ ? static_cast<float>(surfaces_.LayerOf(d.renderer->material().texture)) : 0.0f;
     return instance;
 }
 

@@ -12,6 +12,7 @@
 #include "app/desktop/RenderLayer.h"
 #include "app/desktop/RenderTargets.h"
 #include "app/desktop/ShaderProgram.h"
+#include "app/desktop/SurfaceTextures.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace platform {
@@ -27,9 +28,11 @@ namespace desktop {
 // Draws the engine's scene with OpenGL in the engine's drawing slot: every active camera in
 // order (those drawing into textures first, then the screen by depth), each clearing as its
 // clear flags say and drawing, of the objects on layers in its culling mask, the mesh renderers
-// (lit by the main directional light and its ambient colour), then see-through meshes,
-// particles, trails and lines, farthest first. Render layers (the UI) draw after each camera
-// and over the finished window.
+// (lit by the main directional light, its ambient colour from above and its ground colour from
+// below, with their surface textures laid over in world units, fogged with distance and through
+// a tone curve that rolls the highlights off), then see-through meshes, particles, trails and
+// lines, farthest first. The sky is a gradient of the main light's sky colours. Render layers
+// (the UI) draw after each camera and over the finished window.
 class DesktopRenderer {
 public:
     DesktopRenderer(const GlFunctions& gl, platform::Engine& engine);
@@ -48,12 +51,19 @@ public:
     // The scene's resolution against the window's (0.25 to 1): below 1 the cameras that draw to
     // the window draw into a smaller picture, stretched over the window; the UI stays sharp.
     void SetRenderScale(float scale) { renderScale_ = std::clamp(scale, 0.25f, 1.0f); }
+    // Whether materials' surface textures are laid over them (off: their plain colours).
+    void SetSurfaceTextures(bool on) { textured_ = on; }
 
 private:
     struct Lighting {
         Vector3 direction{0, -1, 0};
         Vector3 color{0, 0, 0};
-        Vector3 ambient{0.6f, 0.6f, 0.6f};
+        Vector3 ambient{0.6f, 0.6f, 0.6f};    // from above
+        Vector3 ground{0.36f, 0.36f, 0.36f};  // from below
+        Vector3 zenith{0.30f, 0.50f, 0.82f};  // the sky overhead
+        Vector3 horizon{0.76f, 0.84f, 0.92f}; // and at the horizon: the fog's colour
+        Vector3 belowHorizon{0.42f, 0.40f, 0.37f};
+        float fogStart = 0, fogEnd = 0, exposure = 1;
     };
     struct Drawables {
         std::vector<platform::MeshRenderer*> meshes;
@@ -68,7 +78,7 @@ private:
         float depth;   // along the camera's forward
         bool mirrored; // the model matrix turns space inside out
     };
-    static MeshInstance InstanceOf(const MeshDraw& draw);
+    MeshInstance InstanceOf(const MeshDraw& draw);
     struct View {
         const platform::Camera* camera = nullptr;
         Mat4 view, projection, viewProjection;
@@ -84,8 +94,8 @@ private:
     void Stretch(int width, int height);
     // Clears and draws what `view` sees into the bound target. These say whether they drew anything.
     bool DrawScene(const View& view, const Drawables& scene);
-    void Clear(const platform::Camera& camera, const View& view);
-    void DrawSky(const View& view);
+    void Clear(const platform::Camera& camera, const View& view, const Lighting& lighting);
+    void DrawSky(const View& view, const Lighting& lighting);
     bool DrawMeshes(const View& view, const Drawables& scene, bool transparent);
 
     bool DrawParticles(const View& view, const Drawables& scene);
@@ -96,9 +106,11 @@ private:
     platform::Engine& engine_;
     RenderTargets targets_;
     ShaderProgram litShader_;
+    ShaderProgram texturedShader_; // the same with the surface textures
     ShaderProgram skyShader_;
     ShaderProgram effectShader_;
     ShaderProgram stretchShader_;
+    SurfaceTextures surfaces_;
     DynamicBuffer effects_;
     VertexArray emptyArray_; // the sky's triangle is made in its shader
     std::map<platform::MeshRenderer::PrimitiveType, std::unique_ptr<GpuMesh>> meshes_;
@@ -108,6 +120,7 @@ private:
     std::vector<RenderLayer*> layers_;
     PixelBox sceneBox_; // this frame's part of the window where the scene shows
     float renderScale_ = 1;
+    bool textured_ = false;
     struct Scaled {
         std::shared_ptr<platform::RenderTexture> target; // while the scale is below 1
         bool pending = false;                            // holds what is not on the window yet

@@ -66,11 +66,14 @@ namespace desktop {
     X(RenderbufferStorage)                                                                                             \
     X(ShaderSource)                                                                                                    \
     X(TexImage2D)                                                                                                      \
+    X(TexImage3D)                                                                                                      \
     X(TexParameteri)                                                                                                   \
     X(TexSubImage2D)                                                                                                   \
+    X(TexSubImage3D)                                                                                                   \
     X(Scissor)                                                                                                         \
     X(Uniform1f)                                                                                                       \
     X(Uniform1i)                                                                                                       \
+    X(Uniform2f)                                                                                                       \
     X(Uniform3f)                                                                                                       \
     X(Uniform4f)                                                                                                       \
     X(UniformMatrix3fv)                                                                                                \

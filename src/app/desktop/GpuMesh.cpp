@@ -28,6 +28,7 @@ GpuMesh::GpuMesh(const GlFunctions& gl, const PrimitiveMesh& mesh)
     }
     perInstance(11, 4, offsetof(MeshInstance, color));
     perInstance(12, 1, offsetof(MeshInstance, emissive));
+    perInstance(13, 1, offsetof(MeshInstance, surface));
     gl_.BindVertexArray(0);
 }
 

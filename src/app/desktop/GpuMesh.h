@@ -14,11 +14,12 @@ struct MeshInstance {
     float normal[9]; // the normals' matrix, column by column
     float color[4];  // RGBA
     float emissive;  // 1: the colour as it is, unlit
+    float surface;   // the layer of its detail texture (SurfaceTextures), 0 for none
 };
 
 // A triangle mesh in GPU buffers: positions at attribute 0, normals at attribute 1; and a buffer
-// of instances feeding attributes 4 to 7 (model matrix), 8 to 10 (normal matrix), 11 (colour)
-// and 12 (emissive), one instance each.
+// of instances feeding attributes 4 to 7 (model matrix), 8 to 10 (normal matrix), 11 (colour),
+// 12 (emissive) and 13 (surface texture layer), one instance each.
 class GpuMesh {
 public:
     GpuMesh(const GlFunctions& gl, const PrimitiveMesh& mesh);

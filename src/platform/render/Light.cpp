@@ -23,6 +23,12 @@ void Light::Load(Fields& f) {
     f.Get("color", color);
     f.GetAtLeast("intensity", intensity, 0);
     f.Get("ambientColor", ambientColor);
+    f.Get("groundColor", atmosphere.groundColor);
+    f.Get("skyColor", atmosphere.skyColor);
+    f.Get("horizonColor", atmosphere.horizonColor);
+    f.GetAtLeast("fogStart", atmosphere.fogStart, 0);
+    f.GetAtLeast("fogEnd", atmosphere.fogEnd, 0);
+    f.GetAtLeast("exposure", atmosphere.exposure, 0);
 }
 
 } // namespace platform

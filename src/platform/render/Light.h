@@ -18,6 +18,17 @@ public:
     float intensity = 1;
     Color ambientColor{0.35f, 0.38f, 0.45f, 1}; // the scene's ambient while this light is its main light
 
+    // How the scene's air looks while this light is its main light; a front end may draw with
+    // them or not. A sky alpha of 0 leaves the sky and the ambient from below to the front end.
+    struct Atmosphere {
+        Color groundColor{0, 0, 0, 0};  // ambient from below (the ambient colour comes from above)
+        Color skyColor{0, 0, 0, 0};     // the sky overhead
+        Color horizonColor{0, 0, 0, 0}; // the sky at the horizon, and the colour of the fog
+        float fogStart = 0;             // metres from the eye where fog begins
+        float fogEnd = 0;               // where it hides everything; not beyond fogStart: no fog
+        float exposure = 1;             // scales the light before the picture's tone curve
+    } atmosphere;
+
     // The direction the light travels, in world space.
     Vector3 direction() const;
 
@@ -25,7 +36,8 @@ public:
     // order), or nullptr.
     static Light* main();
 
-    // Reads lightType ("Directional"), color, intensity and ambientColor.
+    // Reads lightType ("Directional"), color, intensity, ambientColor, and groundColor,
+    // skyColor, horizonColor, fogStart, fogEnd and exposure.
     void Load(Fields& fields) override;
 };
 

@@ -49,6 +49,7 @@ void MeshRenderer::Load(Fields& f) {
                {"Plane", PrimitiveType::Plane},
                {"Quad", PrimitiveType::Quad}});
     f.Get("color", material_.color);
+    f.Get("texture", material_.texture);
     f.Get("emissive", emissive);
     f.Get("castShadows", castShadows);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/math/Color.h"
@@ -12,6 +13,9 @@ namespace platform {
 // others as they are.
 struct Material {
     Color color = Color::white(); // alpha below 1 draws the surface see-through
+    // A tileable detail picture laid over the surface in world space (a picture's resource path,
+    // or empty for the plain colour); a front end that draws pictures multiplies the colour by it.
+    std::string texture;
 };
 
 // Draws one of the built-in shapes at its object's transform, lit by the scene's directional
@@ -37,8 +41,8 @@ public:
     static Vector3 LocalSize(PrimitiveType mesh);
     static std::string_view NameOf(PrimitiveType mesh);
 
-    // Reads mesh ("Box", "Sphere", "Capsule", "Cylinder", "Plane", "Quad"), color, emissive
-    // and castShadows.
+    // Reads mesh ("Box", "Sphere", "Capsule", "Cylinder", "Plane", "Quad"), color, texture,
+    // emissive and castShadows.
     void Load(Fields& fields) override;
 
 private:

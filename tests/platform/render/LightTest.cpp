@@ -31,6 +31,32 @@ TEST_F(LightTest, LightLoadsAndShinesAlongItsForward) {
     EXPECT_NEAR(light->direction().y, -1, 1e-5); // pitched 90 degrees: straight down
 }
 
+TEST_F(LightTest, AtmosphereIsUnsetUntilGivenThenLoads) {
+    auto* plain = engine.CreateGameObject("Plain")->AddComponent<Light>();
+    EXPECT_EQ(plain->atmosphere.skyColor.a, 0); // a front end keeps its own sky and ground
+    EXPECT_EQ(plain->atmosphere.groundColor.a, 0);
+    EXPECT_EQ(plain->atmosphere.fogEnd, 0);
+    EXPECT_EQ(plain->atmosphere.exposure, 1);
+
+    GameObject* sun = engine.InstantiateOrThrow(*Template::FromJson({{"name", "Sun"},
+                                                                     {"components",
+                                                                      {{{"type", "Light"},
+                                                                        {"groundColor", "#8E7250"},
+                                                                        {"skyColor", "#5B8CC6"},
+                                                                        {"horizonColor", "#E9C89C"},
+                                                                        {"fogStart", 60},
+                                                                        {"fogEnd", 420},
+                                                                        {"exposure", 0.8}}}}},
+                                                                    "Test/Sun"));
+    const Light::Atmosphere& a = sun->GetComponent<Light>()->atmosphere;
+    EXPECT_NEAR(a.groundColor.r, 0x8E / 255.0f, 1e-6);
+    EXPECT_NEAR(a.skyColor.b, 0xC6 / 255.0f, 1e-6);
+    EXPECT_EQ(a.horizonColor.a, 1);
+    EXPECT_FLOAT_EQ(a.fogStart, 60);
+    EXPECT_FLOAT_EQ(a.fogEnd, 420);
+    EXPECT_FLOAT_EQ(a.exposure, 0.8f);
+}
+
 TEST_F(LightTest, MainLightIsTheBrightestActiveOne) {
     EXPECT_EQ(Light::main(), nullptr);
     auto* dim = engine.CreateGameObject("Dim")->AddComponent<Light>();
@@ -51,6 +77,9 @@ TEST_F(LightTest, BadFieldsAreReportedByName) {
         {R"({"type": "Light", "intensity": -1})", "intensity"},
         {R"({"type": "Light", "lightType": "Point"})", "lightType"},
         {R"({"type": "Light", "color": [1, 1]})", "color"},
+        {R"({"type": "Light", "fogEnd": -5})", "fogEnd"},
+        {R"({"type": "Light", "exposure": -1})", "exposure"},
+        {R"({"type": "Light", "skyColor": "blue"})", "skyColor"},
     };
     for (const auto& [comp, key] : cases) {
         try {

@@ -39,14 +39,17 @@ TEST_F(MeshRendererTest, DefaultsAndFields) {
     EXPECT_EQ(plain->material().color, Color::white());
     EXPECT_FALSE(plain->emissive);
     EXPECT_TRUE(plain->castShadows);
+    EXPECT_TRUE(plain->material().texture.empty());
 
     auto* lamp = Build({{{"type", "MeshRenderer"},
                          {"mesh", "Sphere"},
                          {"color", {1, 0.5, 0, 0.5}},
                          {"emissive", true},
-                         {"castShadows", false}}})
+                         {"castShadows", false},
+                         {"texture", "Textures/Surfaces/Brick"}}})
                      ->GetComponent<MeshRenderer>();
     EXPECT_EQ(lamp->material().color, (Color{1, 0.5f, 0, 0.5f}));
+    EXPECT_EQ(lamp->material().texture, "Textures/Surfaces/Brick");
     EXPECT_TRUE(lamp->emissive);
     EXPECT_FALSE(lamp->castShadows);
 }
@@ -64,6 +67,7 @@ TEST_F(MeshRendererTest, BadFieldsAreReportedByName) {
         {R"({"type": "MeshRenderer", "mesh": "Cube"})", "mesh"},
         {R"({"type": "MeshRenderer", "color": "red"})", "color"},
         {R"({"type": "MeshRenderer", "emissive": 1})", "emissive"},
+        {R"({"type": "MeshRenderer", "texture": 3})", "texture"},
         {R"({"type": "MeshRenderer", "colour": [1, 0, 0]})", "colour"},
     };
     for (const auto& [comp, key] : cases) {
