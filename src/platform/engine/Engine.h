@@ -148,6 +148,8 @@ public:
     // components added or destroyed; scenes loaded. The object model calls TouchHierarchy.
     std::uint64_t hierarchyVersion() const { return queries_.version(); }
     void TouchHierarchy() { queries_.Touch(); }
+    // An object came into or went out of the active hierarchy (see QueryCache::TouchActivity).
+    void TouchActivity(const GameObject& go) { queries_.TouchActivity(go); }
 
     // --- used by the object model
     void OnComponentAdded(Component& component);

@@ -25,6 +25,16 @@ public:
 
     std::uint64_t version() const { return version_; }
     void Touch() { ++version_; }
+    // `go` came into or went out of the active hierarchy, and nothing else changed: a list of
+    // components of a type it holds none of stays as it was (a pooled shot going in and out of
+    // use leaves the list of canvases alone).
+    void TouchActivity(const GameObject& go) {
+        const std::uint64_t before = version_++;
+        for (std::vector<TypeMemo>& memos : typeMemos_) {
+            for (TypeMemo& memo : memos)
+                if (memo.version == before && memo.holds && !memo.holds(go)) memo.version = version_;
+        }
+    }
 
     // The first object with that name / tag, or nullptr.
     GameObject* Find(std::string_view name) { return FindFirst(name, false); }
@@ -38,6 +48,7 @@ public:
         if (slot >= memos.size()) memos.resize(slot + 1);
         TypeMemo& memo = memos[slot];
         if (memo.version != version_) {
+            memo.holds = [](const GameObject& go) { return go.GetComponent<T>() != nullptr; };
             memo.found.clear();
             ForEachRoot([&](GameObject& root) {
                 root.ForEachComponentInChildren<T>(includeInactive, [&](T* t) { memo.found.push_back(t); });
@@ -69,7 +80,8 @@ private:
     };
     struct TypeMemo {
         std::uint64_t version = 0;
-        std::vector<void*> found; // T* of the query's type, in hierarchy order
+        std::vector<void*> found;                   // T* of the query's type, in hierarchy order
+        bool (*holds)(const GameObject&) = nullptr; // whether an object has a T of its own
     };
 
     GameObject* FindFirst(std::string_view key, bool byTag);

@@ -108,9 +108,17 @@ TEST_F(EngineQueryTest, RememberedAnswersFollowEveryChangeOfTheHierarchy) {
         const char* what;
         std::function<void()> change;
     };
+    GameObject* empty = nullptr;
     const std::vector<Case> cases = {
         {"an object deactivated", [&] { b->SetActive(false); }},
         {"an object activated again", [&] { b->SetActive(true); }},
+        // An object holding none of a type leaves that type's answer alone, not those below it.
+        {"an object holding none deactivated, holders under it", [&] { a->SetActive(false); }},
+        {"an object holding none activated, holders under it", [&] { a->SetActive(true); }},
+        {"an empty object made", [&] { empty = engine.CreateGameObject("G", &e->transform()); }},
+        {"an empty object deactivated", [&] { empty->SetActive(false); }},
+        {"a holder added to an inactive object", [&] { empty->AddComponent<Marker>(); }},
+        {"that object activated", [&] { empty->SetActive(true); }},
         {"an inactive object activated", [&] { d->SetActive(true); }},
         {"a component added", [&] { a->AddComponent<Marker>(); }},
         {"a component of another type added", [&] { c->AddComponent<Other>(); }},
