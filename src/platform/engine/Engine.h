@@ -148,6 +148,10 @@ public:
     // components added or destroyed; scenes loaded. The object model calls TouchHierarchy.
     std::uint64_t hierarchyVersion() const { return queries_.version(); }
     void TouchHierarchy() { queries_.Touch(); }
+    // An object came into or went out of the active hierarchy (see QueryCache::TouchActivity).
+    void TouchActivity(const GameObject& go) { queries_.TouchActivity(go); }
+    // A tree was taken out of its place or put in a new one (see QueryCache::TouchTree).
+    void TouchTree(const GameObject& root) { queries_.TouchTree(root); }
 
     // --- used by the object model
     void OnComponentAdded(Component& component);

@@ -25,6 +25,13 @@ public:
 
     std::uint64_t version() const { return version_; }
     void Touch() { ++version_; }
+    // `go` came into or went out of the active hierarchy, and nothing else changed: a list of
+    // components of a type it holds none of stays as it was (a pooled shot going in and out of
+    // use leaves the list of canvases alone).
+    void TouchActivity(const GameObject& go) { KeepTypesNotIn(go, &TypeMemo::holds); }
+    // The tree at `root` was taken out of its place or put in a new one, and nothing else changed:
+    // likewise for the types none of its objects hold.
+    void TouchTree(const GameObject& root) { KeepTypesNotIn(root, &TypeMemo::holdsInTree); }
 
     // The first object with that name / tag, or nullptr.
     GameObject* Find(std::string_view name) { return FindFirst(name, false); }
@@ -38,6 +45,8 @@ public:
         if (slot >= memos.size()) memos.resize(slot + 1);
         TypeMemo& memo = memos[slot];
         if (memo.version != version_) {
+            memo.holds = [](const GameObject& go) { return go.GetComponent<T>() != nullptr; };
+            memo.holdsInTree = [](const GameObject& go) { return go.GetComponentInChildren<T>(true) != nullptr; };
             memo.found.clear();
             ForEachRoot([&](GameObject& root) {
                 root.ForEachComponentInChildren<T>(includeInactive, [&](T* t) { memo.found.push_back(t); });
@@ -69,8 +78,20 @@ private:
     };
     struct TypeMemo {
         std::uint64_t version = 0;
-        std::vector<void*> found; // T* of the query's type, in hierarchy order
+        std::vector<void*> found;                         // T* of the query's type, in hierarchy order
+        bool (*holds)(const GameObject&) = nullptr;       // whether an object has a T of its own
+        bool (*holdsInTree)(const GameObject&) = nullptr; // whether any object of a tree has one
     };
+
+    // A change confined to `go` (as `holds` tells): type answers that were good and that it
+    // cannot touch stay good; every other answer is worked out again.
+    void KeepTypesNotIn(const GameObject& go, bool (*TypeMemo::*holds)(const GameObject&)) {
+        const std::uint64_t before = version_++;
+        for (std::vector<TypeMemo>& memos : typeMemos_) {
+            for (TypeMemo& memo : memos)
+                if (memo.version == before && memo.*holds && !(memo.*holds)(go)) memo.version = version_;
+        }
+    }
 
     GameObject* FindFirst(std::string_view key, bool byTag);
     // Calls `visit` with each root of the loaded scenes, in order.

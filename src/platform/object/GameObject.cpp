@@ -66,7 +66,7 @@ void GameObject::RefreshActiveInHierarchy(std::vector<GameObject*>& becameActive
     const bool now = activeSelf_ && parentActive;
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
-        engine_.TouchHierarchy();
+        engine_.TouchActivity(*this);
         (now ? becameActive : becameInactive).push_back(this);
     }
     for (Transform* c : transform_.children()) c->gameObject().RefreshActiveInHierarchy(becameActive, becameInactive);

@@ -18,7 +18,7 @@ std::vector<GameObject*> Scene::roots() const {
 
 void Scene::AddRoot(std::unique_ptr<GameObject> root, int index) {
     root->scene_ = this;
-    root->engine().TouchHierarchy();
+    root->engine().TouchTree(*root);
     if (index < 0 || index > static_cast<int>(roots_.size())) {
         roots_.push_back(std::move(root));
     } else {
@@ -31,7 +31,7 @@ std::unique_ptr<GameObject> Scene::TakeRoot(GameObject* root) {
     if (it == roots_.end()) return nullptr;
     auto out = std::move(*it);
     roots_.erase(it);
-    out->engine().TouchHierarchy();
+    out->engine().TouchTree(*out);
     return out;
 }
 

@@ -24,7 +24,7 @@ void Transform::AttachChild(std::unique_ptr<GameObject> child, int index) {
     const auto at = index < 0 || index > static_cast<int>(slots.size()) ? slots.end() : slots.begin() + index;
     slots.insert(at, {&t, std::move(child)});
     t.MarkDirty(); // its world placement now comes from this chain
-    owner_.engine().TouchHierarchy();
+    owner_.engine().TouchTree(t.owner_);
 }
 
 std::unique_ptr<GameObject> Transform::DetachChild(Transform& child) {
@@ -35,7 +35,7 @@ std::unique_ptr<GameObject> Transform::DetachChild(Transform& child) {
     slots.erase(it);
     child.parent_ = nullptr;
     child.MarkDirty();
-    owner_.engine().TouchHierarchy();
+    owner_.engine().TouchTree(child.owner_);
     return out;
 }
 

@@ -88,6 +88,42 @@ std::unique_ptr<btCollisionShape> MakeShape(const BodyShape& s, const char* oper
     Fail(operation, "unknown shape kind");
 }
 
+// The physics engine's world, walking only its moving bodies where it would walk every object:
+// a map's thousands of fixed bodies neither move nor carry a kinematic state, so they would only
+// add to each step's cost. Every body enters through addRigidBody with its kind already set (a
+// change of kind enters it anew), so the world's list of non-static bodies is complete.
+class MovingFirstWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    // Boxes of the awake moving bodies in the order of the world's object list, as the engine's own
+    // walk takes them, so the broadphase is touched in the same order. A fixed body's box is
+    // brought up to date where it is moved.
+    void updateAabbs() override {
+        awake_.clear();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isActive()) awake_.push_back(body);
+        }
+        std::sort(awake_.begin(), awake_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+            return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+        });
+        for (btCollisionObject* body : awake_) updateSingleAabb(body);
+    }
+
+    // Only a non-static body can be kinematic; each saves its own state, so order is free.
+    void saveKinematicState(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+                body->saveKinematicState(timeStep);
+        }
+    }
+
+private:
+    std::vector<btCollisionObject*> awake_;
+};
+
 } // namespace
 
 BodyShape BodyShape::Box(Vector3 halfExtents, Vector3 center) {
@@ -156,7 +192,7 @@ struct DynamicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    MovingFirstWorld world{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<Body> bodies;
     std::vector<std::uint32_t> freeBodies;

@@ -116,6 +116,9 @@ void Physics::Unregister(Rigidbody& b) {
 // static and whether it needs a fixed body of its own (one left standing inside a new body would
 // throw the body out).
 void Physics::RefreshAttachments() {
+    // A collider registered since is looked up then; only a body's coming or going calls for the walk.
+    if (refreshedEpoch_ == bodyEpoch_) return;
+    refreshedEpoch_ = bodyEpoch_;
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         Collider& c = *colliders_[i];
         if (c.attachedEpoch_ == bodyEpoch_) continue;

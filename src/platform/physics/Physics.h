@@ -101,6 +101,7 @@ private:
     };
     std::vector<MovingBody> moving_; // WriteBodies' list, kept to spare an allocation a frame
     unsigned bodyEpoch_ = 1;         // bumped when a rigid body comes or goes
+    unsigned refreshedEpoch_ = 0;    // the epoch every collider's body was last looked up for
 };
 
 } // namespace platform

@@ -110,6 +110,7 @@ ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc) {
     s.user = desc.user;
     s.leaf = AabbTree::kNull;
     Link(slot);
+    if (s.isTrigger) triggerSlots_.push_back(slot);
     ++count_;
     return IdOf(slot);
 }
@@ -118,6 +119,7 @@ bool PhysicsWorld::RemoveCollider(ColliderId id) {
     if (!Contains(id)) return false;
     Slot& s = slots_[id.slot];
     Unlink(s);
+    if (s.isTrigger) std::erase(triggerSlots_, id.slot);
     s = Slot{};
     freeSlots_.push_back(id.slot);
     --count_;
@@ -170,6 +172,13 @@ int PhysicsWorld::GetLayer(ColliderId id) const { return Get(id, "GetLayer").lay
 
 void PhysicsWorld::SetTrigger(ColliderId id, bool isTrigger) {
     Slot& s = Get(id, "SetTrigger");
+    if (s.isTrigger != isTrigger) {
+        if (isTrigger) {
+            triggerSlots_.push_back(id.slot);
+        } else {
+            std::erase(triggerSlots_, id.slot);
+        }
+    }
     s.isTrigger = isTrigger;
     if (s.leaf != AabbTree::kNull) trees_[s.tree].SetCategories(s.leaf, Categories(s));
 }
@@ -274,7 +283,8 @@ bool PhysicsWorld::InAgeOrder(const TriggerEvent& a, const TriggerEvent& b) cons
 void PhysicsWorld::StepTriggers(const TriggerCallback& onEnter, const TriggerCallback& onExit) {
     Optimize();
     std::vector<TriggerEvent> now;
-    for (std::uint32_t i = 0; i < slots_.size(); ++i) {
+    // Pairs are sorted below, so the order the triggers are visited in does not matter.
+    for (const std::uint32_t i : triggerSlots_) {
         const Slot& t = slots_[i];
         if (t.serial == 0 || !t.isTrigger || t.leaf == AabbTree::kNull) continue;
         QueryBoth(trees_[t.tree].box(t.leaf), ~std::uint64_t{0}, [&](std::uint32_t j) {

@@ -168,9 +168,10 @@ private:
     std::uint32_t nextSerial_ = 1;
     std::size_t count_ = 0;
     AabbTree trees_[2];
-    std::size_t changes_[2] = {0, 0}; // structural changes since each tree was last rebuilt
-    std::size_t refits_ = 0;          // moving leaves refitted in place since then
-    std::vector<TriggerEvent> pairs_; // in age order
+    std::size_t changes_[2] = {0, 0};         // structural changes since each tree was last rebuilt
+    std::size_t refits_ = 0;                  // moving leaves refitted in place since then
+    std::vector<TriggerEvent> pairs_;         // in age order
+    std::vector<std::uint32_t> triggerSlots_; // the slots of trigger colliders, so a step walks those alone
 };
 
 } // namespace platform

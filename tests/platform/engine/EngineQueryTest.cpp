@@ -108,9 +108,33 @@ TEST_F(EngineQueryTest, RememberedAnswersFollowEveryChangeOfTheHierarchy) {
         const char* what;
         std::function<void()> change;
     };
+    GameObject* empty = nullptr;
+    GameObject* plain = nullptr;
     const std::vector<Case> cases = {
         {"an object deactivated", [&] { b->SetActive(false); }},
         {"an object activated again", [&] { b->SetActive(true); }},
+        // An object holding none of a type leaves that type's answer alone, not those below it.
+        {"an object holding none deactivated, holders under it", [&] { a->SetActive(false); }},
+        {"an object holding none activated, holders under it", [&] { a->SetActive(true); }},
+        {"an empty object made", [&] { empty = engine.CreateGameObject("G", &e->transform()); }},
+        {"an empty object deactivated", [&] { empty->SetActive(false); }},
+        {"a holder added to an inactive object", [&] { empty->AddComponent<Marker>(); }},
+        {"that object activated", [&] { empty->SetActive(true); }},
+        {"a tree holding none made",
+         [&] {
+             plain = engine.CreateGameObject("P", &a->transform());
+             engine.CreateGameObject("Q", &plain->transform())->AddComponent<Other>();
+         }},
+        {"a tree holding none reparented", [&] { plain->transform().SetParent(&e->transform()); }},
+        {"a tree holding none made a root", [&] { plain->transform().SetParent(nullptr); }},
+        {"a tree holding none put back under an object", [&] { plain->transform().SetParent(&b->transform()); }},
+        {"a holder deep in a tree, the tree reparented",
+         [&] {
+             plain->transform().GetChild(0)->gameObject().AddComponent<Marker>();
+             ExpectFresh("a holder deep in a tree");
+             plain->transform().SetParent(&a->transform(), false);
+         }},
+        {"that tree made a root", [&] { plain->transform().SetParent(nullptr); }},
         {"an inactive object activated", [&] { d->SetActive(true); }},
         {"a component added", [&] { a->AddComponent<Marker>(); }},
         {"a component of another type added", [&] { c->AddComponent<Other>(); }},

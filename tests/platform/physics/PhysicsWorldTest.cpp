@@ -450,3 +450,41 @@ TEST(PhysicsWorldTest, AStaticColliderThatMovesIsStaticNoMore) {
     ASSERT_TRUE(world.Raycast({1.2f, 5, 0}, {0, -1, 0}, hit));
     EXPECT_EQ(hit.colliderId, door);
 }
+
+// Triggers made, unmade and removed after they were added, and their slots reused by other
+// colliders: each step sees exactly the triggers there are now.
+TEST(PhysicsWorldTest, TriggersComingAndGoingAfterTheyWereAdded) {
+    PhysicsWorld world;
+    const ColliderId ball = world.AddCollider(Desc(SphereShape{{0, 0, 0}, 0.5f}));
+    const ColliderId wall = world.AddCollider(Desc(Cube({0, 0, 0}, 1), 0, false, true));
+    std::vector<TriggerEvent> entered;
+    auto step = [&] {
+        entered.clear();
+        world.StepTriggers([&](const TriggerEvent& e) { entered.push_back(e); });
+        return world.triggerPairs();
+    };
+    EXPECT_TRUE(step().empty());
+
+    world.SetTrigger(wall, true); // a solid turned trigger
+    EXPECT_EQ(step(), (std::vector<TriggerEvent>{{wall, ball}}));
+    EXPECT_EQ(entered, (std::vector<TriggerEvent>{{wall, ball}}));
+    world.SetTrigger(wall, true); // again: no second entry
+    EXPECT_EQ(step(), (std::vector<TriggerEvent>{{wall, ball}}));
+    EXPECT_TRUE(entered.empty());
+
+    world.SetTrigger(wall, false);
+    EXPECT_TRUE(step().empty());
+
+    // A trigger removed, its slot taken by a solid: nothing is left to report.
+    const ColliderId zone = world.AddCollider(Desc(Cube({0, 0, 0}, 2), 0, true));
+    EXPECT_EQ(step(), (std::vector<TriggerEvent>{{zone, ball}, {zone, wall}}));
+    world.RemoveCollider(zone);
+    const ColliderId crate = world.AddCollider(Desc(Cube({0.2f, 0, 0}, 0.3f)));
+    EXPECT_TRUE(step().empty());
+
+    // The slot taken by a trigger again, and the solid turned into one.
+    world.RemoveCollider(crate);
+    const ColliderId zone2 = world.AddCollider(Desc(SphereShape{{0, 0, 0}, 3}, 0, true));
+    world.SetTrigger(ball, true);
+    EXPECT_EQ(step(), (std::vector<TriggerEvent>{{ball, wall}, {ball, zone2}, {zone2, wall}}));
+}
