@@ -45,8 +45,9 @@ public:
     std::filesystem::path Write(const std::filesystem::path& path, std::string_view bytes) const {
         const std::filesystem::path file = root_ / path;
         std::filesystem::create_directories(file.parent_path());
-        // A link to a shipped file is replaced, never written through.
-        std::filesystem::remove(file);
+        // A link to a shipped file is replaced, never written through; a file of ours is only
+        // rewritten (taking it away and making it anew costs the file system more than the read).
+        if (std::filesystem::is_symlink(file)) std::filesystem::remove(file);
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return file;

@@ -9,9 +9,8 @@
 // that a slow script does not pass for a hang. The refusal of counts and times out of range is the
 // driver's own and tested with it.
 //
-// The `expect WHAT ~ "REGEX"` matcher is reached through these scripts too; when it moves to a
-// function of its own (with its match and depth limits), a target feeding it pattern and subject
-// directly belongs beside this one (fuzz/driver_regex.cpp).
+// This is the deep target, slow by nature; driver_parse feeds the line splitter and the
+// `expect WHAT ~ "REGEX"` patterns without a game, by the million.
 #include "FuzzHost.h"
 
 #include <cstdlib>

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -62,13 +63,20 @@ void Check(const platform::PreferenceStore& store, const std::string& key, const
 
 } // namespace
 
+namespace {
+// One store for the target's life, as the game has one: each input starts from it emptied.
+std::unique_ptr<platform::PreferenceStore> kept;
+} // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::QuietLog();
+    kept = std::make_unique<platform::PreferenceStore>("fuzz-prefs.db", platform::PreferenceStore::Keeping::InMemory);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-    platform::PreferenceStore store("fuzz-prefs.db", platform::PreferenceStore::Keeping::InMemory);
+    platform::PreferenceStore& store = *kept;
+    store.DeleteAll();
     std::map<std::string, Value> model;
     Reader in(bytes, size);
     while (!in.empty()) {

@@ -119,6 +119,15 @@ SCRIPTS = [
     "# a comment\n\n   step\nexpect interactable Button_Map \"true\" # trailing\n",
 ]
 
+# Patterns of `expect ... ~` as scripts write them, and some that make a matcher work hard.
+PATTERN_SCRIPTS = [
+    "expect text Level1/Text_Level ~ \"^2-[0-9]+$\"\n",
+    "expect scene ~ \"(?<=St)art|^(?!Game)\\\\w+\"\nexpect pref Money ~ \"[^]*\\\\u0041{2,5}\"\n",
+    "expect windows ~ \"(a+)+$\"\nexpect text aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab ~ \"(a|aa)*c\"\n",
+    "expect text x ~ \"((((((((((x))))))))))\\\\10\"\nexpect time ~ \"^[0-9]+\\\\.[0-9]{1,3}$\"\n",
+    "print 1e400\nprint 0.1 3.4028235e38 -0 1e-45 nan\nexpect audio ~ \"[\"\n",
+]
+
 BACKEND = [
     (0, {"customId": "device-1", "create": True}),
     (0, {"customId": "device-2"}),
@@ -143,6 +152,7 @@ def targets():
         "weapon_record": weapons,
         "item_definition": items,
         "driver_script": [s.encode() for s in SCRIPTS],
+        "driver_parse": [s.encode() for s in SCRIPTS + PATTERN_SCRIPTS],
         "preference_store": [
             prefs_seed([(0, b"PlayerMoney", 100), (1, b"Sensitivity", 0.5), (2, b"weapon", b"1110000")]),
             prefs_seed([(2, b"", b""), (2, b"k\x00ey", b"v\x00\xff"), (3, b"k\x00ey", None), (1, b"nan", float("nan"))]),
@@ -164,6 +174,9 @@ DRIVER_WORDS = ["step", "wait", "until", "tap", "drag", "hold", "release", "slid
                 "windows", "mission", "audio", "notifications", "opened", "time", "backend", "logged", "window",
                 "state", "\"", "\\\"", "\\\\", "#", "@", "/", "\n"]
 
+REGEX_TOKENS = ["(?=", "(?!", "(?<=", "(?<!", "(?:", "(?<n>", "\\k<n>", "\\1", "[^]", "[^", "]", "\\u", "\\x",
+                "\\d", "\\w", "\\s", "\\b", "*", "+", "?", "*?", "{2,}", "{0,9}", "|", "^", "$", ".", "(", ")",
+                "\\p{L}", "(*", "(?R)", "(?1)", "\\Q", "\\E"]
 
 # The resource paths a target writes its input to, so that an input may name itself.
 OWN_PATHS = {"template": ["FuzzInput/Template"], "item_definition": ["FuzzItem", "Kit/Items/FuzzItem"]}
@@ -172,6 +185,8 @@ OWN_PATHS = {"template": ["FuzzInput/Template"], "item_definition": ["FuzzItem",
 def dictionary(name, seeds):
     if name == "driver_script":
         tokens = DRIVER_WORDS
+    elif name == "driver_parse":
+        tokens = DRIVER_WORDS + REGEX_TOKENS
     elif name == "preference_store":
         return None
     else:
