@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "RagdollSettings.h"
 #include "platform/engine/Engine.h"
 #include "platform/kits/KitBodies.h"
 #include "platform/kits/KitComponents.h"
@@ -33,13 +34,6 @@ double ThreadSeconds() {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kMaxFrames = 20 * 60;
 
-nlohmann::json RagdollSettings(bool old) {
-    if (old)
-        return {{"type", "RagdollManager"},   {"jointIterations", 0},         {"settleTime", 1},
-                {"freezeWhenSettled", false}, {"touchesOtherRagdolls", true}, {"maxMoveTime", 0}};
-    return {{"type", "RagdollManager"}, {"mergedParts", {"Head", "LowerLeg", "LowerArm"}}};
-}
-
 void BM_RagdollsFallAndSettle(benchmark::State& state, bool old) {
     const int soldiers = static_cast<int>(state.range(0));
     long framesToRest = 0;
@@ -49,13 +43,9 @@ void BM_RagdollsFallAndSettle(benchmark::State& state, bool old) {
         testing_support::TempFolder data;
         Engine engine{Engine::Options{data.root(), 1}};
         RegisterKitComponents(engine.registry());
-        auto floor = Template::FromJson({{"name", "Floor"},
-                                         {"position", {0, -0.5f, 0}},
-                                         {"components", {{{"type", "BoxCollider"}, {"size", {60, 1, 60}}}}}},
-                                        "Bench/Floor");
-        engine.Instantiate(*floor);
+        bench::AddFloor(engine);
         nlohmann::json body = kittest::Body();
-        body["components"][0] = RagdollSettings(old);
+        body["components"][0] = bench::RagdollSettings(old);
         std::vector<RagdollManager*> ragdolls;
         for (int i = 0; i < soldiers; ++i) {
             // Two rows half a metre apart, so that the bodies fall across each other.

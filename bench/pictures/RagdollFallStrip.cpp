@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "RagdollSettings.h"
 #include "platform/engine/Engine.h"
 #include "platform/kits/KitBodies.h"
 #include "platform/kits/KitComponents.h"
 #include "platform/kits/ragdoll/RagdollManager.h"
 #include "platform/object/Template.h"
-#include "platform/physics/Rigidbody.h"
 #include "support/TempFolder.h"
 
 using namespace platform;
@@ -38,13 +38,6 @@ struct Joint {
     int parent = -1;
 };
 using Pose = std::vector<Joint>;
-
-nlohmann::json Settings(bool old) {
-    if (old)
-        return {{"type", "RagdollManager"},   {"jointIterations", 0},         {"settleTime", 1},
-                {"freezeWhenSettled", false}, {"touchesOtherRagdolls", true}, {"maxMoveTime", 0}};
-    return {{"type", "RagdollManager"}, {"mergedParts", {"Head", "LowerLeg", "LowerArm"}}};
-}
 
 // Every bone of the body (the ragdoll's bodies and the parts merged into them), each joined to
 // the one it hangs from.
@@ -66,13 +59,9 @@ std::vector<Pose> Fall(bool old) {
     testing_support::TempFolder data;
     Engine engine{Engine::Options{data.root(), 1}};
     RegisterKitComponents(engine.registry());
-    auto floor = Template::FromJson({{"name", "Floor"},
-                                     {"position", {0, -0.5f, 0}},
-                                     {"components", {{{"type", "BoxCollider"}, {"size", {60, 1, 60}}}}}},
-                                    "Strip/Floor");
-    engine.Instantiate(*floor);
+    bench::AddFloor(engine);
     nlohmann::json body = kittest::Body();
-    body["components"][0] = Settings(old);
+    body["components"][0] = bench::RagdollSettings(old);
     auto soldier = Template::FromJson({{"name", "Soldier"}, {"children", {body}}}, "Strip/Soldier");
     auto* ragdoll = engine.Instantiate(*soldier)->GetComponentInChildren<RagdollManager>();
     for (int i = 0; i < 2; ++i) engine.Step(kFrame);
