@@ -13,10 +13,10 @@ DATA = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.pat
 
 from uidata import UI_LAYER, canvas, image, label, obj, rect, stretch, text  # noqa: E402
 from uidata import write as write_data  # noqa: E402
-from windows import leaderboard, luckdraw, mapchoose, profile, promotion, rate, result, settings, shop, signin  # noqa: E402
+from windows import controls, leaderboard, luckdraw, mapchoose, profile, promotion, rate, result, settings, shop, signin  # noqa: E402
 
 # Each window module, by the screen it makes; add a new one here.
-WINDOWS = [settings, mapchoose, profile, shop, signin, luckdraw, result, leaderboard, rate, promotion]
+WINDOWS = [settings, controls, mapchoose, profile, shop, signin, luckdraw, result, leaderboard, rate, promotion]
 
 
 def write(path, data):

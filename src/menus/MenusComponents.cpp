@@ -18,6 +18,7 @@
 #include "menus/profile/WeaponItem_Profile.h"
 #include "menus/result/Settlement.h"
 #include "menus/result/TryWeaponPlane.h"
+#include "menus/settings/ControlsPlane.h"
 #include "menus/settings/QuitGame.h"
 #include "menus/settings/SensivitySlider.h"
 #include "menus/settings/Setting.h"
@@ -32,6 +33,7 @@ namespace game {
 void RegisterMenusComponents(platform::ComponentRegistry& registry) {
     // Settings and quit.
     registry.Register<Setting>("Setting");
+    registry.Register<ControlsPlane>("ControlsPlane");
     registry.Register<SensivitySlider>("SensivitySlider");
     registry.Register<QuitGame>("QuitGame");
     // The main menu, its map and level panel and the coin counter.

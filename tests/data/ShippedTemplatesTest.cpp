@@ -94,6 +94,7 @@ const std::vector<Kind> kKinds = {
     {"UIInterface/GamePlane", {"GamePlane", "WeaponChooseInGame", "WeaponZoomBtn", "WeaponZoom", "CrossHairHp"}},
     {"UIInterface/Loading", {"LoadingGame"}},
     {"UIInterface/Setting", {"Setting"}},
+    {"UIInterface/ControlsPlane", {"ControlsPlane", "Button", "LocalizedText"}},
     {"UIInterface/QuitGame", {"QuitGame"}},
     {"UIInterface/MapChoosePlane",
      {"MapChoosePlane", "MapLevelPlane", "MapChooseBtn", "AssetCoin", "ArrowColor", "AdHighlyRecommented",

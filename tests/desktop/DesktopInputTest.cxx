@@ -92,6 +92,52 @@ TEST_F(DesktopInputTest, TheOtherMouseButtonsAreKeys) {
     EXPECT_TRUE(input.GetMouseButton(2));
 }
 
+TEST_F(DesktopInputTest, EachWheelNotchIsAKeyPressedAndLetGoInOneFrame) {
+    auto wheel = [&](int y, Uint32 direction = SDL_MOUSEWHEEL_NORMAL, Uint32 which = 0) {
+        SDL_Event e;
+        SDL_zero(e);
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = y;
+        e.wheel.direction = direction;
+        e.wheel.which = which;
+        Send(e);
+    };
+    struct Case {
+        int y;
+        Uint32 direction;
+        Uint32 which;
+        bool up, down;
+    };
+    const Case cases[] = {
+        {1, SDL_MOUSEWHEEL_NORMAL, 0, true, false},
+        {-1, SDL_MOUSEWHEEL_NORMAL, 0, false, true},
+        {3, SDL_MOUSEWHEEL_NORMAL, 0, true, false},
+        {1, SDL_MOUSEWHEEL_FLIPPED, 0, false, true}, // "natural" scrolling turns the sign
+        {0, SDL_MOUSEWHEEL_NORMAL, 0, false, false}, // a sideways scroll
+        {1, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.y);
+        wheel(c.y, c.direction, c.which);
+        Step();
+        EXPECT_EQ(input.GetKeyDown("wheel up"), c.up);
+        EXPECT_EQ(input.GetKeyUp("wheel up"), c.up);
+        EXPECT_EQ(input.GetKeyDown("wheel down"), c.down);
+        EXPECT_EQ(input.GetKeyUp("wheel down"), c.down);
+        Step();
+        EXPECT_FALSE(input.GetKey("wheel up")) << "never held past its frame";
+        EXPECT_FALSE(input.GetKey("wheel down"));
+    }
+    // A notch in each of two frames is two presses.
+    int presses = 0;
+    for (int frame = 0; frame < 2; ++frame) {
+        wheel(1);
+        Step();
+        presses += input.GetKeyDown("wheel up") ? 1 : 0;
+    }
+    EXPECT_EQ(presses, 2);
+}
+
 TEST_F(DesktopInputTest, FingersArePointersOfTheirOwnAndTheMouseSdlMakesOfThemIsLeftOut) {
     Finger(SDL_FINGERDOWN, 77, 0.25f, 0.5f);
     Finger(SDL_FINGERDOWN, 78, 1.0f, 0.0f);

@@ -10,6 +10,7 @@ T_SENS = ("Look sensitivity", "视角灵敏度", "視角靈敏度", "視点感�
 T_RELOAD = ("Restart", "重新开始", "重新開始", "やり直す", "Reiniciar")
 T_MENU = ("Main menu", "主菜单", "主選單", "メインメニュー", "Menu principal")
 T_MORE = ("More games", "更多游戏", "更多遊戲", "他のゲーム", "Mais jogos")
+T_CONTROLS = ("Controls", "按键设置", "按鍵設定", "操作設定", "Controles")
 T_LEAVE = ("Leave game", "离开游戏", "離開遊戲", "ゲームを終了", "Sair do jogo")
 T_ASK = ("Leave the battlefield?", "确定要离开战场吗？", "確定要離開戰場嗎？", "戦場を離れますか？", "Deixar o campo de batalha?")
 T_YES = ("Leave", "离开", "離開", "離れる", "Sair")
@@ -30,6 +31,7 @@ def setting_window():
                            {"type": "Setting", "_onBgSprite": "UI/ButtonGreen", "_offBgSprite": "GraySprite"}], [
         label("Text_Title", T_SETTINGS, 44, pos=(0, 305), box=(500, 70)),
         close_button(pos=(330, 310)),
+        button("Button_Controls", (-270, 310), (190, 64), T_CONTROLS, size=26),
         switch("Button_Music", "Checkmark_Music", (0, 215), T_MUSIC),
         switch("Button_Sound", "Checkmark_Sound", (0, 135), T_SOUND),
         switch("Button_CrossHair", "Checkmark_CrossHair", (0, 55), T_CROSSHAIR),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include <SDL.h>
 
@@ -110,6 +111,17 @@ bool DesktopInput::Handle(const SDL_Event& e, const Geometry& g) {
                 input_.QueueKeyUp(key);
                 heldKeys_.erase(key);
             }
+        }
+        return true;
+    }
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) return true;
+        const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        // A notch is a key pressed and let go at once; notches within one frame count once.
+        const char* key = notches > 0 ? "wheel up" : "wheel down";
+        for (int i = 0; i < std::abs(notches); ++i) {
+            input_.QueueKeyDown(key);
+            input_.QueueKeyUp(key);
         }
         return true;
     }

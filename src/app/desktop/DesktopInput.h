@@ -15,7 +15,8 @@ namespace desktop {
 
 // Turns SDL's mouse, touch, keyboard and text events into the engine's input (platform/input).
 // The mouse is the engine's mouse pointer (its left button is "mouse 0"; the right and middle
-// buttons are the keys "mouse 1" and "mouse 2"); each finger is a pointer of its own, numbered
+// buttons are the keys "mouse 1" and "mouse 2"; each notch of the wheel is the key "wheel up" or
+// "wheel down" going down and up in one frame); each finger is a pointer of its own, numbered
 // from 0 while it is down, and the mouse events SDL makes up from touches are left out, so a
 // finger never counts twice. Positions go from SDL's window points, y down, to the engine's
 // screen pixels, y up from the bottom-left corner.

@@ -47,6 +47,8 @@ struct EventStringEnum {
     static constexpr const char* OnGameStateChanged = "On_Game_State_Changed";
     // No argument.
     static constexpr const char* OnGrenadeNumChanged = "On_Grenade_Num_Changed";
+    // No argument: the player changed the key and button bindings (GameInputBindings).
+    static constexpr const char* OnInputBindingsChanged = "On_Input_Bindings_Changed";
     // bool isRecievedToday (nothing fires it).
     static constexpr const char* OnSignInDayChanged = "On_SignIn_Day_Changed";
     // No argument (nothing fires it).

@@ -36,6 +36,8 @@ std::string UITypeName(UIType type) {
         return "LuckDrawPlane";
     case UIType::QuitGame:
         return "QuitGame";
+    case UIType::ControlsPlane:
+        return "ControlsPlane";
     }
     return "";
 }
@@ -43,7 +45,8 @@ std::string UITypeName(UIType type) {
 const std::map<UIType, std::string>& UIResourceDefines::windowPrefabPathDic() {
     static const std::map<UIType, std::string> dic = [] {
         std::map<UIType, std::string> d;
-        for (int v = 1; v <= 15; ++v) d.emplace(static_cast<UIType>(v), UITypeName(static_cast<UIType>(v)));
+        for (int v = 1; v <= static_cast<int>(UIType::ControlsPlane); ++v)
+            d.emplace(static_cast<UIType>(v), UITypeName(static_cast<UIType>(v)));
         return d;
     }();
     return dic;

@@ -13,7 +13,7 @@ void UIStackButton::Load(platform::Fields& f) {
         {{"Push", Action::Push}, {"Pop", Action::Pop}, {"HttpPush", Action::HttpPush}, {"HttpPop", Action::HttpPop}});
     std::string name;
     if (f.Get("window", name)) {
-        for (int v = 1; v <= 15; ++v) {
+        for (int v = 1; v <= static_cast<int>(UIType::ControlsPlane); ++v) {
             if (UITypeName(static_cast<UIType>(v)) == name) window = static_cast<UIType>(v);
         }
         if (window == UIType::UnKnown) f.Fail("window", "no window type \"" + name + "\"");

@@ -23,6 +23,7 @@ enum class UIType : std::int32_t {
     SignInPlane = 13,
     LuckDrawPlane = 14,
     QuitGame = 15,
+    ControlsPlane = 16, // the key and button bindings, opened from the settings
 };
 
 // The value's name ("ShopPlane"), which is also its template name; "" for a value outside the table.

@@ -53,6 +53,7 @@ void Setting::Awake() {
     _isOnToggleMark_AIQuality = FindChildObject(transform(), "Checkmark_AIQuality");
     _toggleBottom_AIQuality = ImageOf(_aiQualityToggle.get());
     _versionTxt = FindChild<platform::Text>(transform(), "Text_Version");
+    _controlsBtn = FindChild<platform::Button>(transform(), "Button_Controls");
 
     EventTriggerListener::OnClickAddListener(_btnClose.get(), [this] { OnClickCloseBtn(); });
     EventTriggerListener::OnClickAddListener(_btnReloadGame.get(), [this] { OnClickReloadBtn(); });
@@ -65,6 +66,7 @@ void Setting::Awake() {
                                              [this] { OnAIQualityToggleChanged(!_isHighAIQuality); });
     EventTriggerListener::OnClickAddListener(_moreGameBtn.get(), [this] { OnclickMoreGameBtn(); });
     EventTriggerListener::OnClickAddListener(_leaveGameBtn.get(), [this] { OnClickLeaveGame(); });
+    EventTriggerListener::OnClickAddListener(_controlsBtn.get(), [this] { OnClickControlsBtn(); });
 }
 
 void Setting::OnEnable() {
@@ -140,6 +142,14 @@ void Setting::OnClickCloseBtn() {
         menu->Pop();
     } else if (UIGameController* g = UIGameController::GetInstance()) {
         g->Pop();
+    }
+}
+
+void Setting::OnClickControlsBtn() {
+    if (UIMainController* menu = UIMainController::GetInstance()) {
+        menu->Push(UIType::ControlsPlane);
+    } else if (UIGameController* g = UIGameController::GetInstance()) {
+        g->Push(UIType::ControlsPlane);
     }
 }
 

@@ -39,6 +39,7 @@ public:
     platform::Ref<platform::GameObject> _isOnToggleMark_AIQuality; // "Checkmark_AIQuality"
     platform::Ref<platform::Image> _toggleBottom_AIQuality;
     platform::Ref<platform::Text> _versionTxt;
+    platform::Ref<platform::Button> _controlsBtn; // "Button_Controls": the key and button bindings
     bool _isMusicOn = true;
     bool _isSoundOn = true;
     bool _isCrossHairOn = false;
@@ -61,6 +62,8 @@ public:
     void OnAIQualityToggleChanged(bool isOn);
     void OnclickMoreGameBtn();
     void OnClickCloseBtn();
+    // Opens the controls window over this one.
+    void OnClickControlsBtn();
     void OnClickLeaveGame();
     void OnClickMainInterFaceBtn();
     void OnClickReloadBtn();

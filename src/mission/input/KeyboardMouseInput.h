@@ -1,7 +1,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
+#include "platform/input/InputBindings.h"
 #include "platform/kits/fps/InputSource.h"
 #include "platform/math/Vector3.h"
 #include "platform/object/Component.h"
@@ -13,14 +15,20 @@ class MobileInput;
 
 namespace game {
 
-// What a desktop player expects besides the on-screen controls (whose walk keys W A S D and the
-// arrows the kit reads itself): the mouse looks while its right button is held, its left button
-// fires when pressed over the view rather than a widget, 1 to 9 wield the inventory's weapons in
-// order, G takes the grenade. Keys and buttons come from the engine's input, so the headless
-// game ignores them.
+// The desktop's keys, mouse buttons and gamepad buttons in a mission, through the player's
+// bindings (GameInputBindings): Fire holds the kit's attack button, and a left-button press
+// over a widget belongs to the widget, not to Fire; Scope toggles the zoom as the zoom button
+// does; NextWeapon and PreviousWeapon step through the usable weapons and Weapon1..9 wield them
+// in inventory order; Reload presses the kit's reload button; Grenade does what the grenade
+// button does; Pause opens the pause window (the settings) and, pressed again, closes it. The
+// walk actions drive the kit's movement axes in place of its own keys. While a window is over
+// the mission only Pause acts. The mouse looks while its right button is held. Keys and buttons
+// come from the engine's input, so the headless game ignores them.
 class KeyboardMouseInput : public platform::Component {
 public:
     float lookScale = 0.25f; // look units per pixel of mouse movement
+
+    KeyboardMouseInput();
 
     void Load(platform::Fields& fields) override;
     void OnEnable() override;
@@ -29,18 +37,37 @@ public:
 
     // The look axis ("Mouse X", "Mouse Y") from this frame's mouse movement while looking.
     float GetLook(const std::string& axis) const;
-    bool IsFiring() const { return firing_; }
+    // Fire is held this frame (a left-button press over a widget does not count).
+    bool IsFiring() const;
+    // Whether no window is over the mission, so the actions play.
+    static bool IsPlaying();
+    const platform::InputBindings& bindings() const { return bindings_; }
+    // Reads the stored bindings again (they were changed).
+    void ReloadBindings();
 
 private:
     void Attach();
     void Detach();
+    // The movement axis ("Horizontal", "Vertical") of the walk actions.
+    float GetMove(const std::string& axis) const;
+    // Whether an input of the action is held or went down this frame; the left button only
+    // when its press was over the view.
+    bool ActionHeld(std::string_view action) const;
+    bool ActionPressed(std::string_view action) const;
+    bool PressIsOverView() const;
+    void OnPause();
+    void WieldSlot(int slot);
+    void StepWeapon(int step);
 
     platform::Ref<platform::MobileInput> input_;
     platform::AxisSource::Id lookSource_ = 0;
-    platform::ButtonSource::Id fireSource_ = 0;
+    platform::AxisSource::Id moveSource_ = 0;
+    platform::ButtonSource::Id buttonSource_ = 0;
+    bool kitKeys_ = true; // the kit's own keys, handed back on detach
     platform::Vector2 lastMouse_;
     platform::Vector2 mouseDelta_;
-    bool firing_ = false;
+    bool pressOverView_ = false; // the left button went down over the view, not a widget
+    platform::InputBindings bindings_;
 };
 
 } // namespace game

@@ -30,12 +30,26 @@ void Input::QueueKeyDown(std::string_view key) { queuedKeys_.push_back({KeyName(
 void Input::QueueKeyUp(std::string_view key) { queuedKeys_.push_back({KeyName(key), false}); }
 void Input::QueueText(std::string_view utf8) { queuedText_.append(utf8); }
 
-bool Input::GetKeyDown(std::string_view key) const { return down_.contains(KeyName(key)); }
+namespace {
+// Whether a key is named as KeyName names it, so a lookup needs no new string (a long name such
+// as "pad righttrigger", asked every frame, would allocate one).
+bool IsCanonical(std::string_view key) {
+    return key != "back" && key != "enter" &&
+           std::none_of(key.begin(), key.end(), [](char c) { return std::isupper(static_cast<unsigned char>(c)); });
+}
+} // namespace
+
+bool Input::GetKeyDown(std::string_view key) const {
+    return IsCanonical(key) ? down_.contains(key) : down_.contains(KeyName(key));
+}
 bool Input::GetKey(std::string_view key) const {
+    if (IsCanonical(key)) return held_.contains(key) || down_.contains(key);
     const std::string k = KeyName(key);
     return held_.contains(k) || down_.contains(k);
 }
-bool Input::GetKeyUp(std::string_view key) const { return up_.contains(KeyName(key)); }
+bool Input::GetKeyUp(std::string_view key) const {
+    return IsCanonical(key) ? up_.contains(key) : up_.contains(KeyName(key));
+}
 
 Input::Pointer* Input::FindPointer(int id) {
     auto it = std::find_if(pointers_.begin(), pointers_.end(), [id](const Pointer& p) { return p.id == id; });

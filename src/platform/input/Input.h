@@ -65,6 +65,8 @@ public:
     bool GetKeyUp(std::string_view key) const;   // went up this frame
     bool anyKey() const { return !held_.empty() || !down_.empty(); }
     bool anyKeyDown() const { return !down_.empty(); }
+    // The keys that went down this frame, by name (a controls screen waiting for one).
+    const std::set<std::string, std::less<>>& keysDown() const { return down_; }
     bool GetMouseButtonDown(int button) const { return GetKeyDown(MouseKey(button)); }
     bool GetMouseButton(int button) const { return GetKey(MouseKey(button)); }
     bool GetMouseButtonUp(int button) const { return GetKeyUp(MouseKey(button)); }
