@@ -40,7 +40,8 @@ struct Touch {
 //
 // Keys are named in lower case: "a" to "z", "0" to "9", "up", "down", "left", "right",
 // "space", "return", "backspace", "delete", "tab", "home", "end", "escape", "left shift",
-// "left ctrl", "mouse 0", "mouse 1", "mouse 2", "f1" to "f12". The device's back key is
+// "left ctrl", "mouse 0", "mouse 1", "mouse 2", "f1" to "f12", and "wheel up" and "wheel down"
+// (a notch of the mouse wheel goes down and up within one frame). The device's back key is
 // "escape"; "back" is another name for it (and "enter" for "return").
 class Input : public EngineSystem {
 public:
