@@ -212,8 +212,9 @@ def game_plane():
     children += [crosshair(), headshot_banner()]
     children += top_bar()
     children += [weapon_box(), kill_reward(), revival_plane(), weapon_choice()]
-    # The desktop player's keys and mouse join the on-screen controls.
-    return obj("GamePlane", [stretch(), {"type": "GamePlane"}, {"type": "KeyboardMouseInput"}], children)
+    # The desktop player's keys and mouse join the on-screen controls, and so does a gamepad's sticks.
+    return obj("GamePlane", [stretch(), {"type": "GamePlane"}, {"type": "KeyboardMouseInput"},
+                             {"type": "GamepadInput"}], children)
 
 
 def weapon_choose_item():
