@@ -79,6 +79,8 @@ public:
     bool GetKeyUp(std::string_view key) const;   // went up this frame
     bool anyKey() const { return !held_.empty() || !down_.empty(); }
     bool anyKeyDown() const { return !down_.empty(); }
+    // The menus' back key went down this frame: the device's back key ("escape") or a gamepad's B.
+    bool GetBackKeyDown() const { return GetKeyDown("escape") || GetKeyDown("pad b"); }
     bool GetMouseButtonDown(int button) const { return GetKeyDown(MouseKey(button)); }
     bool GetMouseButton(int button) const { return GetKey(MouseKey(button)); }
     bool GetMouseButtonUp(int button) const { return GetKeyUp(MouseKey(button)); }

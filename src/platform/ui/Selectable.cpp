@@ -5,6 +5,7 @@
 #include "platform/object/Fields.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Outline.h"
 
 namespace platform {
 
@@ -14,7 +15,7 @@ Selectable::SelectionState Selectable::currentSelectionState() const {
     if (!IsInteractable()) return SelectionState::Disabled;
     if (pointerDown_ && pointerInside_) return SelectionState::Pressed;
     if (selected_) return SelectionState::Selected;
-    if (pointerInside_) return SelectionState::Highlighted;
+    if (pointerInside_ || focused_) return SelectionState::Highlighted;
     return SelectionState::Normal;
 }
 
@@ -46,6 +47,20 @@ void Selectable::ApplyTransition() {
     if (!g) return;
     g->tint =
         transition == Transition::ColorTint && isActiveAndEnabled() ? TintOf(currentSelectionState()) : Color::white();
+}
+
+void Selectable::SetFocused(bool focused) {
+    focused_ = focused;
+    Graphic* g = targetGraphic.get();
+    if (focused && g && !focusOutline_) {
+        // Drawn with the graphic's own shape, a rim of warm light around it.
+        Outline* outline = g->gameObject().AddComponent<Outline>();
+        outline->effectColor = {1, 0.82f, 0.25f, 1};
+        outline->effectDistance = {5, 5};
+        focusOutline_ = outline;
+    }
+    if (Outline* outline = focusOutline_.get()) outline->SetEnabled(focused);
+    ApplyTransition();
 }
 
 void Selectable::OnPointerDown(PointerEventData&) {
@@ -88,6 +103,7 @@ void Selectable::OnEnable() { ApplyTransition(); }
 void Selectable::OnDisable() {
     pointerDown_ = false;
     pointerInside_ = false;
+    if (focused_) SetFocused(false);
     if (Graphic* g = targetGraphic.get()) g->tint = Color::white();
 }
 
@@ -95,6 +111,7 @@ void Selectable::LateUpdate() { ApplyTransition(); }
 
 void Selectable::Load(Fields& f) {
     f.Get("interactable", interactable);
+    f.GetEnum("navigation", navigation, {{"Automatic", Navigation::Automatic}, {"None", Navigation::None}});
     f.GetEnum("transition", transition, {{"None", Transition::None}, {"ColorTint", Transition::ColorTint}});
     f.Get("targetGraphic", targetGraphic);
     f.Get("normalColor", colors.normalColor);

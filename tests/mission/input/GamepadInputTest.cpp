@@ -20,11 +20,11 @@ class GamepadInputTest : public MissionHudFixture {
 protected:
     void SetUp() override {
         BuildMission();
-        platform::GameObject* canvas = Make({{"name", "HudCanvas"},
-                                             {"layer", 5},
-                                             {"components",
-                                              {{{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}},
-                                               {{"type", "Canvas"}}}}});
+        platform::GameObject* canvas =
+            Make({{"name", "HudCanvas"},
+                  {"layer", 5},
+                  {"components",
+                   {{{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}}, {{"type", "Canvas"}}}}});
         auto tmpl = engine.resources().Load<platform::Template>("UIInterface/GamePlane");
         ASSERT_TRUE(tmpl);
         engine.InstantiateOrThrow(*tmpl, &canvas->transform());
@@ -69,11 +69,11 @@ TEST_F(GamepadInputTest, TheDeadZoneIsRadialAndTheTiltPastItStartsFromNothing) {
         platform::Vector2 out;
     } cases[] = {
         {{0, 0}, {0, 0}},
-        {{0.1f, 0.1f}, {0, 0}},          // length 0.14: inside, diagonal too
-        {{0.15f, 0}, {0, 0}},            // on the edge
-        {{0.575f, 0}, {0.5f, 0}},        // half way from the edge to full
-        {{0, -1}, {0, -1}},              // full stays full
-        {{0.6f, 0.8f}, {0.6f, 0.8f}},    // full on a diagonal keeps its direction
+        {{0.1f, 0.1f}, {0, 0}},               // length 0.14: inside, diagonal too
+        {{0.15f, 0}, {0, 0}},                 // on the edge
+        {{0.575f, 0}, {0.5f, 0}},             // half way from the edge to full
+        {{0, -1}, {0, -1}},                   // full stays full
+        {{0.6f, 0.8f}, {0.6f, 0.8f}},         // full on a diagonal keeps its direction
         {{0.3f, 0.4f}, {0.24706f, 0.32941f}}, // length 0.5 → (0.5 - 0.15) / 0.85 = 0.41176
         {{1, 1}, {0.70711f, 0.70711f}},       // a square gate's corner is no faster than full
     };
