@@ -5,7 +5,8 @@
 #include "platform/object/Fields.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/Outline.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace platform {
 
@@ -49,17 +50,46 @@ void Selectable::ApplyTransition() {
         transition == Transition::ColorTint && isActiveAndEnabled() ? TintOf(currentSelectionState()) : Color::white();
 }
 
+namespace {
+
+// Four bars of warm light just outside a widget's rectangle.
+GameObject* MakeFocusFrame(Engine& engine, Transform& parent) {
+    constexpr float kWidth = 5; // canvas units
+    constexpr Color kLight{1, 0.82f, 0.25f, 1};
+    GameObject* frame = engine.CreateGameObject("FocusFrame", &parent);
+    auto* rt = frame->AddComponent<RectTransform>();
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({1, 1});
+    rt->SetOffsetMin({0, 0});
+    rt->SetOffsetMax({0, 0});
+    const struct {
+        Vector2 anchorMin, anchorMax, offsetMin, offsetMax;
+    } bars[] = {
+        {{0, 1}, {1, 1}, {-kWidth, 0}, {kWidth, kWidth}},  // top
+        {{0, 0}, {1, 0}, {-kWidth, -kWidth}, {kWidth, 0}}, // bottom
+        {{0, 0}, {0, 1}, {-kWidth, 0}, {0, 0}},            // left
+        {{1, 0}, {1, 1}, {0, 0}, {kWidth, 0}},             // right
+    };
+    for (const auto& b : bars) {
+        GameObject* bar = engine.CreateGameObject("Bar", &frame->transform());
+        auto* brt = bar->AddComponent<RectTransform>();
+        brt->SetAnchorMin(b.anchorMin);
+        brt->SetAnchorMax(b.anchorMax);
+        brt->SetOffsetMin(b.offsetMin);
+        brt->SetOffsetMax(b.offsetMax);
+        auto* image = bar->AddComponent<Image>();
+        image->color = kLight;
+        image->raycastTarget = false;
+    }
+    return frame;
+}
+
+} // namespace
+
 void Selectable::SetFocused(bool focused) {
     focused_ = focused;
-    Graphic* g = targetGraphic.get();
-    if (focused && g && !focusOutline_) {
-        // Drawn with the graphic's own shape, a rim of warm light around it.
-        Outline* outline = g->gameObject().AddComponent<Outline>();
-        outline->effectColor = {1, 0.82f, 0.25f, 1};
-        outline->effectDistance = {5, 5};
-        focusOutline_ = outline;
-    }
-    if (Outline* outline = focusOutline_.get()) outline->SetEnabled(focused);
+    if (focused && !focusFrame_) focusFrame_ = MakeFocusFrame(engine(), transform());
+    if (GameObject* frame = focusFrame_.get()) frame->SetActive(focused);
     ApplyTransition();
 }
 

@@ -7,14 +7,15 @@
 
 namespace platform {
 
+class GameObject;
 class Graphic;
-class Outline;
 
 // The base of controls (button, toggle, slider, text input): whether it takes input, and the
 // colour tint its target graphic shows for its state (normal, highlighted under a mouse,
 // pressed, disabled). The tint is applied at once on every change and each frame. A control
 // that has the keys' and the d-pad's focus (FocusNavigation) shows the highlighted tint and a
-// bright outline around its target graphic.
+// bright frame around its rectangle (a child "FocusFrame" of four bars, made at the first focus,
+// which takes no pointers).
 //
 // Data: "interactable", "navigation" ("Automatic" | "None": whether the focus navigation stops
 // on it), "transition" ("None" | "ColorTint"), "targetGraphic" (path of an
@@ -78,7 +79,7 @@ protected:
     bool pointerDown_ = false;
     bool selected_ = false;
     bool focused_ = false;
-    Ref<Outline> focusOutline_; // on the target graphic, made at the first focus
+    Ref<GameObject> focusFrame_;
 };
 
 } // namespace platform

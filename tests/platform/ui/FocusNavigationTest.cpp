@@ -7,7 +7,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
-#include "platform/ui/Outline.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFixture.h"
 
@@ -95,9 +94,15 @@ TEST_F(FocusNavigationTest, TheFocusIsShownAndAPressKeyClicksIt) {
     EXPECT_TRUE(play->isFocused());
     EXPECT_EQ(play->currentSelectionState(), Selectable::SelectionState::Highlighted);
     EXPECT_EQ(image->tint, play->colors.highlightedColor);
-    const auto* outline = play->GetComponent<Outline>();
-    ASSERT_NE(outline, nullptr);
-    EXPECT_TRUE(outline->enabled());
+    Transform* frameAt = play->transform().Find("FocusFrame");
+    ASSERT_NE(frameAt, nullptr);
+    GameObject* frame = &frameAt->gameObject();
+    EXPECT_TRUE(IsDrawn(*frame));
+    // It is drawn around the button, not over it, and takes no pointers.
+    const Rect around = frame->GetComponent<RectTransform>()->screenRect();
+    EXPECT_EQ(around, play->GetComponent<RectTransform>()->screenRect());
+    EXPECT_EQ(engine.Get<EventSystem>().Raycast(ScreenPointOf(*play->GetComponent<RectTransform>())),
+              &play->gameObject());
 
     Key("pad a");
     Key("return");
@@ -105,7 +110,7 @@ TEST_F(FocusNavigationTest, TheFocusIsShownAndAPressKeyClicksIt) {
 
     Key("pad dpright");
     EXPECT_FALSE(play->isFocused());
-    EXPECT_FALSE(outline->enabled());
+    EXPECT_FALSE(frame->activeSelf());
     EXPECT_EQ(image->tint, play->colors.normalColor);
     Key("pad a");
     EXPECT_EQ(clicks, "Play Play Right ");
