@@ -50,7 +50,9 @@ platform::Vector2 GamepadInput::ApplyDeadZone(platform::Vector2 stick, float dea
 }
 
 float GamepadInput::Sensitivity() {
-    const float s = platform::PlayerPrefs::GetFloat(kSensitivityKey, kDefaultSensitivity);
+    // Asked each frame: the key is made once, so a steady frame allocates nothing.
+    static const std::string key = kSensitivityKey;
+    const float s = platform::PlayerPrefs::GetFloat(key, kDefaultSensitivity);
     return std::isfinite(s) ? std::max(0.0f, s) : kDefaultSensitivity;
 }
 
