@@ -30,8 +30,13 @@ def control_outline():
     return {"type": "Outline", "effectColor": [0, 0, 0, 0.55], "effectDistance": [2, 2]}
 
 
+# The play's own buttons: the d-pad's focus does not stop on them (a pad has buttons of its own
+# for them, and the arrows walk), only on the windows over the play.
+PLAY_BUTTON = {"type": "Button", "navigation": "None"}
+
+
 def icon_button(name, sprite, pos, box, anchor, extra=(), children=None):
-    comps = [rect(box, pos, anchor), image(sprite, preserveAspect=True), control_outline(), {"type": "Button"}]
+    comps = [rect(box, pos, anchor), image(sprite, preserveAspect=True), control_outline(), dict(PLAY_BUTTON)]
     comps.extend(extra)
     return obj(name, comps, children)
 
@@ -92,7 +97,7 @@ def weapon_box():
     # Above the zoom button, clear of it even at the top of its pulse.
     return obj("WeaponBox", [rect((300, 160), (-40, 110), RIGHT, pivot=(1, 0.5))], [
         obj("Button_ChangeWeapon2", [rect((300, 160)), image("UI/Panel", [0, 0, 0, 0.35], imageType="Sliced"),
-                                     {"type": "Button"}], [
+                                     dict(PLAY_BUTTON)], [
             value_text("Text_Bullet", "", 26, pos=(-35, 56), box=(210, 36), align="MiddleRight"),
             obj("Image_Weapon", [rect((210, 70), (-35, 2)), image(preserveAspect=True, raycastTarget=False)]),
             value_text("Text_WeaponName", "", 24, pos=(-35, -56), box=(210, 32), color="#E0E6EE"),
@@ -118,7 +123,7 @@ def touch_controls():
         value_text("Text_GrenadeNum", "0", 26, pos=(34, -34), box=(60, 36), color="#FFE27A"),
     ])
     zoom = obj("Button_Zoom", [rect((110, 110), (-150, 330), BOTTOM_RIGHT), image("UI/Zoom", preserveAspect=True),
-                               control_outline(), {"type": "Button"},
+                               control_outline(), dict(PLAY_BUTTON),
                                {"type": "TweenAnimation", "animationType": "Scale", "endValue": 1.15, "duration": 0.5,
                                 "loops": -1, "loopType": "Yoyo", "ease": "InOutSine", "autoPlay": False},
                                {"type": "WeaponZoomBtn", "animationDuration": 1}])
@@ -212,8 +217,9 @@ def game_plane():
     children += [crosshair(), headshot_banner()]
     children += top_bar()
     children += [weapon_box(), kill_reward(), revival_plane(), weapon_choice()]
-    # The desktop player's keys and mouse join the on-screen controls.
-    return obj("GamePlane", [stretch(), {"type": "GamePlane"}, {"type": "KeyboardMouseInput"}], children)
+    # The desktop player's keys and mouse join the on-screen controls, and so does a gamepad's sticks.
+    return obj("GamePlane", [stretch(), {"type": "GamePlane"}, {"type": "KeyboardMouseInput"},
+                             {"type": "GamepadInput"}], children)
 
 
 def weapon_choose_item():

@@ -14,6 +14,7 @@
 #include "mission/hud/GamePlane.h"
 #include "mission/hud/KillRewardItem.h"
 #include "mission/input/ButtonIntoLookPad.h"
+#include "mission/input/GamepadInput.h"
 #include "mission/input/InputController.h"
 #include "mission/input/KeyboardMouseInput.h"
 #include "mission/input/LookController.h"
@@ -35,6 +36,7 @@ void RegisterMissionComponents(platform::ComponentRegistry& registry) {
     registry.Register<CrossHairHp>("CrossHairHp");
     registry.Register<KillRewardItem>("KillRewardItem");
     registry.Register<ButtonIntoLookPad>("ButtonIntoLookPad");
+    registry.Register<GamepadInput>("GamepadInput");
     registry.Register<InputController>("InputController");
     registry.Register<KeyboardMouseInput>("KeyboardMouseInput");
     registry.Register<LookController>("LookController");

@@ -86,6 +86,7 @@ bool DesktopInput::Handle(const SDL_Event& e, const Geometry& g) {
         return platform::Vector2{x * static_cast<float>(g.pixelWidth), (1 - y) * static_cast<float>(g.pixelHeight)};
     };
     constexpr int mouse = platform::Input::kMousePointerId;
+    if (gamepads_.Handle(e)) return true;
     switch (e.type) {
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
@@ -173,6 +174,7 @@ void DesktopInput::ReleaseAll() {
     fingers_.clear();
     if (mouseDown_) input_.QueuePointerCancel(platform::Input::kMousePointerId);
     mouseDown_ = false;
+    gamepads_.ReleaseAll();
 }
 
 } // namespace desktop

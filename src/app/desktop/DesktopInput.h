@@ -2,10 +2,13 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
 #include <SDL_events.h>
+
+#include "app/desktop/DesktopGamepads.h"
 
 namespace platform {
 class Input;
@@ -19,7 +22,7 @@ namespace desktop {
 // "wheel down" going down and up in one frame); each finger is a pointer of its own, numbered
 // from 0 while it is down, and the mouse events SDL makes up from touches are left out, so a
 // finger never counts twice. Positions go from SDL's window points, y down, to the engine's
-// screen pixels, y up from the bottom-left corner.
+// screen pixels, y up from the bottom-left corner. Game controllers go through DesktopGamepads.
 class DesktopInput {
 public:
     // The window's size in points and in pixels (they differ on high-density screens).
@@ -28,7 +31,9 @@ public:
         int pixelWidth = 1, pixelHeight = 1;
     };
 
-    explicit DesktopInput(platform::Input& input) : input_(input) {}
+    // `pads` opens the game controllers (SDL's by default; tests give a stand-in).
+    explicit DesktopInput(platform::Input& input, std::unique_ptr<GamepadDevices> pads = GamepadDevices::Sdl())
+        : input_(input), gamepads_(input, std::move(pads)) {}
 
     // Passes one SDL event on; false when it is not an input event.
     bool Handle(const SDL_Event& event, const Geometry& geometry);
@@ -45,6 +50,7 @@ private:
     int FingerPointer(SDL_FingerID finger, bool down);
 
     platform::Input& input_;
+    DesktopGamepads gamepads_;
     std::map<SDL_FingerID, int> fingers_; // SDL's finger → the engine's pointer id
     std::set<std::string> heldKeys_;
     bool mouseDown_ = false;

@@ -36,6 +36,9 @@ SdlRuntime::SdlRuntime(bool endsByItself) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw std::runtime_error(std::string("SDL cannot start: ") + SDL_GetError());
     }
+    // Game controllers are welcome, not needed: without the subsystem the game plays on
+    // keyboard and mouse, and says nothing (there is nothing for the player to do about it).
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     // With no display SDL falls back on drawing offscreen: a window nobody sees and nobody can
     // close. That is only wanted when asked for, or for a run that ends by itself.
     const char* driver = SDL_GetCurrentVideoDriver();

@@ -132,7 +132,7 @@ void UIMainController::CameraShowUIParticle(bool isShow) {
 
 void UIMainController::Update() {
     const float now = static_cast<float>(engine().time().time);
-    if (engine().Get<platform::Input>().GetKeyDown("escape")) {
+    if (engine().Get<platform::Input>().GetBackKeyDown()) {
         // The lucky draw may hold the back key while it spins; it is not in the game yet.
         if (!_isFirstClick) {
             _isFirstClick = true;

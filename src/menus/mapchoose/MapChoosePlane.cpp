@@ -114,7 +114,7 @@ void MapChoosePlane::Update() {
         if (bottomGrid) bottomGrid->cellSize.x = once->screenWidth / 5;
         GameConfig::realScreenWidth = once->screenWidth;
     }
-    if (engine().Get<platform::Input>().GetKeyDown("escape")) {
+    if (engine().Get<platform::Input>().GetBackKeyDown()) {
         UIMainController* menu = UIMainController::GetInstance();
         if (menu && menu->GetCurrentUIType() != UIType::Loading && !IsBackKeyHeldByLuckDraw()) ShowQuitPlane();
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace platform {
 
@@ -29,6 +30,34 @@ void Input::QueuePointerCancel(int pointerId) {
 void Input::QueueKeyDown(std::string_view key) { queuedKeys_.push_back({KeyName(key), true}); }
 void Input::QueueKeyUp(std::string_view key) { queuedKeys_.push_back({KeyName(key), false}); }
 void Input::QueueText(std::string_view utf8) { queuedText_.append(utf8); }
+void Input::QueuePadAxis(std::string_view axis, float value) {
+    queuedPadAxes_.push_back({KeyName(axis), std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f});
+}
+void Input::QueuePadConnected(bool connected) { queuedPadConnected_ = connected; }
+
+float Input::GetPadAxis(std::string_view axis) const {
+    auto it = padAxes_.find(KeyName(axis));
+    return it == padAxes_.end() ? 0.0f : it->second;
+}
+
+void Input::ApplyPads() {
+    for (PadAxisEvent& e : queuedPadAxes_) padAxes_[std::move(e.axis)] = e.value;
+    queuedPadAxes_.clear();
+    const bool wasConnected = padConnected_;
+    if (queuedPadConnected_) padConnected_ = *queuedPadConnected_;
+    queuedPadConnected_.reset();
+    if (padConnected_ || !wasConnected) return;
+    // A pad pulled out hears none of its buttons go up: they go up with it.
+    for (auto it = held_.begin(); it != held_.end();) {
+        if (IsPadKey(*it)) {
+            up_.insert(*it);
+            it = held_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    padAxes_.clear();
+}
 
 namespace {
 // Whether a key is named as KeyName names it, so a lookup needs no new string (a long name such
@@ -161,6 +190,7 @@ void Input::RunPhase(FramePhase /*phase*/) {
         }
     }
     queuedKeys_.clear();
+    ApplyPads();
 
     std::vector<Touch> ended;
     const std::vector<PointerEvent> events = std::move(queuedPointers_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -43,6 +44,14 @@ struct Touch {
 // "left ctrl", "mouse 0", "mouse 1", "mouse 2", "f1" to "f12", and "wheel up" and "wheel down"
 // (a notch of the mouse wheel goes down and up within one frame). The device's back key is
 // "escape"; "back" is another name for it (and "enter" for "return").
+//
+// Gamepads: their buttons are keys too, "pad a", "pad b", "pad x", "pad y", "pad start",
+// "pad back", "pad leftshoulder", "pad rightshoulder", "pad dpup", "pad dpdown", "pad dpleft",
+// "pad dpright", "pad leftstick", "pad rightstick", and the triggers "pad lefttrigger" and
+// "pad righttrigger" (held while pulled past half). The sticks are the axes "leftx", "lefty",
+// "rightx" and "righty" in -1..1, y up, as the device reports them (no dead zone here: the
+// game knows what its turning wants). When the last pad is disconnected, every pad key goes up
+// and every axis goes to 0 (a pad pulled out mid-press hears nothing more).
 class Input : public EngineSystem {
 public:
     static constexpr int kMousePointerId = -1;
@@ -59,6 +68,11 @@ public:
     void QueueKeyUp(std::string_view key);
     // Text typed on a keyboard (UTF-8), for the focused text input.
     void QueueText(std::string_view utf8);
+    // A stick's position (clamped to -1..1; not a number counts as 0); it holds until the next.
+    void QueuePadAxis(std::string_view axis, float value);
+    // Whether any gamepad is connected now (keys and axes queued with none connected still count:
+    // the driver and tests play pads that way).
+    void QueuePadConnected(bool connected);
 
     // --- keys during this frame
     bool GetKeyDown(std::string_view key) const; // went down this frame
@@ -68,11 +82,19 @@ public:
     bool anyKeyDown() const { return !down_.empty(); }
     // The keys that went down this frame, by name (a controls screen waiting for one).
     const std::set<std::string, std::less<>>& keysDown() const { return down_; }
+    // The menus' back key went down this frame: the device's back key ("escape") or a gamepad's B.
+    bool GetBackKeyDown() const { return GetKeyDown("escape") || GetKeyDown("pad b"); }
     bool GetMouseButtonDown(int button) const { return GetKeyDown(MouseKey(button)); }
     bool GetMouseButton(int button) const { return GetKey(MouseKey(button)); }
     bool GetMouseButtonUp(int button) const { return GetKeyUp(MouseKey(button)); }
     // Text typed since the last frame.
     const std::string& inputString() const { return text_; }
+
+    // --- gamepads during this frame
+    // A stick axis ("leftx", "lefty", "rightx", "righty"); 0 for one never reported.
+    float GetPadAxis(std::string_view axis) const;
+    bool padConnected() const { return padConnected_; }
+    static bool IsPadKey(std::string_view key) { return key.starts_with("pad "); }
 
     // --- pointers during this frame
     // The fingers down this frame, and those lifted this frame (phase Ended or Canceled).
@@ -95,6 +117,10 @@ private:
         std::string key;
         bool down;
     };
+    struct PadAxisEvent {
+        std::string axis;
+        float value;
+    };
     struct Pointer {
         int id;
         Vector2 position;
@@ -108,9 +134,12 @@ private:
     Pointer* FindPointer(int id);
     const Pointer* FindPointer(int id) const;
     void ApplyPointer(const PointerEvent& e, std::vector<Touch>& ended);
+    void ApplyPads();
 
     std::vector<PointerEvent> queuedPointers_;
     std::vector<KeyEvent> queuedKeys_;
+    std::vector<PadAxisEvent> queuedPadAxes_;
+    std::optional<bool> queuedPadConnected_;
     std::string queuedText_;
 
     std::vector<PointerEvent> frameEvents_;
@@ -119,6 +148,8 @@ private:
     std::set<std::string, std::less<>> held_, down_, up_;
     std::string text_;
     Vector2 mousePosition_;
+    std::map<std::string, float, std::less<>> padAxes_;
+    bool padConnected_ = false;
 };
 
 } // namespace platform

@@ -14,7 +14,8 @@
 
 namespace platform {
 
-EventSystem::EventSystem(Engine& engine) : EngineSystem(engine, {FramePhase::UiEvents, FramePhase::UiLayout}) {
+EventSystem::EventSystem(Engine& engine)
+    : EngineSystem(engine, {FramePhase::UiEvents, FramePhase::UiLayout}), navigation_(engine) {
     engine.Get<Input>(); // whose events this system dispatches
 }
 
@@ -210,7 +211,12 @@ void EventSystem::RunPhase(FramePhase phase) {
     if (phase != FramePhase::UiEvents) return;
     // Input's list of the frame is not touched by the handlers: Input takes new events only at
     // the start of the next frame.
-    for (const PointerEvent& e : engine().Get<Input>().pointerEvents()) Dispatch(e);
+    bool pointerWentDown = false;
+    for (const PointerEvent& e : engine().Get<Input>().pointerEvents()) {
+        Dispatch(e);
+        pointerWentDown = pointerWentDown || e.type == PointerEvent::Type::Down;
+    }
+    navigation_.Update(pointerWentDown);
 }
 
 // --- layout

@@ -13,6 +13,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Object.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FocusNavigation.h"
 
 namespace platform {
 
@@ -143,7 +144,8 @@ GameObject* GetEventHandler(GameObject* object) {
 //         the drag target, gets its up and will not click), then every move drags;
 //   up:   the press gets its up, and a click when the pointer is over an object whose click
 //         handler is that same object; a drag ends. A finger then leaves what it was over.
-// It lays the canvases out again after LateUpdate, before physics and drawing.
+// Then the keys' and the d-pad's focus moves and presses (FocusNavigation). It lays the
+// canvases out again after LateUpdate, before physics and drawing.
 //
 // The layout pass runs only when something it depends on changed since it last ran: a widget's
 // placement (RectTransform's setters), the hierarchy (objects made, destroyed, moved, activated
@@ -175,6 +177,10 @@ public:
 
     // Plays one pointer event at once (the frame does this for Input's events).
     void Dispatch(const PointerEvent& event);
+
+    // The focus that keys and a gamepad move between buttons.
+    FocusNavigation& navigation() { return navigation_; }
+    const FocusNavigation& navigation() const { return navigation_; }
 
     // UiEvents: the layout pass, then Input's events of the frame; UiLayout: the layout pass.
     void RunPhase(FramePhase phase) override;
@@ -218,6 +224,7 @@ private:
 
     std::map<int, PointerEventData> pointers_;
     Ref<GameObject> selected_;
+    FocusNavigation navigation_;
 
     std::uint64_t layoutVersion_ = 0;
     std::uint64_t laidOutLayout_ = ~std::uint64_t{0}; // the versions the last pass ran at

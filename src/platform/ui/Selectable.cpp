@@ -5,6 +5,8 @@
 #include "platform/object/Fields.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace platform {
 
@@ -14,7 +16,7 @@ Selectable::SelectionState Selectable::currentSelectionState() const {
     if (!IsInteractable()) return SelectionState::Disabled;
     if (pointerDown_ && pointerInside_) return SelectionState::Pressed;
     if (selected_) return SelectionState::Selected;
-    if (pointerInside_) return SelectionState::Highlighted;
+    if (pointerInside_ || focused_) return SelectionState::Highlighted;
     return SelectionState::Normal;
 }
 
@@ -46,6 +48,49 @@ void Selectable::ApplyTransition() {
     if (!g) return;
     g->tint =
         transition == Transition::ColorTint && isActiveAndEnabled() ? TintOf(currentSelectionState()) : Color::white();
+}
+
+namespace {
+
+// Four bars of warm light just outside a widget's rectangle.
+GameObject* MakeFocusFrame(Engine& engine, Transform& parent) {
+    constexpr float kWidth = 5; // canvas units
+    constexpr Color kLight{1, 0.82f, 0.25f, 1};
+    GameObject* frame = engine.CreateGameObject("FocusFrame", &parent);
+    auto* rt = frame->AddComponent<RectTransform>();
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({1, 1});
+    rt->SetOffsetMin({0, 0});
+    rt->SetOffsetMax({0, 0});
+    const struct {
+        Vector2 anchorMin, anchorMax, offsetMin, offsetMax;
+    } bars[] = {
+        {{0, 1}, {1, 1}, {-kWidth, 0}, {kWidth, kWidth}},  // top
+        {{0, 0}, {1, 0}, {-kWidth, -kWidth}, {kWidth, 0}}, // bottom
+        {{0, 0}, {0, 1}, {-kWidth, 0}, {0, 0}},            // left
+        {{1, 0}, {1, 1}, {0, 0}, {kWidth, 0}},             // right
+    };
+    for (const auto& b : bars) {
+        GameObject* bar = engine.CreateGameObject("Bar", &frame->transform());
+        auto* brt = bar->AddComponent<RectTransform>();
+        brt->SetAnchorMin(b.anchorMin);
+        brt->SetAnchorMax(b.anchorMax);
+        brt->SetOffsetMin(b.offsetMin);
+        brt->SetOffsetMax(b.offsetMax);
+        auto* image = bar->AddComponent<Image>();
+        image->color = kLight;
+        image->raycastTarget = false;
+    }
+    return frame;
+}
+
+} // namespace
+
+void Selectable::SetFocused(bool focused) {
+    focused_ = focused;
+    if (focused && !focusFrame_) focusFrame_ = MakeFocusFrame(engine(), transform());
+    if (GameObject* frame = focusFrame_.get()) frame->SetActive(focused);
+    ApplyTransition();
 }
 
 void Selectable::OnPointerDown(PointerEventData&) {
@@ -88,6 +133,7 @@ void Selectable::OnEnable() { ApplyTransition(); }
 void Selectable::OnDisable() {
     pointerDown_ = false;
     pointerInside_ = false;
+    if (focused_) SetFocused(false);
     if (Graphic* g = targetGraphic.get()) g->tint = Color::white();
 }
 
@@ -95,6 +141,7 @@ void Selectable::LateUpdate() { ApplyTransition(); }
 
 void Selectable::Load(Fields& f) {
     f.Get("interactable", interactable);
+    f.GetEnum("navigation", navigation, {{"Automatic", Navigation::Automatic}, {"None", Navigation::None}});
     f.GetEnum("transition", transition, {{"None", Transition::None}, {"ColorTint", Transition::ColorTint}});
     f.Get("targetGraphic", targetGraphic);
     f.Get("normalColor", colors.normalColor);

@@ -7,13 +7,18 @@
 
 namespace platform {
 
+class GameObject;
 class Graphic;
 
 // The base of controls (button, toggle, slider, text input): whether it takes input, and the
 // colour tint its target graphic shows for its state (normal, highlighted under a mouse,
-// pressed, disabled). The tint is applied at once on every change and each frame.
+// pressed, disabled). The tint is applied at once on every change and each frame. A control
+// that has the keys' and the d-pad's focus (FocusNavigation) shows the highlighted tint and a
+// bright frame around its rectangle (a child "FocusFrame" of four bars, made at the first focus,
+// which takes no pointers).
 //
-// Data: "interactable", "transition" ("None" | "ColorTint"), "targetGraphic" (path of an
+// Data: "interactable", "navigation" ("Automatic" | "None": whether the focus navigation stops
+// on it), "transition" ("None" | "ColorTint"), "targetGraphic" (path of an
 // object with a graphic; default the graphic on this object), "normalColor",
 // "highlightedColor", "pressedColor", "selectedColor", "disabledColor", "colorMultiplier".
 class Selectable : public Component,
@@ -25,6 +30,7 @@ class Selectable : public Component,
                    public IDeselectHandler {
 public:
     enum class Transition { None, ColorTint };
+    enum class Navigation { Automatic, None };
     enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
     struct ColorBlock {
         Color normalColor{1, 1, 1, 1};
@@ -36,6 +42,7 @@ public:
     };
 
     bool interactable = true;
+    Navigation navigation = Navigation::Automatic;
     Transition transition = Transition::ColorTint;
     ColorBlock colors;
     Ref<Graphic> targetGraphic;
@@ -45,6 +52,9 @@ public:
     SelectionState currentSelectionState() const;
     bool isPointerInside() const { return pointerInside_; }
     bool isPointerDown() const { return pointerDown_; }
+    bool isFocused() const { return focused_; }
+    // Set by the focus navigation: shows or hides the focus.
+    void SetFocused(bool focused);
     // Puts the tint of the current state on the target graphic.
     void ApplyTransition();
 
@@ -68,6 +78,8 @@ protected:
     bool pointerInside_ = false;
     bool pointerDown_ = false;
     bool selected_ = false;
+    bool focused_ = false;
+    Ref<GameObject> focusFrame_;
 };
 
 } // namespace platform
