@@ -80,10 +80,11 @@ SoldierAnimation::Posed* SoldierAnimation::Find(int kind, int side) {
 void SoldierAnimation::Pose(Posed* part, Quaternion offset) {
     if (!part) return;
     Transform& t = part->part->transform();
-    const Quaternion pose = offset * part->rest;
     // A part already there is left alone, so that it and the hit boxes below it are not re-read.
-    if (pose.normalized() == t.localRotation()) return;
-    t.SetLocalRotation(pose);
+    if (offset == part->offset && t.localRotation() == part->posed) return;
+    t.SetLocalRotation(offset * part->rest);
+    part->offset = offset;
+    part->posed = t.localRotation();
 }
 
 void SoldierAnimation::Update() {
