@@ -95,7 +95,9 @@ void GameObject::ChangeParent(Transform* newParent) {
     Transform* old = transform_.parent();
     std::unique_ptr<GameObject> self = old ? old->DetachChild(transform_) : scene_ ? scene_->TakeRoot(this) : nullptr;
     if (!self) return; // not owned yet (being built); the builder places it
-    engine_.TouchHierarchy();
+    // Taking the tree out and putting it back each tell the engine's queries (TouchTree), so the
+    // answers of types the tree holds none of stay good: a pooled shot moving in and out of its
+    // pool leaves the list of canvases alone.
     if (newParent) {
         newParent->AttachChild(std::move(self));
     } else {

@@ -1,5 +1,6 @@
 #include "platform/physics/DynamicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -88,27 +89,93 @@ std::unique_ptr<btCollisionShape> MakeShape(const BodyShape& s, const char* oper
     Fail(operation, "unknown shape kind");
 }
 
+// The physics engine's island building over the moving bodies alone, where it would walk every
+// object of the world twice a step: a fixed body joins no island (its tag stays -1, as the engine
+// leaves it), so the thousands of a map's only cost their first step. The moving bodies are taken
+// in the order of the world's object list, so the islands come out the same.
+class MovingOnlyIslands : public btSimulationIslandManager {
+public:
+    // The world's non-static bodies in the order of its object list, kept up to date by the world.
+    explicit MovingOnlyIslands(const std::vector<btCollisionObject*>& moving) : moving_(moving) {}
+
+    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+        int index = 0;
+        for (btCollisionObject* body : moving_) {
+            if (!body->isStaticOrKinematicObject()) body->setIslandTag(index++);
+            body->setCompanionId(-1);
+            body->setHitFraction(1);
+        }
+        initUnionFind(index);
+        findUnions(dispatcher, world);
+    }
+
+    void storeIslandActivationState(btCollisionWorld* /*world*/) override {
+        int index = 0;
+        for (btCollisionObject* body : moving_) {
+            if (!body->isStaticOrKinematicObject()) {
+                body->setIslandTag(getUnionFind().find(index));
+                getUnionFind().getElement(index).m_sz = body->getWorldArrayIndex();
+                body->setCompanionId(-1);
+                ++index;
+            } else {
+                body->setIslandTag(-1);
+                body->setCompanionId(-2);
+            }
+        }
+    }
+
+    // What the engine's walk would give a fixed body each step.
+    static void Settle(btCollisionObject& body) {
+        body.setCompanionId(-2);
+        body.setIslandTag(-1);
+        body.setHitFraction(1);
+    }
+
+private:
+    const std::vector<btCollisionObject*>& moving_;
+};
+
 // The physics engine's world, walking only its moving bodies where it would walk every object:
 // a map's thousands of fixed bodies neither move nor carry a kinematic state, so they would only
 // add to each step's cost. Every body enters through addRigidBody with its kind already set (a
 // change of kind enters it anew), so the world's list of non-static bodies is complete.
 class MovingFirstWorld : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    MovingFirstWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                     btCollisionConfiguration* config)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+        // In place of the island manager the engine made (and frees the way it does).
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+        m_islandManager = &islands_;
+        m_ownsIslandManager = false;
+    }
+
+    void addRigidBody(btRigidBody* body) override {
+        btDiscreteDynamicsWorld::addRigidBody(body);
+        Added(*body);
+    }
+    void addRigidBody(btRigidBody* body, int group, int mask) override {
+        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+        Added(*body);
+    }
+    // Removing swaps the last object into the gap, so the order changes.
+    void removeRigidBody(btRigidBody* body) override {
+        btDiscreteDynamicsWorld::removeRigidBody(body);
+        movingSorted_ = false;
+    }
+    void removeCollisionObject(btCollisionObject* object) override {
+        btDiscreteDynamicsWorld::removeCollisionObject(object);
+        movingSorted_ = false;
+    }
 
     // Boxes of the awake moving bodies in the order of the world's object list, as the engine's own
     // walk takes them, so the broadphase is touched in the same order. A fixed body's box is
     // brought up to date where it is moved.
     void updateAabbs() override {
-        awake_.clear();
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            btRigidBody* body = m_nonStaticRigidBodies[i];
-            if (body->isActive()) awake_.push_back(body);
-        }
-        std::sort(awake_.begin(), awake_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
-            return a->getWorldArrayIndex() < b->getWorldArrayIndex();
-        });
-        for (btCollisionObject* body : awake_) updateSingleAabb(body);
+        SortMoving();
+        for (btCollisionObject* body : moving_)
+            if (body->isActive()) updateSingleAabb(body);
     }
 
     // Only a non-static body can be kinematic; each saves its own state, so order is free.
@@ -120,8 +187,33 @@ public:
         }
     }
 
+    void calculateSimulationIslands() override {
+        SortMoving();
+        btDiscreteDynamicsWorld::calculateSimulationIslands();
+    }
+
 private:
-    std::vector<btCollisionObject*> awake_;
+    void Added(btRigidBody& body) {
+        if (body.isStaticObject()) {
+            MovingOnlyIslands::Settle(body);
+        } else {
+            movingSorted_ = false;
+        }
+    }
+
+    void SortMoving() {
+        if (movingSorted_) return;
+        moving_.clear();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) moving_.push_back(m_nonStaticRigidBodies[i]);
+        std::sort(moving_.begin(), moving_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+            return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+        });
+        movingSorted_ = true;
+    }
+
+    std::vector<btCollisionObject*> moving_; // the non-static bodies in the order of the object list
+    bool movingSorted_ = true;
+    MovingOnlyIslands islands_{moving_};
 };
 
 } // namespace

@@ -140,7 +140,7 @@ void Physics::SyncCollider(Collider& c) {
     }
     c.badShapeLogged_ = false;
     if (!c.shape_ || !SameShape(*c.shape_, shape)) {
-        world_.SetShape(c.id_, shape);
+        world_.SetCheckedShape(c.id_, shape);
         world_.SetEnabled(c.id_, true);
         c.shape_ = shape;
     }

@@ -128,8 +128,13 @@ bool PhysicsWorld::RemoveCollider(ColliderId id) {
 }
 
 void PhysicsWorld::SetShape(ColliderId id, const ColliderShape& shape) {
-    Slot& s = Get(id, "SetShape");
+    Get(id, "SetShape");
     CheckShape(shape, "PhysicsWorld::SetShape");
+    SetCheckedShape(id, shape);
+}
+
+void PhysicsWorld::SetCheckedShape(ColliderId id, const ColliderShape& shape) {
+    Slot& s = Get(id, "SetShape");
     const ColliderShape normalized = Normalized(shape);
     if (s.isStatic) {
         if (SameShape(s.shape, normalized)) return;

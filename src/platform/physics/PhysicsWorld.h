@@ -81,6 +81,9 @@ public:
 
     // Moves or reshapes a collider; cheap when it stays near where it was.
     void SetShape(ColliderId id, const ColliderShape& shape);
+    // The same for a shape the caller has already found usable (ShapeProblem gave nothing), so
+    // that a collider re-read every frame is checked once.
+    void SetCheckedShape(ColliderId id, const ColliderShape& shape);
     const ColliderShape& GetShape(ColliderId id) const;
     void SetLayer(ColliderId id, int layer);
     int GetLayer(ColliderId id) const;

@@ -4,6 +4,7 @@
 #include "platform/store/SafeFile.h"
 
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -116,6 +117,13 @@ bool FileIsBadCode(int code) {
     }
 }
 
+// Revisions come from one counter for all stores, so a store opened where another was closed
+// never repeats the revision a reader kept.
+std::uint64_t NextRevision() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 } // namespace
 
 struct PreferenceStore::Impl {
@@ -125,6 +133,9 @@ struct PreferenceStore::Impl {
     std::mutex mutex;
     Db db;
     Stmt get, set, del, delAll;
+    std::atomic<std::uint64_t> revision{NextRevision()};
+
+    void Touch() { revision = NextRevision(); }
 
     std::optional<OpenFailure> Unusable() const;
     std::optional<OpenFailure> TryOpen(const std::string& target);
@@ -160,6 +171,7 @@ struct PreferenceStore::Impl {
         sqlite3_bind_text(s, 2, type.data(), static_cast<int>(type.size()), SQLITE_STATIC);
         bindValue(s, 3);
         if (sqlite3_step(s) != SQLITE_DONE) LogFailure("write", key);
+        Touch();
     }
 };
 
@@ -378,6 +390,7 @@ void PreferenceStore::DeleteKey(const std::string& key) {
     StmtScope scope(s);
     sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (sqlite3_step(s) != SQLITE_DONE) impl_->LogFailure("delete", key);
+    impl_->Touch();
 }
 
 void PreferenceStore::DeleteAll() {
@@ -387,6 +400,7 @@ void PreferenceStore::DeleteAll() {
     StmtScope scope(s);
     if (sqlite3_step(s) != SQLITE_DONE)
         Log::Error(impl_->Where() + ": cannot delete all keys: " + ErrorOf(impl_->db.get()));
+    impl_->Touch();
 }
 
 std::string PreferenceStore::Describe(const std::string& key) const {
@@ -420,10 +434,14 @@ void PreferenceStore::WriteTogether(const std::function<void()>& writes) {
         writes();
     } catch (...) {
         if (began) run("ROLLBACK");
+        impl_->Touch(); // the writes taken back were seen by readers meanwhile
         throw;
     }
     if (began && !run("COMMIT")) run("ROLLBACK");
+    impl_->Touch();
 }
+
+std::uint64_t PreferenceStore::revision() const { return impl_->revision; }
 
 const fs::path& PreferenceStore::file() const { return impl_->file; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -40,6 +41,10 @@ public:
     // The stored value as the driver prints it ("absent" when missing): ints in decimal, floats
     // in their shortest round-trip form, strings as they are.
     std::string Describe(const std::string& key) const;
+
+    // A number that changes with every write, delete and transaction through this store and is
+    // never shared by two stores of one process: a reader may keep what it read while it stays.
+    std::uint64_t revision() const;
 
     const std::filesystem::path& file() const;
     // Where a bad store file was moved to at open, if that happened.

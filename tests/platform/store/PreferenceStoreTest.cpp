@@ -10,13 +10,16 @@
 #include <cmath>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
+#include <stdexcept>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using platform::PlayerPrefs;
 using platform::PreferenceStore;
@@ -291,6 +294,44 @@ TEST(PreferenceStoreTest, DeletionsLastAcrossReopening) {
     EXPECT_FALSE(store.HasKey("b"));
     EXPECT_FALSE(store.HasKey("c"));
     EXPECT_EQ(store.GetInt("after"), 9);
+}
+
+// A reader may keep what it read while the revision stays: every kind of change moves it, reads
+// do not, and a store opened after another never starts at a revision the other had.
+TEST(PreferenceStoreTest, TheRevisionMovesWithEveryChangeAndOnlyThen) {
+    TempFolder folder;
+    std::uint64_t seen = 0;
+    {
+        PreferenceStore store(folder / "prefs.db", PreferenceStore::Keeping::InMemory);
+        const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+            {"SetInt", [&] { store.SetInt("a", 1); }},
+            {"SetInt, same value", [&] { store.SetInt("a", 1); }},
+            {"SetFloat", [&] { store.SetFloat("b", 2); }},
+            {"SetString", [&] { store.SetString("c", "3"); }},
+            {"DeleteKey", [&] { store.DeleteKey("a"); }},
+            {"WriteTogether", [&] { store.WriteTogether([&] { store.SetInt("d", 4); }); }},
+            {"WriteTogether taken back",
+             [&] {
+                 EXPECT_THROW(store.WriteTogether([&] {
+                     store.SetInt("e", 5);
+                     throw std::runtime_error("no");
+                 }),
+                              std::runtime_error);
+             }},
+            {"DeleteAll", [&] { store.DeleteAll(); }},
+        };
+        for (const auto& [what, change] : changes) {
+            const std::uint64_t before = store.revision();
+            (void)store.GetInt("a");
+            (void)store.HasKey("b");
+            EXPECT_EQ(store.revision(), before) << "a read before " << what;
+            change();
+            EXPECT_NE(store.revision(), before) << what;
+        }
+        seen = store.revision();
+    }
+    const PreferenceStore next(folder / "prefs.db", PreferenceStore::Keeping::InMemory);
+    EXPECT_NE(next.revision(), seen);
 }
 
 TEST(PreferenceStoreTest, CreatesMissingFoldersAndKeepsAWriteAheadLog) {

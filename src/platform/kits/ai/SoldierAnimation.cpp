@@ -78,7 +78,13 @@ SoldierAnimation::Posed* SoldierAnimation::Find(int kind, int side) {
 }
 
 void SoldierAnimation::Pose(Posed* part, Quaternion offset) {
-    if (part) part->part->transform().SetLocalRotation(offset * part->rest);
+    if (!part) return;
+    Transform& t = part->part->transform();
+    // A part already there is left alone, so that it and the hit boxes below it are not re-read.
+    if (offset == part->offset && t.localRotation() == part->posed) return;
+    t.SetLocalRotation(offset * part->rest);
+    part->offset = offset;
+    part->posed = t.localRotation();
 }
 
 void SoldierAnimation::Update() {
@@ -109,7 +115,11 @@ void SoldierAnimation::Update() {
     recoil_ = std::max(0.0f, recoil_ - dt / recoilTime);
 
     // The model bobs as it walks (unless it is the root, which the navigation agent moves).
-    if (model != &root) model->transform().SetLocalPosition(modelRest_ + kUp * (bobHeight * walk * std::fabs(step)));
+    if (model != &root) {
+        const Vector3 bob = modelRest_ + kUp * (bobHeight * walk * std::fabs(step));
+        // Standing, it stays where it is: the whole model would be re-read for nothing.
+        if (bob != model->transform().localPosition()) model->transform().SetLocalPosition(bob);
+    }
 
     // Chest: idle sway, turned up or down toward the aim point, kicked back by a shot.
     const float sway = swayAngle * std::sin(2 * Mathf::PI * swayRate * time_) * (1 - walk);
@@ -140,7 +150,7 @@ void SoldierAnimation::Update() {
 
     if (GameObject* w = weapon.get()) {
         Transform& wt = w->transform();
-        wt.SetLocalRotation(weaponRest_);
+        if (!(weaponRest_.normalized() == wt.localRotation())) wt.SetLocalRotation(weaponRest_);
         if (aimingNow && aimBlend_ > 0) {
             const Vector3 to = aiming->AimPoint() - wt.position();
             if (to.sqrMagnitude() > 1e-6f) {

@@ -56,6 +56,8 @@ private:
     struct Posed {
         Ref<GameObject> part;
         Quaternion rest;
+        Quaternion offset{0, 0, 0, 0}; // as last posed (none yet: no rotation is all zeros)
+        Quaternion posed{0, 0, 0, 0};  // the local rotation that gave it
     };
     Posed* Find(int kind, int side);
     void Pose(Posed* part, Quaternion offset);
