@@ -15,6 +15,7 @@
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/StandInComponent.h"
 #include "platform/audio/Audio.h"
+#include "platform/engine/Application.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Screen.h"
@@ -74,11 +75,10 @@ DesktopApp::DesktopApp(DesktopOptions options)
         mixer_ = mixer.get();
         engine.Get<platform::Audio>().SetBackend(std::move(mixer));
     }
-    renderer_.SetRenderScale(options_.renderScale);
-    renderer_.SetSurfaceTextures(options_.textures);
     renderer_.AddLayer(ui_);
     engine.SetRenderCallback([this] {
         if (!drawThisStep_) return;
+        renderer_.SetQuality(QualityNow());
         int width = 0, height = 0;
         window_.DrawableSize(width, height);
         renderer_.Render(width, height);
@@ -88,6 +88,14 @@ DesktopApp::DesktopApp(DesktopOptions options)
 DesktopApp::~DesktopApp() {
     host_.engine().SetRenderCallback({});
     renderer_.RemoveLayer(ui_);
+}
+
+GraphicsProfile DesktopApp::QualityNow() {
+    // The player's choice in the settings window takes hold from the next frame.
+    const game::GraphicsQuality quality =
+        options_.quality ? *options_.quality
+                         : game::LoadGraphicsQuality(host_.engine().Get<platform::Application>().qualityLevel);
+    return GraphicsProfile::For(quality, options_.renderScale, options_.textures);
 }
 
 bool DesktopApp::SaveWindow(const std::filesystem::path& file) {
