@@ -6,6 +6,7 @@
 #include <ctime>
 #include <fstream>
 #include <stdexcept>
+#include <string>
 
 #include <SDL.h>
 
@@ -32,6 +33,15 @@ double ProcessorMs() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+// Whether the processor draws (Mesa's llvmpipe and the like), not a graphics chip.
+bool SoftwareRenderer(const GlFunctions& gl) {
+    const auto* name = reinterpret_cast<const char*>(gl.GetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader", "swrast"}) {
+        if (renderer.find(software) != std::string::npos) return true;
+    }
+    return false;
 }
 } // namespace
 
@@ -66,6 +76,9 @@ DesktopApp::DesktopApp(DesktopOptions options)
         if (!names.empty()) std::fprintf(stderr, "longshot: stand-ins for %s\n", names.c_str());
     }
     engine.time().targetFrameRate = 60;
+    // The device's quality level, which the graphics quality defaults to: the lowest where the
+    // processor draws (60 frames a second at 1334 × 750 on llvmpipe), else the engine's highest.
+    if (SoftwareRenderer(window_.gl())) engine.Get<platform::Application>().SetQualityLevel(0);
     // Store pages and mails go to the desktop's own handler (xdg-open), the URL as one argument.
     host_.device().SetUrlHandler([](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) != 0) platform::Log::Error("cannot open " + url + ": " + SDL_GetError());

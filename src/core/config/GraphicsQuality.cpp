@@ -14,7 +14,7 @@ constexpr int kNone = -1;
 std::string_view NameOf(GraphicsQuality quality) { return kNames[static_cast<int>(quality)]; }
 
 GraphicsQuality DefaultGraphicsQuality(int deviceQualityLevel) {
-    return static_cast<GraphicsQuality>(std::clamp(deviceQualityLevel, 0, static_cast<int>(GraphicsQuality::Medium)));
+    return static_cast<GraphicsQuality>(std::clamp(deviceQualityLevel, 0, static_cast<int>(GraphicsQuality::High)));
 }
 
 GraphicsQuality LoadGraphicsQuality(int deviceQualityLevel) {

@@ -14,9 +14,9 @@ inline constexpr const char* kGraphicsQualityKey = "GraphicsQuality";
 // "Low", "Medium" or "High".
 std::string_view NameOf(GraphicsQuality quality);
 
-// The level when the player has chosen none: the device's quality level as the boot left it
-// (0 lowest; the boot lowers it to 1 on devices it judges weaker), up to Medium, the level that
-// holds 60 frames a second with a software renderer on a desktop.
+// The level when the player has chosen none: the device's quality level (0 lowest, 2 highest)
+// as the front end and the boot left it. The desktop sets 0 where a software renderer draws,
+// the level that holds 60 frames a second there; the boot sets 1 on the devices its rule picks.
 GraphicsQuality DefaultGraphicsQuality(int deviceQualityLevel);
 
 // The stored level; nothing stored, or anything but 0, 1 or 2: the default for the device.

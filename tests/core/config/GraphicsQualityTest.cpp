@@ -38,7 +38,7 @@ TEST_F(GraphicsQualityTest, EachLevelComesBackAsStoredAfterTheStoreIsReopened) {
 }
 
 TEST_F(GraphicsQualityTest, NothingOrAnythingButALevelStoredGivesTheDevicesDefault) {
-    EXPECT_EQ(LoadGraphicsQuality(2), GraphicsQuality::Medium); // nothing stored
+    EXPECT_EQ(LoadGraphicsQuality(2), GraphicsQuality::High); // nothing stored
     EXPECT_FALSE(store->HasKey(kGraphicsQualityKey)) << "reading writes nothing";
     const auto stores = {
         +[](PreferenceStore& s) { s.SetInt(kGraphicsQualityKey, 3); },
@@ -50,12 +50,12 @@ TEST_F(GraphicsQualityTest, NothingOrAnythingButALevelStoredGivesTheDevicesDefau
     };
     for (auto put : stores) {
         put(*store);
-        EXPECT_EQ(LoadGraphicsQuality(2), GraphicsQuality::Medium) << store->Describe(kGraphicsQualityKey);
+        EXPECT_EQ(LoadGraphicsQuality(1), GraphicsQuality::Medium) << store->Describe(kGraphicsQualityKey);
         EXPECT_EQ(LoadGraphicsQuality(0), GraphicsQuality::Low) << store->Describe(kGraphicsQualityKey);
     }
 }
 
-TEST(GraphicsQualityDefaultTest, FollowsTheDevicesQualityLevelUpToMedium) {
+TEST(GraphicsQualityDefaultTest, FollowsTheDevicesQualityLevel) {
     struct Case {
         int device;
         GraphicsQuality want;
@@ -63,8 +63,8 @@ TEST(GraphicsQualityDefaultTest, FollowsTheDevicesQualityLevelUpToMedium) {
     const Case cases[] = {{-5, GraphicsQuality::Low},
                           {0, GraphicsQuality::Low},
                           {1, GraphicsQuality::Medium},
-                          {2, GraphicsQuality::Medium},
-                          {5, GraphicsQuality::Medium}};
+                          {2, GraphicsQuality::High},
+                          {5, GraphicsQuality::High}};
     for (const Case& c : cases) EXPECT_EQ(DefaultGraphicsQuality(c.device), c.want) << c.device;
 }
 

@@ -17,6 +17,7 @@
 #include "core/ui/UIWindowManager.h"
 #include "core/util/GameUtility.h"
 #include "menus/settings/Setting.h"
+#include "platform/engine/Application.h"
 #include "platform/resources/Sprite.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Image.h"
@@ -132,8 +133,10 @@ TEST_F(SettingInMenusTest, TheGraphicsQualityLightsTheChosenLevelStoresItAndShow
         }
         return shown;
     };
-    // Nothing stored: the default, Medium, is the one lit, and nothing is written for it.
-    EXPECT_EQ(lit(), "Button_QualityMedium");
+    // Nothing stored: the device's level is the one lit, and nothing is written for it.
+    const int device = host->engine().Get<platform::Application>().qualityLevel;
+    ASSERT_TRUE(device >= 0 && device <= 2);
+    EXPECT_EQ(lit(), buttons[device]);
     EXPECT_FALSE(platform::PlayerPrefs::HasKey(kGraphicsQualityKey));
     for (const int level : {2, 0, 1}) {
         SCOPED_TRACE(level);
