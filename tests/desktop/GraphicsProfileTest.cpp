@@ -19,7 +19,7 @@ TEST(GraphicsProfileTest, EachLevelDrawsMoreThanTheOneBelow) {
         int effects;
     };
     const Case cases[] = {
-        {GraphicsQuality::Low, false, 0, 0.75f, false, 0},
+        {GraphicsQuality::Low, false, 0, 1.0f, false, 0},
         {GraphicsQuality::Medium, true, 1, 1.0f, true, 1},
         {GraphicsQuality::High, true, 4, 1.0f, true, 2},
     };

@@ -19,7 +19,7 @@ constexpr host::HelpEntry kWindowOptions[] = {
      "the graphics quality, over the one chosen in the settings window (shadows, resolution, textures, effects)"},
     {"--render-scale", "S",
      "draw the scene at S (0.25 to 1) of the window's resolution and stretch it, for slow machines; the UI stays "
-     "sharp (default: the graphics quality's, 0.75 at low, else 1)"},
+     "sharp (default 1)"},
     {"--textures", "", "lay the surface textures over the maps' shapes at any graphics quality (low leaves them off)"},
     {"--font", "FILE", "the font for texts (default: $LONGSHOT_FONT, else a CJK font of the system)"},
     {"--screenshot", "FILE", "write a PNG of the window and quit (its folder must exist)"},

@@ -118,7 +118,7 @@ in vec4 vColor;
 out vec4 fragColor;
 #ifdef SHADOWED
 in vec3 vShade;
-void main() { fragColor = vec4(mix(vShade, vColor.rgb, Sunlight()), vColor.a); }
+void main() { fragColor = vec4(InSun(vShade, vColor.rgb), vColor.a); }
 #else
 void main() { fragColor = vColor; }
 #endif
@@ -135,7 +135,7 @@ in vec3 vShade;
 #endif
 void main() {
 #ifdef SHADOWED
-    vec3 c = mix(vShade, vColor.rgb, Sunlight());
+    vec3 c = InSun(vShade, vColor.rgb);
 #else
     vec3 c = vColor.rgb;
 #endif

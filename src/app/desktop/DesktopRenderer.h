@@ -30,11 +30,11 @@ namespace desktop {
 // Draws the engine's scene with OpenGL in the engine's drawing slot: every active camera in
 // order (those drawing into textures first, then the screen by depth), each clearing as its
 // clear flags say and drawing, of the objects on layers in its culling mask, the mesh renderers
-// (lit by the main directional light, its ambient colour from above and its ground colour from
-// below, with their surface textures laid over in world units, fogged with distance and through
-// a tone curve that rolls the highlights off), then see-through meshes, particles, trails and
-// lines, farthest first. The sky is a gradient of the main light's sky colours. Render layers
-// (the UI) draw after each camera and over the finished window.
+// (lit by the main directional light, shadowed through its shadow map at the qualities with one,
+// its ambient colour from above and its ground colour from below, with their surface textures laid over in world units,
+// fogged with distance and through a tone curve that rolls the highlights off), then see-through meshes, particles,
+// trails and lines, farthest first. The sky is a gradient of the main light's sky colours. Render layers (the UI) draw
+// after each camera and over the finished window.
 class DesktopRenderer {
 public:
     DesktopRenderer(const GlFunctions& gl, platform::Engine& engine);

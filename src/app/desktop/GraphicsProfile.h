@@ -21,7 +21,7 @@ struct GraphicsProfile {
     static GraphicsProfile For(game::GraphicsQuality quality) {
         switch (quality) {
         case game::GraphicsQuality::Low:
-            return {0, 0, 0, 0.75f, false, 0};
+            return {0, 0, 0, 1.0f, false, 0};
         case game::GraphicsQuality::Medium:
             return {1024, 1, 80, 1.0f, true, 1};
         case game::GraphicsQuality::High:

@@ -47,6 +47,13 @@ float Sunlight() {
     }
     return mix(lit, 1.0, out_);
 }
+// The colour between `shade` and `sun` by the share of sunlight; where the two are the same (faces
+// turned from the sun, fogged out of sight) the map is not read.
+vec3 InSun(vec3 shade, vec3 sun) {
+    vec3 d = sun - shade;
+    if (max(d.r, max(d.g, d.b)) < 0.004) return sun;
+    return shade + d * Sunlight();
+}
 )";
 
 } // namespace

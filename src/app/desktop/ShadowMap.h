@@ -34,7 +34,8 @@ public:
     GLuint texture() const { return depth_; }
 
     // The lit shaders' part, in GLSL: the vertex's place in the map, pushed off its surface
-    // along its normal by uShadowOffset metres; the pixel's share of sunlight, 1 outside the map.
+    // along its normal by uShadowOffset metres; the pixel's share of sunlight, 1 outside the map
+    // (Sunlight), and its colour by it (InSun).
     static const char* VertexPart();
     static const char* FragmentPart();
 
