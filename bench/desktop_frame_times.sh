@@ -5,11 +5,12 @@
 # fast as it can (each one's time runs from taking the window's events to the driver having drawn
 # it); the median and 99th percentile are reported, leaving out the first WARMUP frames (shaders,
 # textures and glyphs made on first use), with the same of the processor time of each frame.
-# --render-scale S draws the scene at S of the window's resolution (the program's option);
+# --render-scale S draws the scene at S of the window's resolution and --quality low|medium|high
+# picks the graphics quality (the program's options; by default, the game's own default);
 # LONGSHOT_PROGRAM names another build of the program, to set two builds side by side in one
 # sitting of a loaded machine.
 #
-#   bench/desktop_frame_times.sh [--xvfb] [--render-scale S] [FRAMES] [WARMUP]
+#   bench/desktop_frame_times.sh [--xvfb] [--render-scale S] [--quality Q] [FRAMES] [WARMUP]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${LONGSHOT_BUILD_DIR:-$top/build}
@@ -25,6 +26,11 @@ if [ "${1:-}" = "--render-scale" ]; then
   scale=(--render-scale "$2")
   shift 2
 fi
+quality=()
+if [ "${1:-}" = "--quality" ]; then
+  quality=(--quality "$2")
+  shift 2
+fi
 frames=${1:-600}
 warmup=${2:-30}
 export SDL_AUDIODRIVER=dummy
@@ -37,7 +43,7 @@ run() { # name, then the program's options
   local name=$1
   shift
   python3 - "$name" "$out/$name" "$warmup" "${xvfb[@]}" "$program" --home "$out/home" --width 1334 --height 750 \
-    --frames "$frames" --report "$out/$name.txt" "${scale[@]}" "$@" <<'PY'
+    --frames "$frames" --report "$out/$name.txt" "${scale[@]}" "${quality[@]}" "$@" <<'PY'
 import os, statistics, subprocess, sys
 name, stem, warmup, command = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4:]
 with open(stem + ".err", "w") as err:
@@ -61,6 +67,6 @@ PY
 }
 
 echo "longshot frame times at 1334 x 750 ($(if [ ${#xvfb[@]} -gt 0 ]; then echo Xvfb; else echo offscreen; fi)," \
-  "render scale ${scale[1]:-1}, first $warmup frames left out)"
+  "render scale ${scale[1]:-by the quality}, quality ${quality[1]:-the default}, first $warmup frames left out)"
 run "Start menu" --scene Start
 run "Scene1 fight" --scene Scene1 --map ChooseMapBtn1 --level 40 --bot head

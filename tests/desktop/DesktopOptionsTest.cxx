@@ -66,9 +66,20 @@ TEST(DesktopOptionsTest, AScreenshotGoesIntoAFolderThatIsThere) {
 }
 
 TEST(DesktopOptionsTest, RenderScaleTakesTheRangeItsEndsIncluded) {
-    EXPECT_EQ(DesktopOptions::Parse({})->renderScale, 1.0f);
+    EXPECT_FALSE(DesktopOptions::Parse({})->renderScale); // the graphics quality's
     for (const float scale : {0.25f, 0.5f, 1.0f}) {
         EXPECT_EQ(DesktopOptions::Parse({"--render-scale", std::to_string(scale)})->renderScale, scale);
+    }
+}
+
+TEST(DesktopOptionsTest, QualityIsTheStoredOneUnlessNamed) {
+    EXPECT_FALSE(DesktopOptions::Parse({})->quality);
+    EXPECT_EQ(DesktopOptions::Parse({"--quality", "low"})->quality, game::GraphicsQuality::Low);
+    EXPECT_EQ(DesktopOptions::Parse({"--quality", "medium"})->quality, game::GraphicsQuality::Medium);
+    EXPECT_EQ(DesktopOptions::Parse({"--quality", "high"})->quality, game::GraphicsQuality::High);
+    for (const char* bad : {"", "Low", "ultra", "2"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(DesktopOptions::Parse({"--quality", bad}), std::runtime_error);
     }
 }
 

@@ -6,13 +6,22 @@ pixels' luminance), which falls to near nothing when the surfaces are drawn in f
 the mean luminance, which must stay below a washed-out level (the snow map's ground once drew near
 white). The maps' surface textures are drawn with --textures.
 
+With --shadows X each map is shot instead at --level (40: soldiers in view) with the sniper rifle
+lent (through the headless program, --headless), its view and then through the scope: with the
+sun's shadows (--quality, the default medium) and without them (low, with the textures and at
+full resolution, as before the shadows came). With them at least X % of the view must be darker
+(by more than 8 levels of luminance; without shadows, nothing is) and next to nothing lighter,
+since shade only takes the sun away. The shots are kept as
+look_<scene>_L<level>_{before,after}{,_scope}.png.
+
     look_smoke.py --program P --data D --out DIR [--textures] [--min-detail X] [--max-luminance Y]
-                  [--scene SceneN ...]
+                  [--scene SceneN ...] [--quality Q] [--shadows X --headless H [--level N]]
 
 Standard library only (the PNG reader is render_smoke.py's)."""
 
 import argparse
 import os
+import shutil
 import subprocess
 import sys
 
@@ -53,12 +62,79 @@ def shoot(a, scene):
            "--screenshot", out, "--after", "2"]
     if a.textures:
         cmd.append("--textures")
+    if a.quality:
+        cmd += ["--quality", a.quality]
     env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="offscreen")
     run = subprocess.run(cmd, env=env, capture_output=True, text=True, timeout=120)
     if run.returncode != 0 or not os.path.exists(out):
         sys.stderr.write(run.stderr)
         return None, f"{scene}: the program failed (exit code {run.returncode}) or wrote no screenshot"
     return out, None
+
+
+def shaded(before, after, step=8):
+    """The shares of the pictures' pixels (in %) that the second shows darker and lighter than the
+    first, by more than `step` levels of luminance."""
+    w, h, a = decode_png(before)
+    w2, h2, b = decode_png(after)
+    if (w, h) != (w2, h2):
+        return 0.0, 100.0
+    darker = lighter = 0
+    for y in range(h):
+        for x in range(w):
+            d = luminance(b[y][x]) - luminance(a[y][x])
+            darker += d < -step
+            lighter += d > step
+    return 100.0 * darker / (w * h), 100.0 * lighter / (w * h)
+
+
+def shoot_scoped(a, scene, name, quality):
+    """The view at --level and the view through the scope, the sniper rifle lent for the mission:
+    (view, scope) paths, or an error."""
+    home = os.path.join(a.out, f"look_{scene}_{name}.home")
+    shutil.rmtree(home, ignore_errors=True)
+    seed = os.path.join(a.out, f"look_{scene}_{name}.seed")
+    with open(seed, "w") as f:
+        f.write("set pref TryWeaponString string AWM\nquit\n")
+    run = subprocess.run([a.headless, "--data", a.data, "--home", home, "--script", seed], capture_output=True,
+                         text=True, timeout=120)
+    if run.returncode != 0:
+        sys.stderr.write(run.stderr)
+        return None, None, f"{scene}: the headless program could not lend the rifle"
+    stem = os.path.join(a.out, f"look_{scene}_L{a.level}_{name}")
+    view, scope = stem + ".png", stem + "_scope.png"
+    for path in (view, scope):
+        if os.path.exists(path):
+            os.remove(path)
+    events = stem + ".events"
+    with open(events, "w") as f:
+        f.write(f"1.0 shot {view}\n1.5 key Z\n3.0 shot {scope}\n")
+    cmd = [a.program, "--data", a.data, "--home", home, "--scene", scene, "--map", "ChooseMapBtn" + scene[-1],
+           "--level", str(a.level), "--width", str(a.width), "--height", str(a.height), "--events", events,
+           "--frames", "185"] + quality
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="offscreen")
+    run = subprocess.run(cmd, env=env, capture_output=True, text=True, timeout=300)
+    if run.returncode != 0 or not os.path.exists(view) or not os.path.exists(scope):
+        sys.stderr.write(run.stderr)
+        return None, None, f"{scene}: the program failed (exit code {run.returncode}) or wrote no screenshots"
+    return view, scope, None
+
+
+def check_shadows(a, scene, failures):
+    before = shoot_scoped(a, scene, "before", ["--quality", "low", "--render-scale", "1", "--textures"])
+    after = shoot_scoped(a, scene, "after", ["--quality", a.quality or "medium"])
+    for _, _, error in (before, after):
+        if error:
+            failures.append(error)
+            return
+    darker, lighter = shaded(before[0], after[0])
+    print(f"{scene} level {a.level}: the shadows darken {darker:.2f} % of the view, lighten {lighter:.3f} % "
+          f"({after[0]}, {after[1]})")
+    if darker < a.shadows:
+        failures.append(f"{scene}: the shadows darken {darker:.2f} % of the view, less than {a.shadows} % (none?)")
+    # Shade only takes the sun away: anything lighter is drawn wrong (or the scenes differ).
+    if lighter > 0.05:
+        failures.append(f"{scene}: {lighter:.3f} % of the view is lighter with the shadows than without")
 
 
 def main():
@@ -70,6 +146,10 @@ def main():
     ap.add_argument("--min-detail", type=float, default=0, help="each map's least texture detail")
     ap.add_argument("--max-luminance", type=float, default=255, help="each map's greatest mean luminance")
     ap.add_argument("--scene", action="append", help="the maps (default Scene1 to Scene4)")
+    ap.add_argument("--shadows", type=float, help="the least contrast with shadows over that without")
+    ap.add_argument("--headless", help="the headless program (to lend the rifle), with --shadows")
+    ap.add_argument("--level", type=int, default=40, help="with --shadows: the level shot")
+    ap.add_argument("--quality", help="the graphics quality (default: the program's; with --shadows, medium)")
     ap.add_argument("--width", type=int, default=960)
     ap.add_argument("--height", type=int, default=540)
     a = ap.parse_args()
@@ -77,6 +157,9 @@ def main():
 
     failures = []
     for scene in a.scene or ["Scene1", "Scene2", "Scene3", "Scene4"]:
+        if a.shadows is not None:
+            check_shadows(a, scene, failures)
+            continue
         path, error = shoot(a, scene)
         if error:
             failures.append(error)

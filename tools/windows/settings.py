@@ -7,6 +7,12 @@ T_SOUND = ("Sound", "音效", "音效", "効果音", "Som")
 T_CROSSHAIR = ("Crosshair", "准星", "準星", "照準", "Mira")
 T_AI = ("Smart enemy AI", "高级敌人AI", "高級敵人AI", "高度な敵AI", "IA inimiga forte")
 T_SENS = ("Look sensitivity", "视角灵敏度", "視角靈敏度", "視点感度", "Sensibilidade")
+T_GRAPHICS = ("Graphics", "画质", "畫質", "画質", "Gráficos")
+T_QUALITY = {
+    "Low": ("Low", "低", "低", "低", "Baixa"),
+    "Medium": ("Medium", "中", "中", "中", "Média"),
+    "High": ("High", "高", "高", "高", "Alta"),
+}
 T_RELOAD = ("Restart", "重新开始", "重新開始", "やり直す", "Reiniciar")
 T_MENU = ("Main menu", "主菜单", "主選單", "メインメニュー", "Menu principal")
 T_MORE = ("More games", "更多游戏", "更多遊戲", "他のゲーム", "Mais jogos")
@@ -23,6 +29,15 @@ def switch(name, mark, pos, texts):
         obj(name, [rect((140, 64), (170, 0)), image("UI/ButtonGreen", imageType="Sliced"), {"type": "Button"}], [
             obj(mark, [rect((60, 56), (-26, 0)), image("UI/JoystickKnob")]),
         ]),
+    ])
+
+
+def quality_row(pos):
+    """The graphics quality: a button a level, the chosen one lit."""
+    return obj("GraphicsQualityRow", [rect((640, 36), pos)], [
+        label("Text_GraphicsQuality", T_GRAPHICS, 24, pos=(-200, 0), box=(220, 36)),
+        *[button("Button_Quality" + level, (-20 + 130 * i, 0), (120, 36), texts, sprite="GraySprite", size=22)
+          for i, (level, texts) in enumerate(T_QUALITY.items())],
     ])
 
 
@@ -48,6 +63,7 @@ def setting_window():
                 obj("Text_SetValue", [rect((80, 40), (200, 0)), text("20", 28)]),
             ]),
         ]),
+        quality_row((0, -168)),
         button("Button_Reload", (-170, -230), (300, 84), T_RELOAD),
         button("Button_BackMainIn", (170, -230), (300, 84), T_MENU, sprite="UI/ButtonGreen"),
         button("Button_MoreGame", (-170, -230), (300, 84), T_MORE),

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <fstream>
 #include <stdexcept>
+#include <string>
 
 #include <SDL.h>
 
@@ -15,6 +16,7 @@
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/StandInComponent.h"
 #include "platform/audio/Audio.h"
+#include "platform/engine/Application.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Screen.h"
@@ -31,6 +33,15 @@ double ProcessorMs() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+// Whether the processor draws (Mesa's llvmpipe and the like), not a graphics chip.
+bool SoftwareRenderer(const GlFunctions& gl) {
+    const auto* name = reinterpret_cast<const char*>(gl.GetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader", "swrast"}) {
+        if (renderer.find(software) != std::string::npos) return true;
+    }
+    return false;
 }
 } // namespace
 
@@ -65,6 +76,9 @@ DesktopApp::DesktopApp(DesktopOptions options)
         if (!names.empty()) std::fprintf(stderr, "longshot: stand-ins for %s\n", names.c_str());
     }
     engine.time().targetFrameRate = 60;
+    // The device's quality level, which the graphics quality defaults to: the lowest where the
+    // processor draws (60 frames a second at 1334 × 750 on llvmpipe), else the engine's highest.
+    if (SoftwareRenderer(window_.gl())) engine.Get<platform::Application>().SetQualityLevel(0);
     // Store pages and mails go to the desktop's own handler (xdg-open), the URL as one argument.
     host_.device().SetUrlHandler([](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) != 0) platform::Log::Error("cannot open " + url + ": " + SDL_GetError());
@@ -74,11 +88,10 @@ DesktopApp::DesktopApp(DesktopOptions options)
         mixer_ = mixer.get();
         engine.Get<platform::Audio>().SetBackend(std::move(mixer));
     }
-    renderer_.SetRenderScale(options_.renderScale);
-    renderer_.SetSurfaceTextures(options_.textures);
     renderer_.AddLayer(ui_);
     engine.SetRenderCallback([this] {
         if (!drawThisStep_) return;
+        renderer_.SetQuality(QualityNow());
         int width = 0, height = 0;
         window_.DrawableSize(width, height);
         renderer_.Render(width, height);
@@ -88,6 +101,14 @@ DesktopApp::DesktopApp(DesktopOptions options)
 DesktopApp::~DesktopApp() {
     host_.engine().SetRenderCallback({});
     renderer_.RemoveLayer(ui_);
+}
+
+GraphicsProfile DesktopApp::QualityNow() {
+    // The player's choice in the settings window takes hold from the next frame.
+    const game::GraphicsQuality quality =
+        options_.quality ? *options_.quality
+                         : game::LoadGraphicsQuality(host_.engine().Get<platform::Application>().qualityLevel);
+    return GraphicsProfile::For(quality, options_.renderScale, options_.textures);
 }
 
 bool DesktopApp::SaveWindow(const std::filesystem::path& file) {

@@ -44,6 +44,8 @@ public:
 private:
     static host::HostOptions HostOptionsFor(const DesktopOptions& options, const DesktopWindow& window);
     static std::filesystem::path FontFor(const DesktopOptions& options);
+    // The graphics quality to draw at: the command line's, else the player's stored one.
+    GraphicsProfile QualityNow();
     void PumpEvents();
     void FollowWindowSize();
     bool SaveWindow(const std::filesystem::path& file); // false, with a message, when it cannot

@@ -15,12 +15,12 @@ constexpr host::HelpEntry kWindowOptions[] = {
     {"--width", "N", "window width in screen points (default 1334)"},
     {"--height", "N", "window height in screen points (default 750)"},
     {"--fullscreen", "", "fill the screen"},
+    {"--quality", "low|medium|high",
+     "the graphics quality, over the one chosen in the settings window (shadows, resolution, textures, effects)"},
     {"--render-scale", "S",
      "draw the scene at S (0.25 to 1) of the window's resolution and stretch it, for slow machines; the UI stays "
      "sharp (default 1)"},
-    {"--textures", "",
-     "lay the surface textures over the maps' shapes (off by default: a software renderer takes about a quarter "
-     "longer a frame with them)"},
+    {"--textures", "", "lay the surface textures over the maps' shapes at any graphics quality (low leaves them off)"},
     {"--font", "FILE", "the font for texts (default: $LONGSHOT_FONT, else a CJK font of the system)"},
     {"--screenshot", "FILE", "write a PNG of the window and quit (its folder must exist)"},
     {"--after", "SECONDS", "with --screenshot: game time from the first frame to take it (default 0)"},
@@ -123,6 +123,15 @@ std::optional<DesktopOptions> DesktopOptions::Parse(const std::vector<std::strin
             o.height = ParseWhole(a, value, 16, 16384, "pixels");
         } else if (name == "--fullscreen") {
             o.fullscreen = true;
+        } else if (name == "--quality") {
+            if (value == "low")
+                o.quality = game::GraphicsQuality::Low;
+            else if (value == "medium")
+                o.quality = game::GraphicsQuality::Medium;
+            else if (value == "high")
+                o.quality = game::GraphicsQuality::High;
+            else
+                throw std::runtime_error("--quality needs low, medium or high, not \"" + value + "\"");
         } else if (name == "--render-scale") {
             o.renderScale = ParseScale(a, value);
         } else if (name == "--textures") {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/host/GameHost.h"
+#include "core/config/GraphicsQuality.h"
 
 namespace desktop {
 
@@ -16,8 +17,9 @@ struct DesktopOptions {
     int width = 1334;       // window size in screen points
     int height = 750;
     bool fullscreen = false;
-    float renderScale = 1;            // the scene's resolution against the window's (0.25 to 1); the UI stays sharp
-    bool textures = false;            // the maps' surface textures (a cost to software renderers)
+    std::optional<game::GraphicsQuality> quality; // over the player's stored choice
+    std::optional<float> renderScale; // over the quality's: the scene's resolution against the window's (0.25 to 1)
+    bool textures = false;            // the maps' surface textures, whatever the quality
     std::filesystem::path font;       // empty: $LONGSHOT_FONT, else the known font folders
     std::filesystem::path screenshot; // when set: write a PNG of the window, then quit
     double screenshotAfter = 0;       // seconds of game time from the first frame

@@ -57,7 +57,14 @@ out vec3 vFogged;
 out vec2 vUv;
 flat out float vLayer;
 #endif
+#ifdef SHADOWED
+out vec3 vShade; // the colour out of the sun
+#endif
 const float kKnee = 0.7;
+vec3 Tone(vec3 c) {
+    vec3 over = max(c - kKnee, 0.0);
+    return min(c, kKnee) + (1.0 - kKnee) * (1.0 - exp(-over / (1.0 - kKnee)));
+}
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     gl_Position = uViewProjection * world;
@@ -75,43 +82,76 @@ void main() {
 #ifdef TEXTURED
         vLayer = 0.0;
 #endif
+#ifdef SHADOWED
+        vShade = aColor.rgb;
+        vShadow = vec3(2.0);
+#endif
         return;
     }
     vec3 n = normalize(aNormalMatrix * aNormal);
     float diffuse = max(dot(n, -uLightDirection), 0.0);
     vec3 ambient = mix(uGround, uAmbient, 0.5 + 0.5 * n.y);
-    vec3 c = aColor.rgb * (ambient + uLightColor * diffuse) * uExposure;
-    vec3 over = max(c - kKnee, 0.0);
-    c = min(c, kKnee) + (1.0 - kKnee) * (1.0 - exp(-over / (1.0 - kKnee)));
+    vec3 c = Tone(aColor.rgb * (ambient + uLightColor * diffuse) * uExposure);
     float fog = clamp((dot(world.xyz - uEye, uForward) - uFog.x) * uFog.y, 0.0, 1.0);
+#ifdef SHADOWED
+    ShadowPlace(world.xyz, n);
+    vShade = Tone(aColor.rgb * ambient * uExposure);
+#endif
 #ifdef TEXTURED
     vColor = vec4(c * (1.0 - fog), aColor.a);
     vFogged = uFogColor * fog;
+#ifdef SHADOWED
+    vShade *= 1.0 - fog;
+#endif
 #else
     vColor = vec4(mix(c, uFogColor, fog), aColor.a);
+#ifdef SHADOWED
+    vShade = mix(vShade, uFogColor, fog);
+#endif
 #endif
 }
 )";
-constexpr const char* kLitFragment = R"(#version 330 core
+// In the sun's shadow (SHADOWED) a pixel blends from its colour in the sun to its colour out of it
+// by its share of sunlight (ShadowMap).
+constexpr const char* kLitFragment = R"(
 in vec4 vColor;
 out vec4 fragColor;
+#ifdef SHADOWED
+in vec3 vShade;
+void main() { fragColor = vec4(InSun(vShade, vColor.rgb), vColor.a); }
+#else
 void main() { fragColor = vColor; }
+#endif
 )";
-constexpr const char* kTexturedFragment = R"(#version 330 core
+constexpr const char* kTexturedFragment = R"(
 in vec4 vColor;
 in vec3 vFogged;
 in vec2 vUv;
 flat in float vLayer;
 uniform sampler2DArray uSurfaces;
 out vec4 fragColor;
+#ifdef SHADOWED
+in vec3 vShade;
+#endif
 void main() {
+#ifdef SHADOWED
+    vec3 c = InSun(vShade, vColor.rgb);
+#else
     vec3 c = vColor.rgb;
+#endif
     if (vLayer > 0.0) c *= 2.0 * texture(uSurfaces, vec3(vUv, vLayer)).rgb;
     fragColor = vec4(c + vFogged, vColor.a);
 }
 )";
-std::string LitVertex(bool textured) {
-    return std::string("#version 330 core\n") + (textured ? "#define TEXTURED\n" : "") + kLitVertexBody;
+// The lit shaders' sources: textured or not, in the sun's shadow or not.
+std::string LitVertex(bool textured, bool shadowed = false) {
+    return std::string("#version 330 core\n") + (textured ? "#define TEXTURED\n" : "") +
+           (shadowed ? std::string("#define SHADOWED\n") + ShadowMap::VertexPart() : "") + kLitVertexBody;
+}
+std::string LitFragment(bool textured, bool shadowed = false) {
+    return std::string("#version 330 core\n") +
+           (shadowed ? std::string("#define SHADOWED\n") + ShadowMap::FragmentPart() : "") +
+           (textured ? kTexturedFragment : kLitFragment);
 }
 
 // A sky over the whole target: a grid of kSkyRows × kSkyColumns quads covering the screen (made
@@ -202,11 +242,14 @@ bool PaintsBackground(const Camera& camera) {
 } // namespace
 
 DesktopRenderer::DesktopRenderer(const GlFunctions& gl, platform::Engine& engine)
-    : gl_(gl), engine_(engine), targets_(gl), litShader_(gl, "lit", LitVertex(false).c_str(), kLitFragment),
-      texturedShader_(gl, "textured", LitVertex(true).c_str(), kTexturedFragment),
+    : gl_(gl), engine_(engine), targets_(gl),
+      litShader_(gl, "lit", LitVertex(false).c_str(), LitFragment(false).c_str()),
+      texturedShader_(gl, "textured", LitVertex(true).c_str(), LitFragment(true).c_str()),
+      shadowedShader_(gl, "lit in shadow", LitVertex(false, true).c_str(), LitFragment(false, true).c_str()),
+      shadowedTexturedShader_(gl, "textured in shadow", LitVertex(true, true).c_str(), LitFragment(true, true).c_str()),
       skyShader_(gl, "sky", kSkyVertex, kSkyFragment), effectShader_(gl, "effect", kEffectVertex, kEffectFragment),
       stretchShader_(gl, "stretch", kStretchVertex, kStretchFragment), surfaces_(gl, engine.resources()), effects_(gl),
-      emptyArray_(gl) {}
+      emptyArray_(gl), shadows_(gl) {}
 
 void DesktopRenderer::RemoveLayer(RenderLayer& layer) { std::erase(layers_, &layer); }
 
@@ -306,6 +349,7 @@ void DesktopRenderer::DrawCamera(const Camera& camera, const Drawables& scene, i
     int width = screenWidth, height = screenHeight;
     const bool toScreen = !camera.targetTexture;
     const bool scaled = toScreen && scaled_.target;
+    DrawShadows(camera, scene, toScreen ? static_cast<float>(width) / static_cast<float>(std::max(1, height)) : 0);
     if (!toScreen) {
         if (!targets_.Bind(camera.targetTexture)) return;
         width = camera.targetTexture->width();
@@ -502,8 +546,10 @@ bool DesktopRenderer::DrawMeshes(const View& v, const Drawables& scene, bool tra
         if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
         return a.depth < b.depth;
     });
-    ShaderProgram& shader = textured_ ? texturedShader_ : litShader_;
+    ShaderProgram& shader =
+        sun_.on ? (textured_ ? shadowedTexturedShader_ : shadowedShader_) : (textured_ ? texturedShader_ : litShader_);
     shader.Use();
+    if (sun_.on) UseShadows(shader);
     gl_.UniformMatrix4fv(shader.Uniform("uViewProjection"), 1, GL_FALSE, v.viewProjection.m);
     const Lighting& l = scene.lighting;
     gl_.Uniform3f(shader.Uniform("uLightDirection"), l.direction.x, l.direction.y, l.direction.z);

@@ -9,9 +9,11 @@
 #include "app/desktop/GlFunctions.h"
 #include "app/desktop/GlMath.h"
 #include "app/desktop/GpuMesh.h"
+#include "app/desktop/GraphicsProfile.h"
 #include "app/desktop/RenderLayer.h"
 #include "app/desktop/RenderTargets.h"
 #include "app/desktop/ShaderProgram.h"
+#include "app/desktop/ShadowMap.h"
 #include "app/desktop/SurfaceTextures.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -28,11 +30,11 @@ namespace desktop {
 // Draws the engine's scene with OpenGL in the engine's drawing slot: every active camera in
 // order (those drawing into textures first, then the screen by depth), each clearing as its
 // clear flags say and drawing, of the objects on layers in its culling mask, the mesh renderers
-// (lit by the main directional light, its ambient colour from above and its ground colour from
-// below, with their surface textures laid over in world units, fogged with distance and through
-// a tone curve that rolls the highlights off), then see-through meshes, particles, trails and
-// lines, farthest first. The sky is a gradient of the main light's sky colours. Render layers
-// (the UI) draw after each camera and over the finished window.
+// (lit by the main directional light, shadowed through its shadow map at the qualities with one,
+// its ambient colour from above and its ground colour from below, with their surface textures laid over in world units,
+// fogged with distance and through a tone curve that rolls the highlights off), then see-through meshes, particles,
+// trails and lines, farthest first. The sky is a gradient of the main light's sky colours. Render layers (the UI) draw
+// after each camera and over the finished window.
 class DesktopRenderer {
 public:
     DesktopRenderer(const GlFunctions& gl, platform::Engine& engine);
@@ -53,6 +55,10 @@ public:
     void SetRenderScale(float scale) { renderScale_ = std::clamp(scale, 0.25f, 1.0f); }
     // Whether materials' surface textures are laid over them (off: their plain colours).
     void SetSurfaceTextures(bool on) { textured_ = on; }
+    // Draws at a graphics quality: its render scale, textures and sun's shadows (the map's size
+    // and filter); its effects level is for the effects to read.
+    void SetQuality(const GraphicsProfile& profile);
+    const GraphicsProfile& quality() const { return quality_; }
 
 private:
     struct Lighting {
@@ -101,18 +107,32 @@ private:
     bool DrawParticles(const View& view, const Drawables& scene);
     bool DrawRibbons(const View& view, const Drawables& scene);
     const GpuMesh& MeshFor(platform::MeshRenderer::PrimitiveType type);
+    // The sun's shadow map for a camera about to draw at `aspect` (0: no shadows for it; the
+    // previews in render textures go without): fitted round its view and drawn (DesktopRendererShadows.cpp).
+    void DrawShadows(const platform::Camera& camera, const Drawables& scene, float aspect);
+    void UseShadows(ShaderProgram& shader);
 
     const GlFunctions& gl_;
     platform::Engine& engine_;
     RenderTargets targets_;
     ShaderProgram litShader_;
     ShaderProgram texturedShader_; // the same with the surface textures
+    ShaderProgram shadowedShader_; // the two in the sun's shadow
+    ShaderProgram shadowedTexturedShader_;
     ShaderProgram skyShader_;
     ShaderProgram effectShader_;
     ShaderProgram stretchShader_;
     SurfaceTextures surfaces_;
     DynamicBuffer effects_;
     VertexArray emptyArray_; // the sky's triangle is made in its shader
+    ShadowMap shadows_;
+    GraphicsProfile quality_;
+    struct Sun {
+        bool on = false;      // the camera drawing now has the sun's shadows
+        bool refused = false; // the driver cannot make the map: no shadows
+        ShadowFit fit;
+    } sun_;
+    std::vector<MeshDraw> casters_;
     std::map<platform::MeshRenderer::PrimitiveType, std::unique_ptr<GpuMesh>> meshes_;
     std::vector<EffectVertex> scratch_;
     std::vector<MeshDraw> visible_; // this camera's meshes to draw

@@ -38,6 +38,7 @@ namespace desktop {
     X(DepthMask)                                                                                                       \
     X(Disable)                                                                                                         \
     X(DrawArrays)                                                                                                      \
+    X(DrawBuffer)                                                                                                      \
     X(DrawElements)                                                                                                    \
     X(DrawElementsInstanced)                                                                                           \
     X(Enable)                                                                                                          \
@@ -61,6 +62,7 @@ namespace desktop {
     X(GetUniformLocation)                                                                                              \
     X(LinkProgram)                                                                                                     \
     X(PixelStorei)                                                                                                     \
+    X(PolygonOffset)                                                                                                   \
     X(ReadBuffer)                                                                                                      \
     X(ReadPixels)                                                                                                      \
     X(RenderbufferStorage)                                                                                             \

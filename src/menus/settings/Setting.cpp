@@ -1,5 +1,7 @@
 #include "menus/settings/Setting.h"
 
+#include <string>
+
 #include "core/audio/AudioManager.h"
 #include "core/boot/LoadingOnces.h"
 #include "core/boot/LoadingScenesManager.h"
@@ -54,6 +56,12 @@ void Setting::Awake() {
     _toggleBottom_AIQuality = ImageOf(_aiQualityToggle.get());
     _versionTxt = FindChild<platform::Text>(transform(), "Text_Version");
     _controlsBtn = FindChild<platform::Button>(transform(), "Button_Controls");
+    for (int i = 0; i < 3; ++i) {
+        const auto level = static_cast<GraphicsQuality>(i);
+        _qualityButtons[i] = FindChild<platform::Button>(transform(), "Button_Quality" + std::string(NameOf(level)));
+        EventTriggerListener::OnClickAddListener(_qualityButtons[i].get(),
+                                                 [this, level] { OnGraphicsQualityChanged(level); });
+    }
 
     EventTriggerListener::OnClickAddListener(_btnClose.get(), [this] { OnClickCloseBtn(); });
     EventTriggerListener::OnClickAddListener(_btnReloadGame.get(), [this] { OnClickReloadBtn(); });
@@ -86,6 +94,7 @@ void Setting::OnEnable() {
     _isHighAIQuality = archive.GetIsUseHighAIQuality();
     UpdateButtonToggle(_isCrossHairOn, _isOnToggleMark_CrossHair.get(), _toggleBottom_CrossHair.get());
     UpdateButtonToggle(_isHighAIQuality, _isOnToggleMark_AIQuality.get(), _toggleBottom_AIQuality.get());
+    ShowGraphicsQuality(LoadGraphicsQuality(engine().Get<platform::Application>().qualityLevel));
 }
 
 void Setting::UpdateButtonToggle(bool isOn, platform::GameObject* targetMark, platform::Image* targetBottomBg) {
@@ -127,6 +136,19 @@ void Setting::OnAIQualityToggleChanged(bool isOn) {
     _isHighAIQuality = isOn;
     ArchiveData::GetInstance().SetIsUseHighAIQuality(isOn ? 1 : 0);
     UpdateButtonToggle(_isHighAIQuality, _isOnToggleMark_AIQuality.get(), _toggleBottom_AIQuality.get());
+}
+
+void Setting::OnGraphicsQualityChanged(GraphicsQuality quality) {
+    SaveGraphicsQuality(quality);
+    ShowGraphicsQuality(quality);
+}
+
+void Setting::ShowGraphicsQuality(GraphicsQuality quality) {
+    for (int i = 0; i < 3; ++i) {
+        if (platform::Image* image = ImageOf(_qualityButtons[i].get())) {
+            image->sprite = i == static_cast<int>(quality) ? _onBgSprite : _offBgSprite;
+        }
+    }
 }
 
 void Setting::OnclickMoreGameBtn() {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 
+#include "core/config/GraphicsQuality.h"
 #include "core/ui/UIBaseWindow.h"
 
 namespace platform {
@@ -14,7 +16,8 @@ class Text;
 
 namespace game {
 
-// The settings window: music, sound, crosshair and enemy AI quality switches, and per scene
+// The settings window: music, sound, crosshair and enemy AI quality switches, the graphics
+// quality (a button a level, the chosen one lit), and per scene
 // either reload and back to the menu (in a mission) or more games and leave (in the menus).
 class Setting : public UIBaseWindow {
 public:
@@ -38,6 +41,8 @@ public:
     platform::Ref<platform::Button> _aiQualityToggle;              // "Button_AIQuality"
     platform::Ref<platform::GameObject> _isOnToggleMark_AIQuality; // "Checkmark_AIQuality"
     platform::Ref<platform::Image> _toggleBottom_AIQuality;
+    // "Button_QualityLow", "Button_QualityMedium", "Button_QualityHigh".
+    std::array<platform::Ref<platform::Button>, 3> _qualityButtons;
     platform::Ref<platform::Text> _versionTxt;
     platform::Ref<platform::Button> _controlsBtn; // "Button_Controls": the key and button bindings
     bool _isMusicOn = true;
@@ -60,6 +65,9 @@ public:
     void OnCrossHairToggleChanged(bool isOn);
     // The enemies' AI quality ("HighAIQuality"); soldiers read it when they come.
     void OnAIQualityToggleChanged(bool isOn);
+    // Stores the level; the front end draws by it from the next frame.
+    void OnGraphicsQualityChanged(GraphicsQuality quality);
+    void ShowGraphicsQuality(GraphicsQuality quality);
     void OnclickMoreGameBtn();
     void OnClickCloseBtn();
     // Opens the controls window over this one.

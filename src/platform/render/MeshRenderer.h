@@ -32,7 +32,7 @@ public:
 
     PrimitiveType mesh = PrimitiveType::Box;
     bool emissive = false;   // drawn at its full colour, unlit (muzzle flashes, lamps)
-    bool castShadows = true; // kept from data; nothing casts shadows yet
+    bool castShadows = true; // into the sun's shadow map, where a front end draws one
 
     Material& material() { return material_; }
     const Material& material() const { return material_; }

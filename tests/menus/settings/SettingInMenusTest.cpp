@@ -8,6 +8,7 @@
 
 #include "ads/AdCoordinator.h"
 #include "app/host/GameHost.h"
+#include "core/config/GraphicsQuality.h"
 #include "core/events/EventDispatcher.h"
 #include "core/events/EventStringEnum.h"
 #include "core/resources/ResourceManager.h"
@@ -15,6 +16,11 @@
 #include "core/ui/UIMainController.h"
 #include "core/ui/UIWindowManager.h"
 #include "core/util/GameUtility.h"
+#include "menus/settings/Setting.h"
+#include "platform/engine/Application.h"
+#include "platform/resources/Sprite.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "support/BannerAds.h"
 #include "support/LogCatcher.h"
@@ -110,6 +116,35 @@ TEST_F(SettingInMenusTest, TheSwitchesStoreTheirSettingAndShowItWhenReopened) {
         UIMainController::GetInstance()->Push(UIType::Setting);
         host->Step();
         EXPECT_EQ(markX(c.mark), wasOn ? 26.0f : -26.0f) << "the mark shows the new state";
+    }
+}
+
+TEST_F(SettingInMenusTest, TheGraphicsQualityLightsTheChosenLevelStoresItAndShowsItWhenReopened) {
+    const char* buttons[] = {"Button_QualityLow", "Button_QualityMedium", "Button_QualityHigh"};
+    auto lit = [&]() {
+        std::string shown;
+        auto* window = dynamic_cast<Setting*>(UIWindowManager::GetInstance().GetWindow(UIType::Setting));
+        EXPECT_NE(window, nullptr);
+        if (!window) return shown;
+        for (const char* button : buttons) {
+            auto* image = GameUtility::FindDeepChild<platform::Image>(window->transform(), button);
+            EXPECT_NE(image, nullptr) << button;
+            if (image && image->sprite && image->sprite == window->_onBgSprite) shown += button;
+        }
+        return shown;
+    };
+    // Nothing stored: the device's level is the one lit, and nothing is written for it.
+    const int device = host->engine().Get<platform::Application>().qualityLevel;
+    ASSERT_TRUE(device >= 0 && device <= 2);
+    EXPECT_EQ(lit(), buttons[device]);
+    EXPECT_FALSE(platform::PlayerPrefs::HasKey(kGraphicsQualityKey));
+    for (const int level : {2, 0, 1}) {
+        SCOPED_TRACE(level);
+        Play(std::string("tap ") + buttons[level] + "\n" + "tap Button_Close\n");
+        EXPECT_EQ(host->store().Describe(kGraphicsQualityKey), std::to_string(level));
+        UIMainController::GetInstance()->Push(UIType::Setting);
+        host->Step();
+        EXPECT_EQ(lit(), buttons[level]);
     }
 }
 
