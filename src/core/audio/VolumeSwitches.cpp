@@ -1,40 +1,25 @@
 #include "core/audio/VolumeSwitches.h"
 
-#include "platform/store/PreferenceStore.h"
-
-#include <cstdint>
+#include "platform/store/KeptPref.h"
 
 namespace game {
 
 namespace {
 
-struct Switches {
-    bool music = true;
-    bool sound = true;
-};
+// Asked for every sound that starts: kept, and read again only when the store changes.
+platform::KeptPref<int>& MusicSwitch() {
+    static platform::KeptPref<int> kept("IsMusicOn", 1);
+    return kept;
+}
 
-const Switches& Current() {
-    static const platform::PreferenceStore* readFrom = nullptr;
-    static std::uint64_t readAt = 0;
-    static Switches kept;
-    const platform::PreferenceStore* store = platform::PlayerPrefs::Installed();
-    if (!store) {
-        readFrom = nullptr;
-        kept = {};
-        return kept;
-    }
-    if (store != readFrom || store->revision() != readAt) {
-        readAt = store->revision(); // before the reads: a write meanwhile reads them again next time
-        kept.music = store->GetInt("IsMusicOn", 1) == 1;
-        kept.sound = store->GetInt("IsSoundOn", 1) == 1;
-        readFrom = store;
-    }
+platform::KeptPref<int>& SoundSwitch() {
+    static platform::KeptPref<int> kept("IsSoundOn", 1);
     return kept;
 }
 
 } // namespace
 
-bool VolumeSwitches::IsMusicOn() { return Current().music; }
-bool VolumeSwitches::IsSoundOn() { return Current().sound; }
+bool VolumeSwitches::IsMusicOn() { return MusicSwitch().Get() == 1; }
+bool VolumeSwitches::IsSoundOn() { return SoundSwitch().Get() == 1; }
 
 } // namespace game

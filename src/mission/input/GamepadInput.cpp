@@ -49,10 +49,8 @@ platform::Vector2 GamepadInput::ApplyDeadZone(platform::Vector2 stick, float dea
     return stick * (stretched / length);
 }
 
-float GamepadInput::Sensitivity() {
-    // Asked each frame: the key is made once, so a steady frame allocates nothing.
-    static const std::string key = kSensitivityKey;
-    const float s = platform::PlayerPrefs::GetFloat(key, kDefaultSensitivity);
+float GamepadInput::Sensitivity() const {
+    const float s = sensitivity_.Get();
     return std::isfinite(s) ? std::max(0.0f, s) : kDefaultSensitivity;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/math/Vector3.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
+#include "platform/store/KeptPref.h"
 
 namespace platform {
 class MobileInput;
@@ -39,7 +40,7 @@ public:
     // the same direction with the length stretched from deadZone..1 to 0..1.
     static platform::Vector2 ApplyDeadZone(platform::Vector2 stick, float deadZone);
     // The store's pad look sensitivity (its default when unset; never below 0).
-    static float Sensitivity();
+    float Sensitivity() const;
 
     // The walk axis ("Horizontal", "Vertical") from the left stick now.
     float GetMove(const std::string& axis) const;
@@ -55,6 +56,7 @@ private:
     platform::Vector2 Stick(const char* x, const char* y) const;
 
     platform::Ref<platform::MobileInput> input_;
+    mutable platform::KeptPref<float> sensitivity_{kSensitivityKey, kDefaultSensitivity}; // asked twice a frame
     platform::AxisSource::Id moveSource_ = 0;
     platform::AxisSource::Id lookSource_ = 0;
 };
