@@ -44,6 +44,9 @@ public:
 private:
     static host::HostOptions HostOptionsFor(const DesktopOptions& options, const DesktopWindow& window);
     static std::filesystem::path FontFor(const DesktopOptions& options);
+    DesktopInput::Geometry Geometry() const;
+    // With --log: where the main camera is and how it is turned, a line every half second.
+    void LogView() const;
     void PumpEvents();
     void FollowWindowSize();
     bool SaveWindow(const std::filesystem::path& file); // false, with a message, when it cannot

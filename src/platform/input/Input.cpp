@@ -29,6 +29,7 @@ void Input::QueuePointerCancel(int pointerId) {
 void Input::QueueKeyDown(std::string_view key) { queuedKeys_.push_back({KeyName(key), true}); }
 void Input::QueueKeyUp(std::string_view key) { queuedKeys_.push_back({KeyName(key), false}); }
 void Input::QueueText(std::string_view utf8) { queuedText_.append(utf8); }
+void Input::QueueMouseMotion(Vector2 delta) { queuedMotion_ += delta; }
 
 bool Input::GetKeyDown(std::string_view key) const { return down_.contains(KeyName(key)); }
 bool Input::GetKey(std::string_view key) const {
@@ -130,6 +131,8 @@ void Input::RunPhase(FramePhase /*phase*/) {
     touches_.clear();
     text_ = std::move(queuedText_);
     queuedText_.clear();
+    mouseDelta_ = queuedMotion_;
+    queuedMotion_ = {};
     for (Pointer& p : pointers_) {
         p.lastFramePosition = p.position;
         p.begunThisFrame = false;
