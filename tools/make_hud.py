@@ -213,7 +213,8 @@ def game_plane():
     children += top_bar()
     children += [weapon_box(), kill_reward(), revival_plane(), weapon_choice()]
     # The desktop player's keys and mouse join the on-screen controls.
-    return obj("GamePlane", [stretch(), {"type": "GamePlane"}, {"type": "KeyboardMouseInput"}], children)
+    return obj("GamePlane", [stretch(), {"type": "GamePlane"}, {"type": "KeyboardMouseInput"},
+                             {"type": "MouseLook"}], children)
 
 
 def weapon_choose_item():

@@ -19,6 +19,7 @@
 #include "menus/result/Settlement.h"
 #include "menus/result/TryWeaponPlane.h"
 #include "menus/settings/QuitGame.h"
+#include "menus/settings/MouseSettings.h"
 #include "menus/settings/SensivitySlider.h"
 #include "menus/settings/Setting.h"
 #include "menus/shop/RotateModel.h"
@@ -33,6 +34,7 @@ void RegisterMenusComponents(platform::ComponentRegistry& registry) {
     // Settings and quit.
     registry.Register<Setting>("Setting");
     registry.Register<SensivitySlider>("SensivitySlider");
+    registry.Register<MouseSettings>("MouseSettings");
     registry.Register<QuitGame>("QuitGame");
     // The main menu, its map and level panel and the coin counter.
     registry.Register<MapChoosePlane>("MapChoosePlane");

@@ -16,6 +16,7 @@
 #include "mission/input/ButtonIntoLookPad.h"
 #include "mission/input/InputController.h"
 #include "mission/input/KeyboardMouseInput.h"
+#include "mission/input/MouseLook.h"
 #include "mission/input/LookController.h"
 #include "mission/weapons/GrenadeNumDeal.h"
 #include "mission/weapons/PickUpWeaponItem.h"
@@ -37,6 +38,7 @@ void RegisterMissionComponents(platform::ComponentRegistry& registry) {
     registry.Register<ButtonIntoLookPad>("ButtonIntoLookPad");
     registry.Register<InputController>("InputController");
     registry.Register<KeyboardMouseInput>("KeyboardMouseInput");
+    registry.Register<MouseLook>("MouseLook");
     registry.Register<LookController>("LookController");
     registry.Register<GrenadeNumDeal>("GrenadeNumDeal");
     registry.Register<PickUpWeaponItem>("PickUpWeaponItem");

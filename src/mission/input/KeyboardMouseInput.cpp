@@ -6,12 +6,9 @@
 #include "platform/input/Input.h"
 #include "platform/input/TouchPad.h"
 #include "platform/kits/fps/MobileInput.h"
-#include "platform/object/Fields.h"
 #include "platform/ui/EventSystem.h"
 
 namespace game {
-
-void KeyboardMouseInput::Load(platform::Fields& f) { f.Get("lookScale", lookScale); }
 
 void KeyboardMouseInput::OnEnable() { Attach(); }
 
@@ -23,33 +20,22 @@ void KeyboardMouseInput::Attach() {
     if (!input) return;
     input_ = input;
     const platform::Ref<KeyboardMouseInput> self(this);
-    lookSource_ =
-        input->lookAxisSource.Add([self](const std::string& axis) { return self ? self->GetLook(axis) : 0.0f; });
     fireSource_ = input->buttonSource.Add(
         [self](const std::string& button) { return self && button == self->input_->attackButton && self->IsFiring(); });
 }
 
 void KeyboardMouseInput::Detach() {
     if (platform::MobileInput* input = input_.get()) {
-        input->lookAxisSource.Remove(lookSource_);
         input->buttonSource.Remove(fireSource_);
     }
     input_.reset();
     firing_ = false;
 }
 
-float KeyboardMouseInput::GetLook(const std::string& axis) const {
-    if (axis == "Mouse X") return mouseDelta_.x * lookScale;
-    if (axis == "Mouse Y") return mouseDelta_.y * lookScale;
-    return 0;
-}
-
 void KeyboardMouseInput::Update() {
     Attach();
     const auto& input = engine().Get<platform::Input>();
     const platform::Vector2 mouse = input.mousePosition();
-    mouseDelta_ = input.GetMouseButton(1) && !input.GetMouseButtonDown(1) ? mouse - lastMouse_ : platform::Vector2{};
-    lastMouse_ = mouse;
 
     // A press over a button belongs to the button; a press over the view (or the look pad that
     // covers it) fires until released.

@@ -15,6 +15,7 @@
 #include "core/ui/UIMainController.h"
 #include "core/ui/UIWindowManager.h"
 #include "core/util/GameUtility.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/ui/RectTransform.h"
 #include "support/BannerAds.h"
 #include "support/LogCatcher.h"
@@ -111,6 +112,32 @@ TEST_F(SettingInMenusTest, TheSwitchesStoreTheirSettingAndShowItWhenReopened) {
         host->Step();
         EXPECT_EQ(markX(c.mark), wasOn ? 26.0f : -26.0f) << "the mark shows the new state";
     }
+}
+
+TEST_F(SettingInMenusTest, TheMouseRowsShowAndStoreTheirSettingsWithinTheirRanges) {
+    Play("expect text Text_MouseSensitivityValue \"1.00\"\n"
+         "expect text Text_FieldOfViewValue \"60\"\n"
+         "slide Slider_MouseSensitivity 2.5\n"
+         "expect pref MouseSensitivity \"2.5\"\n"
+         "expect text Text_MouseSensitivityValue \"2.50\"\n"
+         "slide Slider_FieldOfView 85\n"
+         "expect pref FieldOfView \"85\"\n"
+         "expect text Text_FieldOfViewValue \"85\"\n"
+         "slide Slider_FieldOfView 140\n" // the slider stops at its end
+         "expect pref FieldOfView \"100\"\n"
+         "tap Button_InvertY\n"
+         "expect pref InvertY \"1\"\n"
+         "tap Button_Close\n");
+    EXPECT_TRUE(fired.empty()) << "the look sensitivity is not touched";
+    // Reopened, the rows show what is stored, and opening changes nothing.
+    platform::PlayerPrefs::SetFloat("MouseSensitivity", 0.35f);
+    UIMainController::GetInstance()->Push(UIType::Setting);
+    host->Step();
+    Play("expect text Text_MouseSensitivityValue \"0.35\"\n"
+         "expect text Text_FieldOfViewValue \"100\"\n"
+         "expect pref MouseSensitivity \"0.35\"\n"
+         "tap Button_InvertY\n"
+         "expect pref InvertY \"0\"\n");
 }
 
 TEST_F(SettingInMenusTest, MoreGamesIsOfferedOnlyWhereItsWindowCanOpen) {

@@ -54,22 +54,8 @@ TEST_F(KeyboardMouseInputTest, DigitsWieldTheWeaponsInOrderAndGTheGrenade) {
     EXPECT_EQ(control->GetCurrentWeaponName(), "Grenade");
 }
 
-TEST_F(KeyboardMouseInputTest, TheRightButtonLooksAndTheLeftOneFiresOverTheView) {
-    platform::GameObject* player = host->engine().Find("Player");
-    ASSERT_NE(player, nullptr);
-    const float yaw = player->transform().eulerAngles().y;
+TEST_F(KeyboardMouseInputTest, TheLeftButtonFiresOverTheView) {
     const int mouse = platform::Input::kMousePointerId;
-    input().QueuePointerMove(mouse, {500, 400});
-    input().QueueKeyDown("mouse 1");
-    Steps(1);
-    for (int i = 1; i <= 10; ++i) {
-        input().QueuePointerMove(mouse, {500.0f + 20.0f * static_cast<float>(i), 400});
-        Steps(1);
-    }
-    input().QueueKeyUp("mouse 1");
-    Steps(1);
-    EXPECT_GT(std::abs(player->transform().eulerAngles().y - yaw), 1.0f) << "the view turned";
-
     const int loaded = control->GetWeaponItemAmmoCount();
     input().QueuePointerDown(mouse, {667, 420}); // the middle of the view
     Steps(30);
