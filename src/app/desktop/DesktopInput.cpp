@@ -86,8 +86,8 @@ void DesktopInput::SetFocused(bool focused) { focused_ = focused; }
 void DesktopInput::ApplyCursorLock(const Geometry& g) {
     const bool wanted = input_.cursorLocked() && focused_;
     if (wanted == captured_) return;
-    const bool took = setRelativeMode ? setRelativeMode(wanted)
-                                      : SDL_SetRelativeMouseMode(wanted ? SDL_TRUE : SDL_FALSE) == 0;
+    const bool took =
+        setRelativeMode ? setRelativeMode(wanted) : SDL_SetRelativeMouseMode(wanted ? SDL_TRUE : SDL_FALSE) == 0;
     if (!took && wanted) return; // no capture on this system: the mouse stays a pointer
     captured_ = wanted;
     // The pointer waits in the middle while captured, and comes out there when freed.

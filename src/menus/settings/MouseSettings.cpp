@@ -93,7 +93,8 @@ void MouseSettings::OnFieldOfViewChanged(float degrees) {
 void MouseSettings::ShowInvertY() {
     // As the window's other switches: the mark sits left when on.
     if (platform::GameObject* mark = _isOnToggleMark_InvertY.get()) {
-        if (auto* rect = mark->GetComponent<platform::RectTransform>()) rect->SetAnchoredPosition({_isInvertY ? -26.0f : 26.0f, 0});
+        if (auto* rect = mark->GetComponent<platform::RectTransform>())
+            rect->SetAnchoredPosition({_isInvertY ? -26.0f : 26.0f, 0});
     }
     if (platform::Image* bottom = _toggleBottom_InvertY.get()) bottom->sprite = _isInvertY ? _onBgSprite : _offBgSprite;
 }

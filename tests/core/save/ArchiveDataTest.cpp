@@ -203,11 +203,12 @@ TEST_F(ArchiveDataTest, TheLookSettingsStayInTheirRangesAndABadStoredValueReadsA
         float value;
         float mouse, fov; // what is read back, stored directly or through the setter
     };
-    const Case cases[] = {
-        {1.5f, 1.5f, 60},     {0.1f, 0.1f, 60}, {0, 0.1f, 60},      {-3, 0.1f, 60}, {5, 5, 60},
-        {80, 5, 80},          {100, 5, 100},    {140, 5, 100},      {60, 5, 60},    {59.5f, 5, 60},
-        {inf, 1, 60},         {-inf, 1, 60},    {nan, 1, 60}, // not numbers: the defaults
-    };
+    const Case cases[] =
+        {
+            {1.5f, 1.5f, 60}, {0.1f, 0.1f, 60}, {0, 0.1f, 60}, {-3, 0.1f, 60}, {5, 5, 60},
+            {80, 5, 80},      {100, 5, 100},    {140, 5, 100}, {60, 5, 60},    {59.5f, 5, 60},
+            {inf, 1, 60},     {-inf, 1, 60},    {nan, 1, 60}, // not numbers: the defaults
+        };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         const float mouse = c.mouse;
