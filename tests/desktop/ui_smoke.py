@@ -589,7 +589,7 @@ WINDOW_TEXTS = {
     "profile_heads": [("title", (0, 270, 600, 64)), ("back button", PROFILE_BACK + (240, 60))],
     "profile_weapons": [("title", (0, 270, 600, 64)), ("back button", PROFILE_BACK + (240, 60))],
     "settings": [("title", (0, 305, 500, 70)), ("Music label", (-420, 215, 300, 60)),
-                 ("mouse sensitivity label", (130, 135, 240, 60)), ("field of view label", (130, -25, 240, 60))],
+                 ("mouse sensitivity label", (145, 135, 290, 60)), ("field of view label", (145, -25, 290, 60))],
     "quit": [("question", (0, -130, 640, 80)), ("Leave button", (-160, -270, 260, 60))],
     "shop": [("tab", (-120, 250, 210, 60)), ("Back button", (-557, 250, 160, 60))],
     "leaderboard": [("title", (135, 302, 300, 56)), ("Kills tab", (-465, 90, 220, 56)),

@@ -19,9 +19,9 @@ T_YES = ("Leave", "离开", "離開", "離れる", "Sair")
 T_NO = ("Keep fighting", "继续战斗", "繼續戰鬥", "戦い続ける", "Continuar lutando")
 
 
-def switch(name, mark, pos, texts, label_size=30):
+def switch(name, mark, pos, texts, label_size=30, label_x=-120, label_width=300):
     return obj(name + "Row", [rect((560, 74), pos)], [
-        label("Text_" + name, texts, label_size, pos=(-120, 0), box=(300, 60)),
+        label("Text_" + name, texts, label_size, pos=(label_x, 0), box=(label_width, 60)),
         obj(name, [rect((140, 64), (170, 0)), image("UI/ButtonGreen", imageType="Sliced"), {"type": "Button"}], [
             obj(mark, [rect((60, 56), (-26, 0)), image("UI/JoystickKnob")]),
         ]),
@@ -35,11 +35,11 @@ def slider_row(row, name, texts, pos, low, high, value, shown, extra=None):
     slider = {"type": "Slider", "minValue": low, "maxValue": high, "value": value, "fillRect": path + "/Fill",
               "handleRect": path + "/Handle"}
     return obj(row, [rect((600, 90), pos)], [
-        label("Text_" + row[:-3], texts, 28, pos=(-170, 0), box=(240, 60)),
-        obj(name, [rect((240, 32), (90, 0)), image("UI/ProgressBarBg", imageType="Sliced"), slider] + (extra or []), [
+        label("Text_" + row[:-3], texts, 24, pos=(-155, 0), box=(290, 60)),
+        obj(name, [rect((210, 32), (95, 0)), image("UI/ProgressBarBg", imageType="Sliced"), slider] + (extra or []), [
             obj("Fill", [rect((0, 0), anchor=(0, 0), anchor_max=(fill, 1)), image("UI/ProgressBarFill", imageType="Sliced")]),
             obj("Handle", [rect((40, 48), anchor=(fill, 0.5)), image("UI/JoystickKnob")]),
-            obj(shown[0], [rect((80, 40), (170, 0)), text(shown[1], 28)]),
+            obj(shown[0], [rect((80, 40), (160, 0)), text(shown[1], 28)]),
         ]),
     ])
 
@@ -63,7 +63,7 @@ def setting_window():
                    [{"type": "SensivitySlider"}]),
         slider_row("MouseSensitivityRow", "Slider_MouseSensitivity", T_MOUSE, (RIGHT_X, 135), 0.1, 5, 1,
                    ("Text_MouseSensitivityValue", "1.00")),
-        switch("Button_InvertY", "Checkmark_InvertY", (RIGHT_X, 55), T_INVERT, 28),
+        switch("Button_InvertY", "Checkmark_InvertY", (RIGHT_X, 55), T_INVERT, 24, -135, 330),
         slider_row("FieldOfViewRow", "Slider_FieldOfView", T_FOV, (RIGHT_X, -25), 60, 100, 60,
                    ("Text_FieldOfViewValue", "60")),
         button("Button_Reload", (-170, -230), (300, 84), T_RELOAD),
