@@ -106,7 +106,7 @@ bool DesktopApp::SaveWindow(const std::filesystem::path& file) {
     }
 }
 
-DesktopInput::Geometry DesktopApp::Geometry() const {
+DesktopInput::Geometry DesktopApp::WindowGeometry() const {
     DesktopInput::Geometry g;
     window_.WindowSize(g.windowWidth, g.windowHeight);
     window_.DrawableSize(g.pixelWidth, g.pixelHeight);
@@ -126,7 +126,7 @@ void DesktopApp::LogView() const {
 }
 
 void DesktopApp::PumpEvents() {
-    DesktopInput::Geometry g = Geometry();
+    DesktopInput::Geometry g = WindowGeometry();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (input_.Handle(e, g)) continue;
@@ -227,7 +227,7 @@ int DesktopApp::Run() {
         }
         last = start;
         // The game may have asked for the mouse (a mission under way) or let it go (a window).
-        input_.ApplyCursorLock(Geometry());
+        input_.ApplyCursorLock(WindowGeometry());
         if (options_.log && stepped > 0 && frame % 30 == 0) LogView();
         if (mixer_) mixer_->Update();
         if (stepped == 0) { // too soon for a step: nothing new to draw
