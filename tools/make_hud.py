@@ -219,7 +219,7 @@ def game_plane():
     children += [weapon_box(), kill_reward(), revival_plane(), weapon_choice()]
     # The desktop player's keys and mouse join the on-screen controls, and so does a gamepad's sticks.
     return obj("GamePlane", [stretch(), {"type": "GamePlane"}, {"type": "KeyboardMouseInput"},
-                             {"type": "GamepadInput"}], children)
+                             {"type": "MouseLook"}, {"type": "GamepadInput"}], children)
 
 
 def weapon_choose_item():

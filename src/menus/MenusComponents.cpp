@@ -19,6 +19,7 @@
 #include "menus/result/Settlement.h"
 #include "menus/result/TryWeaponPlane.h"
 #include "menus/settings/ControlsPlane.h"
+#include "menus/settings/MouseSettings.h"
 #include "menus/settings/QuitGame.h"
 #include "menus/settings/SensivitySlider.h"
 #include "menus/settings/Setting.h"
@@ -35,6 +36,7 @@ void RegisterMenusComponents(platform::ComponentRegistry& registry) {
     registry.Register<Setting>("Setting");
     registry.Register<ControlsPlane>("ControlsPlane");
     registry.Register<SensivitySlider>("SensivitySlider");
+    registry.Register<MouseSettings>("MouseSettings");
     registry.Register<QuitGame>("QuitGame");
     // The main menu, its map and level panel and the coin counter.
     registry.Register<MapChoosePlane>("MapChoosePlane");

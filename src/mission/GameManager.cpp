@@ -30,6 +30,7 @@
 #include "platform/kits/fps/PlayerDamageHandler.h"
 #include "platform/kits/fps/PlayerEventHub.h"
 #include "platform/kits/fps/WeaponHandler.h"
+#include "platform/kits/fps/Zoom.h"
 #include "platform/kits/pool/SpawnPool.h"
 #include "platform/log/Log.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -168,6 +169,12 @@ void GameManager::OnEnable() {
     Bus().TriggerEvent(EventStringEnum::OnVolumeChanged);
     Bus().TriggerEvent<float>(EventStringEnum::OnSensitivityValueChanged,
                               ArchiveData::GetInstance().GetSensivityValue());
+    // The player's field of view; the scope narrows from it.
+    if (platform::GameObject* p = player_.get()) {
+        if (auto* zoom = p->GetComponentInChildren<platform::Zoom>()) {
+            zoom->SetBaseFieldOfView(ArchiveData::GetInstance().GetFieldOfView());
+        }
+    }
 }
 
 void GameManager::OnDisable() {

@@ -153,7 +153,7 @@ public:
     // --- lifecycle
     void Load(platform::Fields& fields) override;
     void Awake() override;     // publishes Instance, finds the scene objects, hooks the soldiers' guns
-    void OnEnable() override;  // resets the counts, registers the listeners, applies volume and sensitivity
+    void OnEnable() override;  // resets the counts, registers the listeners, applies volume, sensitivity, field of view
     void OnDisable() override; // removes the listeners
     void Start() override;     // the mission starts: level rules, templates, first batch 2 s later
     void Update() override;    // while Gaming: the clock, then the win and fail tests

@@ -18,6 +18,7 @@
 #include "mission/input/InputController.h"
 #include "mission/input/KeyboardMouseInput.h"
 #include "mission/input/LookController.h"
+#include "mission/input/MouseLook.h"
 #include "mission/weapons/GrenadeNumDeal.h"
 #include "mission/weapons/PickUpWeaponItem.h"
 #include "mission/weapons/WeaponChooseInGame.h"
@@ -39,6 +40,7 @@ void RegisterMissionComponents(platform::ComponentRegistry& registry) {
     registry.Register<GamepadInput>("GamepadInput");
     registry.Register<InputController>("InputController");
     registry.Register<KeyboardMouseInput>("KeyboardMouseInput");
+    registry.Register<MouseLook>("MouseLook");
     registry.Register<LookController>("LookController");
     registry.Register<GrenadeNumDeal>("GrenadeNumDeal");
     registry.Register<PickUpWeaponItem>("PickUpWeaponItem");

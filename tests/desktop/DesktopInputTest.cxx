@@ -55,6 +55,32 @@ protected:
         Send(e);
     }
     void Step() { testing_support::StepFrames(engine, 1); }
+    void Motion(int x, int y, int dx, int dy) {
+        SDL_Event e;
+        SDL_zero(e);
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.xrel = dx;
+        e.motion.yrel = dy;
+        Send(e);
+    }
+    void Window(Uint8 event) {
+        SDL_Event e;
+        SDL_zero(e);
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        EXPECT_FALSE(translator.Handle(e, geometry)); // the caller still sees window events
+    }
+    // Relative mode as the test's own switch: what was asked, and whether it takes.
+    void FakeRelativeMode() {
+        translator.setRelativeMode = [this](bool on) {
+            asked.push_back(on);
+            return relativeWorks;
+        };
+    }
+    std::vector<bool> asked;
+    bool relativeWorks = true;
 
     testing_support::TempFolder data;
     Engine engine{Engine::Options{data.root(), 1}};
@@ -232,6 +258,65 @@ TEST_F(DesktopInputTest, LosingTheFocusLetsGoOfEverythingHeld) {
     Finger(SDL_FINGERDOWN, 8, 0.5f, 0.5f);
     Step();
     EXPECT_TRUE(input.IsPointerDown(0));
+}
+
+TEST_F(DesktopInputTest, TheMouseIsCapturedWhileTheGameLocksTheCursorAndTheWindowHasTheFocus) {
+    FakeRelativeMode();
+    translator.ApplyCursorLock(geometry);
+    EXPECT_TRUE(asked.empty()); // nothing asked for, nothing switched
+    input.SetCursorLocked(true);
+    translator.ApplyCursorLock(geometry);
+    translator.ApplyCursorLock(geometry); // once a frame: switched only when it changes
+    EXPECT_EQ(asked, std::vector<bool>{true});
+    EXPECT_TRUE(translator.mouseCaptured());
+
+    Window(SDL_WINDOWEVENT_FOCUS_LOST); // freed at once, though the game still asks
+    EXPECT_FALSE(translator.mouseCaptured());
+    translator.ApplyCursorLock(geometry);
+    EXPECT_FALSE(translator.mouseCaptured());
+    Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_TRUE(translator.mouseCaptured());
+    input.SetCursorLocked(false); // a window opened over the mission
+    translator.ApplyCursorLock(geometry);
+    EXPECT_FALSE(translator.mouseCaptured());
+    EXPECT_EQ(asked, (std::vector<bool>{true, false, true, false}));
+
+    // A system with no relative mode leaves the mouse a pointer.
+    relativeWorks = false;
+    input.SetCursorLocked(true);
+    translator.ApplyCursorLock(geometry);
+    EXPECT_FALSE(translator.mouseCaptured());
+}
+
+TEST_F(DesktopInputTest, ACapturedMouseTurnsIntoRelativeMotionInPixelsUpAndClicksInTheMiddle) {
+    FakeRelativeMode();
+    // Free, the mouse is a pointer and its motion is not relative motion.
+    Motion(10, 20, 5, 5);
+    Step();
+    EXPECT_EQ(input.mousePosition(), (Vector2{21, 59}));
+    EXPECT_EQ(input.mouseDelta(), Vector2());
+
+    input.SetCursorLocked(true);
+    translator.ApplyCursorLock(geometry);
+    Motion(90, 3, 7, 4); // points right and down: pixels (2 a point) right and down, y up
+    Motion(91, 3, -2, -1);
+    Step();
+    EXPECT_EQ(input.mouseDelta(), (Vector2{10, -6}));
+    EXPECT_EQ(input.mousePosition(), (Vector2{100, 50})); // the window's middle, whatever SDL says
+    Mouse(SDL_MOUSEBUTTONDOWN, 3, 3);
+    Step();
+    EXPECT_EQ(input.PointerPosition(Input::kMousePointerId), (Vector2{100, 50}));
+    EXPECT_TRUE(input.GetMouseButtonDown(0));
+    Mouse(SDL_MOUSEBUTTONUP, 3, 3);
+    Step();
+    EXPECT_EQ(input.mouseDelta(), Vector2());
+
+    input.SetCursorLocked(false);
+    translator.ApplyCursorLock(geometry);
+    Motion(10, 20, 40, 0);
+    Step();
+    EXPECT_EQ(input.mouseDelta(), Vector2());
+    EXPECT_EQ(input.mousePosition(), (Vector2{21, 59}));
 }
 
 TEST_F(DesktopInputTest, OtherEventsAreNotInput) {

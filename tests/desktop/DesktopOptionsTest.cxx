@@ -83,9 +83,11 @@ TEST(DesktopOptionsTest, QualityIsTheStoredOneUnlessNamed) {
     }
 }
 
-TEST(DesktopOptionsTest, SurfaceTexturesAreOffUnlessAsked) {
+TEST(DesktopOptionsTest, SurfaceTexturesAndTheLogAreOffUnlessAsked) {
     EXPECT_FALSE(DesktopOptions::Parse({})->textures);
     EXPECT_TRUE(DesktopOptions::Parse({"--textures"})->textures);
+    EXPECT_FALSE(DesktopOptions::Parse({})->log);
+    EXPECT_TRUE(DesktopOptions::Parse({"--log"})->log);
 }
 
 TEST(DesktopOptionsTest, ALanguageWithoutTextsIsNamedInANote) {

@@ -280,7 +280,7 @@ def case_settings(r, c):
                       env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": mix})
     c.not_blank(pic)
     # The enemy AI row: the rows above it sit over the menu's title, which shows through the panel.
-    ai = pic.canvas_box(-120, -26, 300, 60)
+    ai = pic.canvas_box(-420, -26, 300, 60)
     c.text_in_box(pic, "enemy AI label", ai, start, 30)
     c.expect(differing(pic, start) > pic.width * pic.height // 10, "the click on Settings changed nothing")
     if c.expect(os.path.exists(mix), "the disk audio driver wrote no mix"):
@@ -487,7 +487,7 @@ def case_pause(r, c):
     _, _, plain = r.run("pause_before", mission)
     x, y = 1 - 60 / 1334, 50 / 750  # the HUD's pause button, in the top right corner
     _, _, pause = r.run("pause", mission, events=f"1.5 click {x:.4f} {y:.4f}\n")
-    c.text_in_box(pause, "Music label", pause.canvas_box(-120, 215, 300, 60), plain, 30)
+    c.text_in_box(pause, "Music label", pause.canvas_box(-420, 215, 300, 60), plain, 30)
     # Drawn over the HUD, the window's frame dims the pause button: its sharp edges go.
     button = pause.canvas_box(667 - 60, 375 - 50, 80, 80)
     dimmed, bare = edges(pause, button), edges(plain, button)
@@ -567,7 +567,7 @@ PROFILE_HEADS = (-380, -50)    # SelfProfile: Panel/SelfInfoPlane/Button_ChangeS
 PROFILE_WEAPONS = (-380, -150)  # Panel/SelfInfoPlane/Button_Weapons
 PROFILE_BACK = (0, -250)       # Panel/ChangeHeadPlane/Button_Back and Panel/ChangeWeaponPlane/Button_Back
 PROFILE_CLOSE = (510, 282)     # Panel/Button_Close
-SETTINGS_CLOSE = (330, 310)    # Setting: Button_Close
+SETTINGS_CLOSE = (570, 310)    # Setting: Button_Close
 QUIT_STAY = (160, -270)        # QuitGame: Image_DownContent/Button_DownContinuePlay (under the banner)
 SHOP_BACK = (-557, 250)        # ShopPlane: Button_Back
 BOARD_KILLS = (-465, 90)       # LeaderBoard: Panel/Button_Kill
@@ -588,7 +588,8 @@ WINDOW_TEXTS = {
     "profile": [("title", (0, 282, 500, 64)), ("head button", (-380, -50, 280, 60))],
     "profile_heads": [("title", (0, 270, 600, 64)), ("back button", PROFILE_BACK + (240, 60))],
     "profile_weapons": [("title", (0, 270, 600, 64)), ("back button", PROFILE_BACK + (240, 60))],
-    "settings": [("title", (0, 305, 500, 70)), ("Music label", (-120, 215, 300, 60))],
+    "settings": [("title", (0, 305, 500, 70)), ("Music label", (-420, 215, 300, 60)),
+                 ("mouse sensitivity label", (145, 135, 290, 60)), ("field of view label", (145, -25, 290, 60))],
     "quit": [("question", (0, -130, 640, 80)), ("Leave button", (-160, -270, 260, 60))],
     "shop": [("tab", (-120, 250, 210, 60)), ("Back button", (-557, 250, 160, 60))],
     "leaderboard": [("title", (135, 302, 300, 56)), ("Kills tab", (-465, 90, 220, 56)),

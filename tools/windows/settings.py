@@ -13,6 +13,9 @@ T_QUALITY = {
     "Medium": ("Medium", "中", "中", "中", "Média"),
     "High": ("High", "高", "高", "高", "Alta"),
 }
+T_MOUSE = ("Mouse sensitivity", "鼠标灵敏度", "滑鼠靈敏度", "マウス感度", "Sensibilidade do mouse")
+T_INVERT = ("Invert mouse Y", "反转鼠标Y轴", "反轉滑鼠Y軸", "マウスY軸反転", "Inverter eixo Y do mouse")
+T_FOV = ("Field of view", "视野", "視野", "視野角", "Campo de visão")
 T_RELOAD = ("Restart", "重新开始", "重新開始", "やり直す", "Reiniciar")
 T_MENU = ("Main menu", "主菜单", "主選單", "メインメニュー", "Menu principal")
 T_MORE = ("More games", "更多游戏", "更多遊戲", "他のゲーム", "Mais jogos")
@@ -23,9 +26,9 @@ T_YES = ("Leave", "离开", "離開", "離れる", "Sair")
 T_NO = ("Keep fighting", "继续战斗", "繼續戰鬥", "戦い続ける", "Continuar lutando")
 
 
-def switch(name, mark, pos, texts):
+def switch(name, mark, pos, texts, label_size=30, label_x=-120, label_width=300):
     return obj(name + "Row", [rect((560, 74), pos)], [
-        label("Text_" + name, texts, 30, pos=(-120, 0), box=(300, 60)),
+        label("Text_" + name, texts, label_size, pos=(label_x, 0), box=(label_width, 60)),
         obj(name, [rect((140, 64), (170, 0)), image("UI/ButtonGreen", imageType="Sliced"), {"type": "Button"}], [
             obj(mark, [rect((60, 56), (-26, 0)), image("UI/JoystickKnob")]),
         ]),
@@ -41,29 +44,46 @@ def quality_row(pos):
     ])
 
 
-def setting_window():
-    return obj("Setting", [rect((760, 720)), image("UI/Panel", color=[0.13, 0.16, 0.2, 0.96], imageType="Sliced"),
-                           {"type": "Setting", "_onBgSprite": "UI/ButtonGreen", "_offBgSprite": "GraySprite"}], [
-        label("Text_Title", T_SETTINGS, 44, pos=(0, 305), box=(500, 70)),
-        close_button(pos=(330, 310)),
-        button("Button_Controls", (-270, 310), (190, 64), T_CONTROLS, size=26),
-        switch("Button_Music", "Checkmark_Music", (0, 215), T_MUSIC),
-        switch("Button_Sound", "Checkmark_Sound", (0, 135), T_SOUND),
-        switch("Button_CrossHair", "Checkmark_CrossHair", (0, 55), T_CROSSHAIR),
-        switch("Button_AIQuality", "Checkmark_AIQuality", (0, -25), T_AI),
-        obj("SensivityRow", [rect((600, 90), (0, -120))], [
-            label("Text_Sensivity", T_SENS, 28, pos=(-170, 0), box=(260, 60)),
-            obj("Slider_Sensivity", [rect((300, 32), (110, 0)), image("UI/ProgressBarBg", imageType="Sliced"),
-                                     {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 0.2,
-                                      "fillRect": "SensivityRow/Slider_Sensivity/Fill",
-                                      "handleRect": "SensivityRow/Slider_Sensivity/Handle"},
-                                     {"type": "SensivitySlider"}], [
-                obj("Fill", [rect((0, 0), anchor=(0, 0), anchor_max=(0.2, 1)), image("UI/ProgressBarFill", imageType="Sliced")]),
-                obj("Handle", [rect((40, 48), anchor=(0.2, 0.5)), image("UI/JoystickKnob")]),
-                obj("Text_SetValue", [rect((80, 40), (200, 0)), text("20", 28)]),
-            ]),
+def slider_row(row, name, texts, pos, low, high, value, shown, extra=None):
+    """A label, a slider from low to high and the value it shows, in a row 600 wide."""
+    fill = (value - low) / (high - low)
+    path = f"{row}/{name}"
+    slider = {"type": "Slider", "minValue": low, "maxValue": high, "value": value, "fillRect": path + "/Fill",
+              "handleRect": path + "/Handle"}
+    return obj(row, [rect((600, 90), pos)], [
+        label("Text_" + row[:-3], texts, 24, pos=(-155, 0), box=(290, 60)),
+        obj(name, [rect((210, 32), (95, 0)), image("UI/ProgressBarBg", imageType="Sliced"), slider] + (extra or []), [
+            obj("Fill", [rect((0, 0), anchor=(0, 0), anchor_max=(fill, 1)), image("UI/ProgressBarFill", imageType="Sliced")]),
+            obj("Handle", [rect((40, 48), anchor=(fill, 0.5)), image("UI/JoystickKnob")]),
+            obj(shown[0], [rect((80, 40), (160, 0)), text(shown[1], 28)]),
         ]),
-        quality_row((0, -168)),
+    ])
+
+
+# Two columns: the game's switches on the left, the look on the right (the touch look's
+# sensitivity, then the mouse's own settings).
+LEFT_X, RIGHT_X = -300, 300
+
+
+def setting_window():
+    return obj("Setting", [rect((1240, 720)), image("UI/Panel", color=[0.13, 0.16, 0.2, 0.96], imageType="Sliced"),
+                           {"type": "Setting", "_onBgSprite": "UI/ButtonGreen", "_offBgSprite": "GraySprite"},
+                           {"type": "MouseSettings", "_onBgSprite": "UI/ButtonGreen", "_offBgSprite": "GraySprite"}], [
+        label("Text_Title", T_SETTINGS, 44, pos=(0, 305), box=(500, 70)),
+        close_button(pos=(570, 310)),
+        button("Button_Controls", (-500, 310), (190, 64), T_CONTROLS, size=26),
+        switch("Button_Music", "Checkmark_Music", (LEFT_X, 215), T_MUSIC),
+        switch("Button_Sound", "Checkmark_Sound", (LEFT_X, 135), T_SOUND),
+        switch("Button_CrossHair", "Checkmark_CrossHair", (LEFT_X, 55), T_CROSSHAIR),
+        switch("Button_AIQuality", "Checkmark_AIQuality", (LEFT_X, -25), T_AI),
+        slider_row("SensivityRow", "Slider_Sensivity", T_SENS, (RIGHT_X, 215), 0, 1, 0.2, ("Text_SetValue", "20"),
+                   [{"type": "SensivitySlider"}]),
+        slider_row("MouseSensitivityRow", "Slider_MouseSensitivity", T_MOUSE, (RIGHT_X, 135), 0.1, 5, 1,
+                   ("Text_MouseSensitivityValue", "1.00")),
+        switch("Button_InvertY", "Checkmark_InvertY", (RIGHT_X, 55), T_INVERT, 24, -135, 330),
+        slider_row("FieldOfViewRow", "Slider_FieldOfView", T_FOV, (RIGHT_X, -25), 60, 100, 60,
+                   ("Text_FieldOfViewValue", "60")),
+        quality_row((LEFT_X, -110)),
         button("Button_Reload", (-170, -230), (300, 84), T_RELOAD),
         button("Button_BackMainIn", (170, -230), (300, 84), T_MENU, sprite="UI/ButtonGreen"),
         button("Button_MoreGame", (-170, -230), (300, 84), T_MORE),

@@ -19,6 +19,8 @@
 #include "platform/engine/Application.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/object/Transform.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Screen.h"
 
 namespace desktop {
@@ -79,6 +81,7 @@ DesktopApp::DesktopApp(DesktopOptions options)
     // The device's quality level, which the graphics quality defaults to: the lowest where the
     // processor draws (60 frames a second at 1334 × 750 on llvmpipe), else the engine's highest.
     if (SoftwareRenderer(window_.gl())) engine.Get<platform::Application>().SetQualityLevel(0);
+    if (options_.log) platform::Log::SetEcho(true);
     // Store pages and mails go to the desktop's own handler (xdg-open), the URL as one argument.
     host_.device().SetUrlHandler([](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) != 0) platform::Log::Error("cannot open " + url + ": " + SDL_GetError());
@@ -86,6 +89,7 @@ DesktopApp::DesktopApp(DesktopOptions options)
     if (audio_.isOpen()) {
         auto mixer = std::make_unique<MixerAudioBackend>();
         mixer_ = mixer.get();
+        mixer_->logPlays = options_.log;
         engine.Get<platform::Audio>().SetBackend(std::move(mixer));
     }
     renderer_.AddLayer(ui_);
@@ -123,10 +127,27 @@ bool DesktopApp::SaveWindow(const std::filesystem::path& file) {
     }
 }
 
-void DesktopApp::PumpEvents() {
+DesktopInput::Geometry DesktopApp::WindowGeometry() const {
     DesktopInput::Geometry g;
     window_.WindowSize(g.windowWidth, g.windowHeight);
     window_.DrawableSize(g.pixelWidth, g.pixelHeight);
+    return g;
+}
+
+void DesktopApp::LogView() const {
+    const platform::Camera* camera = platform::Camera::main();
+    if (!camera) return;
+    const platform::Transform& t = camera->transform();
+    const platform::Vector3 at = t.position();
+    const platform::Vector3 angles = t.eulerAngles();
+    char line[160];
+    std::snprintf(line, sizeof line, "view at %.3f %.3f %.3f turned %.2f %.2f field of view %.2f", at.x, at.y, at.z,
+                  angles.y, angles.x, camera->fieldOfView);
+    platform::Log::Info(line);
+}
+
+void DesktopApp::PumpEvents() {
+    DesktopInput::Geometry g = WindowGeometry();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (input_.Handle(e, g)) continue;
@@ -211,6 +232,7 @@ int DesktopApp::Run() {
     };
     const Uint64 began = SDL_GetPerformanceCounter();
     Uint64 last = began;
+    input_.SetFocused((SDL_GetWindowFlags(window_.handle()) & SDL_WINDOW_INPUT_FOCUS) != 0);
     while (!closed_ && !host_.quitRequested()) {
         const Uint64 start = SDL_GetPerformanceCounter();
         const double startProcessor = reporting ? ProcessorMs() : 0;
@@ -225,6 +247,9 @@ int DesktopApp::Run() {
             stepped = pace.Run(seconds(start - last), step);
         }
         last = start;
+        // The game may have asked for the mouse (a mission under way) or let it go (a window).
+        input_.ApplyCursorLock(WindowGeometry());
+        if (options_.log && stepped > 0 && frame % 30 == 0) LogView();
         if (mixer_) mixer_->Update();
         if (stepped == 0) { // too soon for a step: nothing new to draw
             pacer.Wait();

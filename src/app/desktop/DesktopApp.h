@@ -24,7 +24,8 @@ class MixerAudioBackend;
 // game slows down). Scripted runs (--frames, --screenshot, --events) step once a frame instead.
 // Each frame SDL's events become the engine's input, the screen takes the window's drawable size
 // (so the canvas scalers follow a resized window), the game steps, drawing the scene and the UI
-// in the engine's drawing slot of its last step, and the sound back end tidies its channels.
+// in the engine's drawing slot of its last step, the mouse is captured or freed as the game's
+// cursor lock asks (DesktopInput), and the sound back end tidies its channels.
 class DesktopApp {
 public:
     // Throws std::runtime_error when the window, GL, the font or the event script cannot start.
@@ -46,6 +47,9 @@ private:
     static std::filesystem::path FontFor(const DesktopOptions& options);
     // The graphics quality to draw at: the command line's, else the player's stored one.
     GraphicsProfile QualityNow();
+    DesktopInput::Geometry WindowGeometry() const;
+    // With --log: where the main camera is and how it is turned, a line every half second.
+    void LogView() const;
     void PumpEvents();
     void FollowWindowSize();
     bool SaveWindow(const std::filesystem::path& file); // false, with a message, when it cannot

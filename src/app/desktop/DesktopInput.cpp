@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include "platform/input/Input.h"
+#include "platform/log/Log.h"
 
 namespace desktop {
 
@@ -75,10 +76,31 @@ int DesktopInput::FingerPointer(SDL_FingerID finger, bool down) {
     return id;
 }
 
+namespace {
+platform::Vector2 Middle(const DesktopInput::Geometry& g) {
+    return {static_cast<float>(g.pixelWidth) / 2, static_cast<float>(g.pixelHeight) / 2};
+}
+} // namespace
+
+void DesktopInput::SetFocused(bool focused) { focused_ = focused; }
+
+void DesktopInput::ApplyCursorLock(const Geometry& g) {
+    const bool wanted = input_.cursorLocked() && focused_;
+    if (wanted == captured_) return;
+    const bool took =
+        setRelativeMode ? setRelativeMode(wanted) : SDL_SetRelativeMouseMode(wanted ? SDL_TRUE : SDL_FALSE) == 0;
+    if (!took && wanted) return; // no capture on this system: the mouse stays a pointer
+    captured_ = wanted;
+    // The pointer waits in the middle while captured, and comes out there when freed.
+    input_.QueuePointerMove(platform::Input::kMousePointerId, Middle(g));
+    platform::Log::Info(captured_ ? "mouse captured" : "mouse freed");
+}
+
 bool DesktopInput::Handle(const SDL_Event& e, const Geometry& g) {
     const float sx = static_cast<float>(g.pixelWidth) / static_cast<float>(std::max(1, g.windowWidth));
     const float sy = static_cast<float>(g.pixelHeight) / static_cast<float>(std::max(1, g.windowHeight));
     auto mouseAt = [&](int x, int y) {
+        if (captured_) return Middle(g);
         return platform::Vector2{(static_cast<float>(x) + 0.5f) * sx,
                                  static_cast<float>(g.pixelHeight) - (static_cast<float>(y) + 0.5f) * sy};
     };
@@ -90,7 +112,11 @@ bool DesktopInput::Handle(const SDL_Event& e, const Geometry& g) {
     switch (e.type) {
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
-        input_.QueuePointerMove(mouse, mouseAt(e.motion.x, e.motion.y));
+        if (captured_) {
+            input_.QueueMouseMotion({static_cast<float>(e.motion.xrel) * sx, -static_cast<float>(e.motion.yrel) * sy});
+        } else {
+            input_.QueuePointerMove(mouse, mouseAt(e.motion.x, e.motion.y));
+        }
         return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -162,6 +188,13 @@ bool DesktopInput::Handle(const SDL_Event& e, const Geometry& g) {
     case SDL_TEXTINPUT:
         input_.QueueText(e.text.text);
         return true;
+    case SDL_WINDOWEVENT:
+        // Not input (the caller handles window events), but the capture follows the focus.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            SetFocused(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+            ApplyCursorLock(g);
+        }
+        return false;
     default:
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -23,6 +24,12 @@ namespace desktop {
 // from 0 while it is down, and the mouse events SDL makes up from touches are left out, so a
 // finger never counts twice. Positions go from SDL's window points, y down, to the engine's
 // screen pixels, y up from the bottom-left corner. Game controllers go through DesktopGamepads.
+//
+// The captured mouse: while the engine's cursor lock is set and the window has the focus, SDL's
+// relative mouse mode is on (the cursor hidden, motion reported however far it goes). Then the
+// motion goes to the engine as relative motion (pixels, y up) and the pointer stays at the
+// window's middle, where the crosshair is, so a click lands on the view and never on a widget
+// under a cursor nobody sees. Without the capture the mouse is only a pointer.
 class DesktopInput {
 public:
     // The window's size in points and in pixels (they differ on high-density screens).
@@ -41,6 +48,17 @@ public:
     // go up).
     void ReleaseAll();
 
+    // --- the captured mouse
+    // Whether the window has the keyboard focus; Handle follows SDL's focus events too.
+    void SetFocused(bool focused);
+    bool focused() const { return focused_; }
+    // Turns relative mouse mode on or off to match the engine's cursor lock and the focus; call
+    // once a frame after the game's step. Logs "mouse captured" and "mouse freed".
+    void ApplyCursorLock(const Geometry& geometry);
+    bool mouseCaptured() const { return captured_; }
+    // Switches SDL's relative mouse mode; true when it took. Tests put their own here.
+    std::function<bool(bool on)> setRelativeMode;
+
     // The engine's name of a key ("a", "7", "left", "space", "escape", "f1"); empty for keys it
     // has no name for.
     static std::string KeyName(SDL_Keycode key);
@@ -54,6 +72,8 @@ private:
     std::map<SDL_FingerID, int> fingers_; // SDL's finger → the engine's pointer id
     std::set<std::string> heldKeys_;
     bool mouseDown_ = false;
+    bool focused_ = true;
+    bool captured_ = false;
 };
 
 } // namespace desktop

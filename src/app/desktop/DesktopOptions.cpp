@@ -29,6 +29,9 @@ constexpr host::HelpEntry kWindowOptions[] = {
     {"--events", "FILE", "play window events from a file (for tests)"},
     {"--stand-ins", "", "with --scene: do-nothing stand-ins for component types not built yet (to look at a map)"},
     {"--bot", "head|body|miss", "the built-in player plays through the touch controls"},
+    {"--log", "",
+     "print the game's log on standard error, with the view's place and turn every half second (for tests and "
+     "bug reports)"},
     {"--help", "", "this text (also -h)"},
 };
 
@@ -132,6 +135,8 @@ std::optional<DesktopOptions> DesktopOptions::Parse(const std::vector<std::strin
                 o.quality = game::GraphicsQuality::High;
             else
                 throw std::runtime_error("--quality needs low, medium or high, not \"" + value + "\"");
+        } else if (name == "--log") {
+            o.log = true;
         } else if (name == "--render-scale") {
             o.renderScale = ParseScale(a, value);
         } else if (name == "--textures") {

@@ -28,6 +28,7 @@ struct DesktopOptions {
     std::filesystem::path events;     // when set: window events to play (EventScript)
     bool standIns = false;            // stand-ins for component types still to come (StandInComponent)
     std::string bot;                  // "head", "body" or "miss": the built-in player plays; empty: nobody
+    bool log = false;                 // the game's log lines on standard error, and the view's place
     std::vector<std::string> notes;   // lines for the user that stop nothing (a language with no texts)
 
     // The options, or a message saying what is wrong (std::runtime_error). `--help` gives

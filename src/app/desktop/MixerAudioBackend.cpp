@@ -169,6 +169,7 @@ int MixerAudioBackend::playingChannels() const {
 
 void MixerAudioBackend::Play(platform::AudioSourceId id, const std::shared_ptr<const platform::AudioClip>& clip,
                              float volume, bool loop) {
+    if (logPlays && clip) platform::Log::Info("sound " + clip->path());
     Source& s = sources_[id];
     s.volume = Clamp01(volume);
     s.loop = loop;
@@ -179,6 +180,7 @@ void MixerAudioBackend::Play(platform::AudioSourceId id, const std::shared_ptr<c
 
 void MixerAudioBackend::PlayOneShot(platform::AudioSourceId id, const std::shared_ptr<const platform::AudioClip>& clip,
                                     float sourceVolume, float volumeScale) {
+    if (logPlays && clip) platform::Log::Info("sound " + clip->path());
     Source& s = sources_[id];
     s.volume = Clamp01(sourceVolume);
     Start(s, id, clip, false, true, volumeScale);

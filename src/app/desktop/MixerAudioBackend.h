@@ -26,6 +26,8 @@ public:
     MixerAudioBackend(const MixerAudioBackend&) = delete;
     MixerAudioBackend& operator=(const MixerAudioBackend&) = delete;
 
+    bool logPlays = false; // each clip started goes to the log ("sound Sounds/Shot")
+
     void Play(platform::AudioSourceId source, const std::shared_ptr<const platform::AudioClip>& clip, float volume,
               bool loop) override;
     void PlayOneShot(platform::AudioSourceId source, const std::shared_ptr<const platform::AudioClip>& clip,

@@ -6,6 +6,7 @@
 #include "platform/store/PreferenceStore.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -35,12 +36,20 @@ constexpr const char* MusicOnKey = "IsMusicOn";
 constexpr const char* SoundOnKey = "IsSoundOn";
 constexpr const char* CrossHairKey = "IsNeedCrossHair";
 constexpr const char* HighAIQualityKey = "HighAIQuality";
+constexpr const char* MouseSensitivityKey = "MouseSensitivity";
+constexpr const char* InvertYKey = "InvertY";
+constexpr const char* FieldOfViewKey = "FieldOfView";
 constexpr const char* RateUsKey = "RateUsOrNo";
 constexpr const char* SavedDataVersionKey = "SavedDataVersion";
 constexpr const char* DownLoadLeaderboardKey = "IsNeedDownLoadLeaderboard";
 
 bool GetBool(const char* key, bool defaultValue) { return PlayerPrefs::GetInt(key, defaultValue ? 1 : 0) == 1; }
 void SetBool(const char* key, bool value) { PlayerPrefs::SetInt(key, value ? 1 : 0); }
+
+// A number kept within [low, high]; one that is not a number is the default.
+float Within(float value, float low, float high, float defaultValue) {
+    return std::isfinite(value) ? std::clamp(value, low, high) : defaultValue;
+}
 
 EventManager& Bus() { return EventDispatcher::GetInstance().GetEventManagerInstance(); }
 
@@ -116,6 +125,24 @@ void ArchiveData::SetSelfCountryCode(const std::string& countryCode) {
     PlayerPrefs::SetString(SelfCountryCodeKey, countryCode);
 }
 std::string ArchiveData::GetSelfCountryCode() const { return PlayerPrefs::GetString(SelfCountryCodeKey, ""); }
+
+void ArchiveData::SetMouseSensitivity(float value) {
+    PlayerPrefs::SetFloat(MouseSensitivityKey,
+                          Within(value, kMinMouseSensitivity, kMaxMouseSensitivity, kDefaultMouseSensitivity));
+}
+float ArchiveData::GetMouseSensitivity() const {
+    return Within(PlayerPrefs::GetFloat(MouseSensitivityKey, kDefaultMouseSensitivity), kMinMouseSensitivity,
+                  kMaxMouseSensitivity, kDefaultMouseSensitivity);
+}
+void ArchiveData::SetInvertY(bool invert) { SetBool(InvertYKey, invert); }
+bool ArchiveData::GetInvertY() const { return GetBool(InvertYKey, false); }
+void ArchiveData::SetFieldOfView(float degrees) {
+    PlayerPrefs::SetFloat(FieldOfViewKey, Within(degrees, kMinFieldOfView, kMaxFieldOfView, kDefaultFieldOfView));
+}
+float ArchiveData::GetFieldOfView() const {
+    return Within(PlayerPrefs::GetFloat(FieldOfViewKey, kDefaultFieldOfView), kMinFieldOfView, kMaxFieldOfView,
+                  kDefaultFieldOfView);
+}
 
 void ArchiveData::SetSensivityValue(float value) { PlayerPrefs::SetFloat(SensivityKey, value); }
 float ArchiveData::GetSensivityValue() const { return PlayerPrefs::GetFloat(SensivityKey, 0.2f); }

@@ -71,6 +71,24 @@ public:
     void SetSelfCountryCode(const std::string& countryCode);
     std::string GetSelfCountryCode() const;
 
+    // Desktop look settings: the mouse's own sensitivity, a factor on the look sensitivity
+    // ("MouseSensitivity", default 1, kept within 0.1..5), the mouse's vertical turn inverted
+    // ("InvertY", default off) and the unscoped view's field of view in degrees ("FieldOfView",
+    // default 60, kept within 60..100). Values out of range are clamped, on the way in and out;
+    // a stored value that is not a number reads as the default.
+    static constexpr float kDefaultMouseSensitivity = 1;
+    static constexpr float kMinMouseSensitivity = 0.1f;
+    static constexpr float kMaxMouseSensitivity = 5;
+    static constexpr float kDefaultFieldOfView = 60;
+    static constexpr float kMinFieldOfView = 60;
+    static constexpr float kMaxFieldOfView = 100;
+    void SetMouseSensitivity(float value);
+    float GetMouseSensitivity() const;
+    void SetInvertY(bool invert);
+    bool GetInvertY() const;
+    void SetFieldOfView(float degrees);
+    float GetFieldOfView() const;
+
     // Settings: look sensitivity ("Sensivity", default 0.2), music and sound switches
     // ("IsMusicOn", "IsSoundOn", default on), crosshair ("IsNeedCrossHair", default off).
     void SetSensivityValue(float value);

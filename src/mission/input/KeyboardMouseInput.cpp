@@ -32,8 +32,6 @@ std::vector<WeaponHandleControl::WeaponRef> UsableWeapons(const WeaponHandleCont
 
 KeyboardMouseInput::KeyboardMouseInput() : bindings_(GameInputBindings::Defaults()) {}
 
-void KeyboardMouseInput::Load(platform::Fields& f) { f.Get("lookScale", lookScale); }
-
 void KeyboardMouseInput::OnEnable() {
     ReloadBindings();
     EventDispatcher::GetInstance().GetEventManagerInstance().AddEventListener(
@@ -58,8 +56,6 @@ void KeyboardMouseInput::Attach() {
     kitKeys_ = input->useKeyboard;
     input->useKeyboard = false;
     const platform::Ref<KeyboardMouseInput> self(this);
-    lookSource_ =
-        input->lookAxisSource.Add([self](const std::string& axis) { return self ? self->GetLook(axis) : 0.0f; });
     moveSource_ =
         input->moveAxisSource.Add([self](const std::string& axis) { return self ? self->GetMove(axis) : 0.0f; });
     buttonSource_ = input->buttonSource.Add([self](const std::string& button) {
@@ -74,7 +70,6 @@ void KeyboardMouseInput::Attach() {
 
 void KeyboardMouseInput::Detach() {
     if (platform::MobileInput* input = input_.get()) {
-        input->lookAxisSource.Remove(lookSource_);
         input->moveAxisSource.Remove(moveSource_);
         input->buttonSource.Remove(buttonSource_);
         input->useKeyboard = kitKeys_;
@@ -86,12 +81,6 @@ void KeyboardMouseInput::Detach() {
 bool KeyboardMouseInput::IsPlaying() {
     const UIGameController* windows = UIGameController::GetInstance();
     return !windows || windows->windowStack.empty();
-}
-
-float KeyboardMouseInput::GetLook(const std::string& axis) const {
-    if (axis == "Mouse X") return mouseDelta_.x * lookScale;
-    if (axis == "Mouse Y") return mouseDelta_.y * lookScale;
-    return 0;
 }
 
 float KeyboardMouseInput::GetMove(const std::string& axis) const {
@@ -133,9 +122,6 @@ bool KeyboardMouseInput::IsFiring() const { return IsPlaying() && ActionHeld(Act
 void KeyboardMouseInput::Update() {
     Attach();
     const auto& input = engine().Get<platform::Input>();
-    const platform::Vector2 mouse = input.mousePosition();
-    mouseDelta_ = input.GetMouseButton(1) && !input.GetMouseButtonDown(1) ? mouse - lastMouse_ : platform::Vector2{};
-    lastMouse_ = mouse;
     if (input.GetMouseButtonDown(0)) pressOverView_ = PressIsOverView();
     if (!input.GetMouseButton(0)) pressOverView_ = false;
 

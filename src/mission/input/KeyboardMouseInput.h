@@ -22,21 +22,16 @@ namespace game {
 // in inventory order; Reload presses the kit's reload button; Grenade does what the grenade
 // button does; Pause opens the pause window (the settings) and, pressed again, closes it. The
 // walk actions drive the kit's movement axes in place of its own keys. While a window is over
-// the mission only Pause acts. The mouse looks while its right button is held. Keys and buttons
-// come from the engine's input, so the headless game ignores them.
+// the mission only Pause acts. The mouse looks through MouseLook. Keys and buttons come from the
+// engine's input, so the headless game ignores them.
 class KeyboardMouseInput : public platform::Component {
 public:
-    float lookScale = 0.25f; // look units per pixel of mouse movement
-
     KeyboardMouseInput();
 
-    void Load(platform::Fields& fields) override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
 
-    // The look axis ("Mouse X", "Mouse Y") from this frame's mouse movement while looking.
-    float GetLook(const std::string& axis) const;
     // Fire is held this frame (a left-button press over a widget does not count).
     bool IsFiring() const;
     // Whether no window is over the mission, so the actions play.
@@ -60,12 +55,9 @@ private:
     void StepWeapon(int step);
 
     platform::Ref<platform::MobileInput> input_;
-    platform::AxisSource::Id lookSource_ = 0;
     platform::AxisSource::Id moveSource_ = 0;
     platform::ButtonSource::Id buttonSource_ = 0;
-    bool kitKeys_ = true; // the kit's own keys, handed back on detach
-    platform::Vector2 lastMouse_;
-    platform::Vector2 mouseDelta_;
+    bool kitKeys_ = true;        // the kit's own keys, handed back on detach
     bool pressOverView_ = false; // the left button went down over the view, not a widget
     platform::InputBindings bindings_;
 };

@@ -34,6 +34,7 @@ void Input::QueuePadAxis(std::string_view axis, float value) {
     queuedPadAxes_.push_back({KeyName(axis), std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f});
 }
 void Input::QueuePadConnected(bool connected) { queuedPadConnected_ = connected; }
+void Input::QueueMouseMotion(Vector2 delta) { queuedMotion_ += delta; }
 
 float Input::GetPadAxis(std::string_view axis) const {
     auto it = padAxes_.find(KeyName(axis));
@@ -173,6 +174,8 @@ void Input::RunPhase(FramePhase /*phase*/) {
     touches_.clear();
     text_ = std::move(queuedText_);
     queuedText_.clear();
+    mouseDelta_ = queuedMotion_;
+    queuedMotion_ = {};
     for (Pointer& p : pointers_) {
         p.lastFramePosition = p.position;
         p.begunThisFrame = false;

@@ -39,6 +39,11 @@ struct Touch {
 // Pointers: fingers have ids 0 and up; the desktop mouse is kMousePointerId, whose left button
 // is also the key "mouse 0". Moves of the mouse with no button down still count (hovering).
 //
+// Relative mouse motion (what a captured mouse reports, whether or not its pointer moves) is
+// summed over the frame: mouseDelta, in pixels, x right and y up. The cursor lock is the game's
+// wish to capture the mouse for looking around; a front end with a mouse applies it (hidden
+// cursor, relative motion) while its window has the focus, and ignores it otherwise.
+//
 // Keys are named in lower case: "a" to "z", "0" to "9", "up", "down", "left", "right",
 // "space", "return", "backspace", "delete", "tab", "home", "end", "escape", "left shift",
 // "left ctrl", "mouse 0", "mouse 1", "mouse 2", "f1" to "f12", and "wheel up" and "wheel down"
@@ -73,6 +78,8 @@ public:
     // Whether any gamepad is connected now (keys and axes queued with none connected still count:
     // the driver and tests play pads that way).
     void QueuePadConnected(bool connected);
+    // Relative motion of the mouse in pixels, x right and y up; motions add up until the frame.
+    void QueueMouseMotion(Vector2 delta);
 
     // --- keys during this frame
     bool GetKeyDown(std::string_view key) const; // went down this frame
@@ -106,6 +113,12 @@ public:
     std::optional<Vector2> PointerPosition(int pointerId) const;
     // This frame's pointer events in the order they came; the UI event system dispatches them.
     const std::vector<PointerEvent>& pointerEvents() const { return frameEvents_; }
+    // The relative mouse motion queued since the last frame, summed.
+    Vector2 mouseDelta() const { return mouseDelta_; }
+
+    // --- the cursor lock (set by the game, applied by the front end)
+    void SetCursorLocked(bool locked) { cursorLocked_ = locked; }
+    bool cursorLocked() const { return cursorLocked_; }
 
     // The canonical name of a key ("Back" -> "escape").
     static std::string KeyName(std::string_view key);
@@ -141,6 +154,7 @@ private:
     std::vector<PadAxisEvent> queuedPadAxes_;
     std::optional<bool> queuedPadConnected_;
     std::string queuedText_;
+    Vector2 queuedMotion_;
 
     std::vector<PointerEvent> frameEvents_;
     std::vector<Pointer> pointers_;
@@ -150,6 +164,8 @@ private:
     Vector2 mousePosition_;
     std::map<std::string, float, std::less<>> padAxes_;
     bool padConnected_ = false;
+    Vector2 mouseDelta_;
+    bool cursorLocked_ = false;
 };
 
 } // namespace platform

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -91,6 +92,9 @@ TEST_F(ArchiveDataTest, AFreshInstallReadsEveryDefault) {
         {"sound", [&] { return Text(archive.GetSoundIsOn()); }, "true"},
         {"crosshair", [&] { return Text(archive.GetIsNeedCrossHair()); }, "false"},
         {"high AI quality", [&] { return Text(archive.GetIsUseHighAIQuality()); }, "false"},
+        {"mouse sensitivity", [&] { return std::to_string(archive.GetMouseSensitivity()); }, std::to_string(1.0f)},
+        {"invert Y", [&] { return Text(archive.GetInvertY()); }, "false"},
+        {"field of view", [&] { return std::to_string(archive.GetFieldOfView()); }, std::to_string(60.0f)},
         {"rated", [&] { return Text(archive.GetRateUs()); }, "false"},
         {"save version", [&] { return std::to_string(archive.GetLocalSavedVersion()); }, "0"},
         {"leaderboard download", [&] { return std::to_string(archive.GetIsNeedDownLoadLeaderboard()); }, "0"},
@@ -146,6 +150,11 @@ TEST_F(ArchiveDataTest, EachSetterWritesItsKeyAndItsGetterReadsItBack) {
         {"HighAIQuality", [&] { archive.SetIsUseHighAIQuality(3); }, "3",
          [&] { return Text(archive.GetIsUseHighAIQuality()); }, "false"},
         {"RateUsOrNo", [&] { archive.SetRateUs(); }, "1", [&] { return Text(archive.GetRateUs()); }, "true"},
+        {"MouseSensitivity", [&] { archive.SetMouseSensitivity(2.5f); }, "2.5",
+         [&] { return std::to_string(archive.GetMouseSensitivity()); }, std::to_string(2.5f)},
+        {"InvertY", [&] { archive.SetInvertY(true); }, "1", [&] { return Text(archive.GetInvertY()); }, "true"},
+        {"FieldOfView", [&] { archive.SetFieldOfView(75); }, "75",
+         [&] { return std::to_string(archive.GetFieldOfView()); }, std::to_string(75.0f)},
         {"SavedDataVersion", [&] { archive.SetLocalSavedVersion(31); }, "31",
          [&] { return std::to_string(archive.GetLocalSavedVersion()); }, "31"},
         {"IsNeedDownLoadLeaderboard", [&] { archive.SetIsNeedDownLoadLeaderboard(1); }, "1",
@@ -185,6 +194,36 @@ TEST_F(ArchiveDataTest, OnlyAStoredOneReadsAsTrue) {
             EXPECT_EQ(s.read(), expected) << s.key << " = " << stored;
         }
     }
+}
+
+TEST_F(ArchiveDataTest, TheLookSettingsStayInTheirRangesAndABadStoredValueReadsAsTheDefault) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float value;
+        float mouse, fov; // what is read back, stored directly or through the setter
+    };
+    const Case cases[] =
+        {
+            {1.5f, 1.5f, 60}, {0.1f, 0.1f, 60}, {0, 0.1f, 60}, {-3, 0.1f, 60}, {5, 5, 60},
+            {80, 5, 80},      {100, 5, 100},    {140, 5, 100}, {60, 5, 60},    {59.5f, 5, 60},
+            {inf, 1, 60},     {-inf, 1, 60},    {nan, 1, 60}, // not numbers: the defaults
+        };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const float mouse = c.mouse;
+        platform::PlayerPrefs::SetFloat("MouseSensitivity", c.value);
+        platform::PlayerPrefs::SetFloat("FieldOfView", c.value);
+        EXPECT_FLOAT_EQ(archive.GetMouseSensitivity(), mouse);
+        EXPECT_FLOAT_EQ(archive.GetFieldOfView(), c.fov);
+        archive.SetMouseSensitivity(c.value);
+        archive.SetFieldOfView(c.value);
+        EXPECT_FLOAT_EQ(platform::PlayerPrefs::GetFloat("MouseSensitivity", -1), mouse);
+        EXPECT_FLOAT_EQ(platform::PlayerPrefs::GetFloat("FieldOfView", -1), c.fov);
+    }
+    // A value stored as another type is no number either.
+    platform::PlayerPrefs::SetString("FieldOfView", "wide");
+    EXPECT_FLOAT_EQ(archive.GetFieldOfView(), 60);
 }
 
 TEST_F(ArchiveDataTest, MoneyIsNeverStoredBelowZero) {

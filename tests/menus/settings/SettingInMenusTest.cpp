@@ -148,6 +148,32 @@ TEST_F(SettingInMenusTest, TheGraphicsQualityLightsTheChosenLevelStoresItAndShow
     }
 }
 
+TEST_F(SettingInMenusTest, TheMouseRowsShowAndStoreTheirSettingsWithinTheirRanges) {
+    Play("expect text Text_MouseSensitivityValue \"1.00\"\n"
+         "expect text Text_FieldOfViewValue \"60\"\n"
+         "slide Slider_MouseSensitivity 2.5\n"
+         "expect pref MouseSensitivity \"2.5\"\n"
+         "expect text Text_MouseSensitivityValue \"2.50\"\n"
+         "slide Slider_FieldOfView 85\n"
+         "expect pref FieldOfView \"85\"\n"
+         "expect text Text_FieldOfViewValue \"85\"\n"
+         "slide Slider_FieldOfView 140\n" // the slider stops at its end
+         "expect pref FieldOfView \"100\"\n"
+         "tap Button_InvertY\n"
+         "expect pref InvertY \"1\"\n"
+         "tap Button_Close\n");
+    EXPECT_TRUE(fired.empty()) << "the look sensitivity is not touched";
+    // Reopened, the rows show what is stored, and opening changes nothing.
+    platform::PlayerPrefs::SetFloat("MouseSensitivity", 0.35f);
+    UIMainController::GetInstance()->Push(UIType::Setting);
+    host->Step();
+    Play("expect text Text_MouseSensitivityValue \"0.35\"\n"
+         "expect text Text_FieldOfViewValue \"100\"\n"
+         "expect pref MouseSensitivity \"0.35\"\n"
+         "tap Button_InvertY\n"
+         "expect pref InvertY \"0\"\n");
+}
+
 TEST_F(SettingInMenusTest, MoreGamesIsOfferedOnlyWhereItsWindowCanOpen) {
     const bool hasWindow = ResourceManager::GetInstance().GetWindowPrefab(UIType::MoreGame) != nullptr;
     Play(std::string("expect visible Button_MoreGame \"") + (hasWindow ? "true" : "false") + "\"\n" +

@@ -44,6 +44,13 @@ expect pref HighAIQuality "1"
 tap Slider_Sensivity
 expect text Text_SetValue "50"
 expect pref Sensivity "0.5"
+tap Slider_MouseSensitivity
+expect text Text_MouseSensitivityValue "2.55"
+tap Button_InvertY
+expect pref InvertY "1"
+tap Slider_FieldOfView
+expect text Text_FieldOfViewValue "80"
+expect pref FieldOfView "80"
 tap Button_Close
 expect windows "main=[] popup=[] game=[]"
 expect mission ~ "\"timeLeft\":598"

@@ -124,22 +124,8 @@ TEST_F(KeyboardMouseInputTest, TheWheelAndTheShouldersStepThroughTheUsableWeapon
     EXPECT_EQ(Weapon(), usable[0]);
 }
 
-TEST_F(KeyboardMouseInputTest, TheRightButtonLooksAndTheLeftOneFiresOverTheView) {
+TEST_F(KeyboardMouseInputTest, TheLeftButtonFiresOverTheView) {
     Start();
-    platform::GameObject* player = host->engine().Find("Player");
-    ASSERT_NE(player, nullptr);
-    const float yaw = player->transform().eulerAngles().y;
-    input().QueuePointerMove(kMouse, {500, 400});
-    input().QueueKeyDown("mouse 1");
-    Steps(1);
-    for (int i = 1; i <= 10; ++i) {
-        input().QueuePointerMove(kMouse, {500.0f + 20.0f * static_cast<float>(i), 400});
-        Steps(1);
-    }
-    input().QueueKeyUp("mouse 1");
-    Steps(1);
-    EXPECT_GT(std::abs(player->transform().eulerAngles().y - yaw), 1.0f) << "the view turned";
-
     const int loaded = control->GetWeaponItemAmmoCount();
     input().QueuePointerDown(kMouse, kMiddleOfTheView);
     Steps(30);

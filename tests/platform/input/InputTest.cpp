@@ -110,4 +110,33 @@ TEST_F(InputTest, TheMouseIsAPointerAndAButton) {
     EXPECT_EQ(input.PointerPosition(Input::kMousePointerId), Vector2(60, 50)); // still hovering
 }
 
+TEST_F(InputTest, RelativeMouseMotionIsSummedOverTheFrameAndApartFromThePointer) {
+    input.QueueMouseMotion({3, -2});
+    input.QueueMouseMotion({4.5f, 7});
+    EXPECT_EQ(input.mouseDelta(), Vector2()); // not before the frame starts
+    Step();
+    EXPECT_EQ(input.mouseDelta(), Vector2(7.5f, 5));
+    EXPECT_EQ(input.mousePosition(), Vector2()); // a captured mouse has no pointer movement
+    EXPECT_TRUE(input.pointerEvents().empty());
+    Step();
+    EXPECT_EQ(input.mouseDelta(), Vector2()); // one frame's motion counts once
+    // Motion queued over several frames with no step in between (a front end that drew no
+    // frame) is not lost.
+    input.QueueMouseMotion({-1, 0});
+    input.QueueMouseMotion({-1, 0});
+    Step();
+    EXPECT_EQ(input.mouseDelta(), Vector2(-2, 0));
+}
+
+TEST_F(InputTest, TheCursorLockIsTheGamesWishAndStaysUntilChanged) {
+    EXPECT_FALSE(input.cursorLocked());
+    input.SetCursorLocked(true);
+    EXPECT_TRUE(input.cursorLocked()); // at once: the front end reads it after the frame
+    Step();
+    Step();
+    EXPECT_TRUE(input.cursorLocked());
+    input.SetCursorLocked(false);
+    EXPECT_FALSE(input.cursorLocked());
+}
+
 } // namespace

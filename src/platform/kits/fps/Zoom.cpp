@@ -47,6 +47,14 @@ float Zoom::lookScale() const {
     return std::clamp(c->fieldOfView / baseFieldOfView_, 0.0f, 1.0f);
 }
 
+void Zoom::SetBaseFieldOfView(float degrees) {
+    if (!camera_) camera_ = GetComponent<Camera>();
+    baseFieldOfView_ = degrees;
+    if (isZoomed()) return;
+    lastTarget_ = degrees;
+    if (Camera* c = camera_.get()) c->fieldOfView = degrees;
+}
+
 void Zoom::ShowWeapon(bool shown) {
     GameObject* target = nullptr;
     if (!shown) {

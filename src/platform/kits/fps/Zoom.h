@@ -29,6 +29,9 @@ public:
     bool isZoomed() const;
     // How much a look input turns the view now (field of view / base: slower through a scope).
     float lookScale() const;
+    // A new unzoomed field of view (the player's setting): the camera takes it at once, or, with
+    // the scope in, when the scope comes out.
+    void SetBaseFieldOfView(float degrees);
 
     PlayerEventHub* hub() const;
     WeaponHandler* handler() const;

@@ -59,3 +59,31 @@ TEST_F(ZoomTest, TheScopeNarrowsTheViewWhileTheZoomLasts) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ZoomTest, ANewBaseFieldOfViewIsTakenAtOnceOrWhenTheScopeComesOut) {
+    Zoom* zoom = camera->GetComponent<Zoom>();
+    ASSERT_NE(zoom, nullptr);
+    zoom->SetBaseFieldOfView(90);
+    EXPECT_FLOAT_EQ(camera->fieldOfView, 90);
+    Step(1);
+    EXPECT_FLOAT_EQ(camera->fieldOfView, 90);
+    EXPECT_FLOAT_EQ(zoom->lookScale(), 1);
+
+    // The scope's field of view is its own; the look slows by the same share of the base.
+    Ready("Barrett");
+    ASSERT_TRUE(hub->zoom.TryStart());
+    StepSeconds(zoom->zoomTime + 0.02);
+    const float scoped = Item("Barrett").zoomFieldOfView;
+    EXPECT_FLOAT_EQ(camera->fieldOfView, scoped);
+    EXPECT_FLOAT_EQ(zoom->lookScale(), scoped / 90);
+    zoom->SetBaseFieldOfView(70); // changed while scoped: the scope stays in
+    EXPECT_FLOAT_EQ(camera->fieldOfView, scoped);
+    EXPECT_FLOAT_EQ(zoom->lookScale(), scoped / 70);
+    ASSERT_TRUE(hub->zoom.TryStop());
+    StepSeconds(zoom->zoomTime + 0.02);
+    EXPECT_FLOAT_EQ(camera->fieldOfView, 70);
+}
+
+} // namespace
