@@ -291,6 +291,12 @@ def case_settings(r, c):
         loud = sum(1 for s in samples if abs(s) > 100)
         c.expect(loud >= 200, f"the button's click is not heard: {loud} loud samples of {len(samples)}")
 
+    # Drawn at a lower resolution, the scene is stretched up under the menus: a window opened over
+    # them must still show (it used to be drawn into the small picture and lost).
+    _, _, scaled = r.run("settings_scaled", ["--lang", "English", "--after", "3", "--render-scale", "0.75"],
+                         events=f"1.5 click {x:.4f} {y:.4f}\n")
+    c.text_in_box(scaled, "enemy AI label at render scale 0.75", scaled.canvas_box(-420, -26, 300, 60), start, 30)
+
 
 def case_back(r, c):
     _, out, _ = r.run("back", ["--frames", "900"], events="1.5 key Escape\n2.0 key Escape\n", expect_picture=False)

@@ -411,10 +411,15 @@ void DesktopRenderer::DrawCamera(const Camera& camera, const Drawables& scene, i
     }
 
     // What draws through this camera (its UI) draws at the window's resolution, over the
-    // scene stretched up to it.
-    if (scaled && scaled_.pending &&
-        std::any_of(layers_.begin(), layers_.end(), [&](RenderLayer* l) { return l->DrawsAfter(camera); })) {
-        Stretch(width, height);
+    // scene stretched up to it; on the window even when this camera drew nothing to stretch
+    // (the menus' front camera), not into the scaled picture, which nothing would show.
+    if (scaled && std::any_of(layers_.begin(), layers_.end(), [&](RenderLayer* l) { return l->DrawsAfter(camera); })) {
+        if (scaled_.pending) {
+            Stretch(width, height);
+        } else {
+            gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+            gl_.Viewport(0, 0, width, height);
+        }
     }
     const CameraView cameraView{camera, v.view, v.projection, width, height, !toScreen};
     for (RenderLayer* layer : layers_) layer->AfterCamera(cameraView);
