@@ -27,9 +27,10 @@ ROW_STEP = 50
 
 def row(action, texts, x, y):
     return obj("Row_" + action, [rect((560, 48), (x, y))], [
-        label("Text_Action", texts, 24, pos=(-140, 0), box=(270, 44)),
-        obj("Button_Bind", [rect((280, 44), (135, 0)), image("UI/ButtonBlue", imageType="Sliced"), {"type": "Button"}], [
-            value_text("Text_Bind", "", 22, box=(270, 44)),
+        label("Text_Action", texts, 24, pos=(-165, 0), box=(230, 44)),
+        # Wide enough for the longest pair of names ("Botão esquerdo, Controle RT").
+        obj("Button_Bind", [rect((330, 44), (115, 0)), image("UI/ButtonBlue", imageType="Sliced"), {"type": "Button"}], [
+            value_text("Text_Bind", "", 20, box=(320, 44)),
         ]),
     ])
 
