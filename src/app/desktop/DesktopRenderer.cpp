@@ -206,7 +206,7 @@ DesktopRenderer::DesktopRenderer(const GlFunctions& gl, platform::Engine& engine
       texturedShader_(gl, "textured", LitVertex(true).c_str(), kTexturedFragment),
       skyShader_(gl, "sky", kSkyVertex, kSkyFragment), effectShader_(gl, "effect", kEffectVertex, kEffectFragment),
       stretchShader_(gl, "stretch", kStretchVertex, kStretchFragment), surfaces_(gl, engine.resources()), effects_(gl),
-      emptyArray_(gl) {}
+      fx_(gl, [this](MeshRenderer::PrimitiveType type) -> const GpuMesh& { return MeshFor(type); }), emptyArray_(gl) {}
 
 void DesktopRenderer::RemoveLayer(RenderLayer& layer) { std::erase(layers_, &layer); }
 
@@ -264,6 +264,7 @@ void DesktopRenderer::Render(int width, int height) {
 
     PrepareScaled(width, height);
     const Drawables scene = Gather();
+    fx_.Gather(engine_);
     for (Camera* camera : Camera::allCameras()) DrawCamera(*camera, scene, width, height);
     if (scaled_.pending) Stretch(width, height);
 
@@ -418,6 +419,7 @@ bool DesktopRenderer::DrawScene(const View& v, const Drawables& scene) {
     gl_.Disable(GL_BLEND);
     gl_.DepthMask(GL_TRUE);
     drew = DrawMeshes(v, scene, false) || drew;
+    fx_.DrawOnSurfaces(SightOf(v), scene.meshes);
 
     // See-through things: blended over what is there, testing depth but not writing it.
     // Alpha adds up as coverage, so that a scene drawn over clear pixels can be laid over others.
@@ -428,9 +430,19 @@ bool DesktopRenderer::DrawScene(const View& v, const Drawables& scene) {
     gl_.Disable(GL_CULL_FACE);
     drew = DrawParticles(v, scene) || drew;
     drew = DrawRibbons(v, scene) || drew;
+    fx_.DrawInAir(SightOf(v));
     gl_.DepthMask(GL_TRUE);
     gl_.Disable(GL_BLEND);
     return drew;
+}
+
+EffectsRenderer::Sight DesktopRenderer::SightOf(const View& v) const {
+    EffectsRenderer::Sight s{v.camera, v.viewProjection, v.position, v.forward, v.right, v.up, 1};
+    if (!v.camera->orthographic) {
+        s.zoom =
+            std::tan(v.camera->fieldOfView * platform::Mathf::Deg2Rad * 0.5f) / std::tan(30 * platform::Mathf::Deg2Rad);
+    }
+    return s;
 }
 
 void DesktopRenderer::Clear(const Camera& camera, const View& v, const Lighting& lighting) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/desktop/EffectsRenderer.h"
 #include "app/desktop/GlFunctions.h"
 #include "app/desktop/GlMath.h"
 #include "app/desktop/GpuMesh.h"
@@ -53,6 +54,8 @@ public:
     void SetRenderScale(float scale) { renderScale_ = std::clamp(scale, 0.25f, 1.0f); }
     // Whether materials' surface textures are laid over them (off: their plain colours).
     void SetSurfaceTextures(bool on) { textured_ = on; }
+    // Whether impact marks, bursts, explosions' light and soldiers' rims and flashes are drawn.
+    void SetEffects(bool on) { fx_.SetEnabled(on); }
 
 private:
     struct Lighting {
@@ -98,6 +101,7 @@ private:
     void DrawSky(const View& view, const Lighting& lighting);
     bool DrawMeshes(const View& view, const Drawables& scene, bool transparent);
 
+    EffectsRenderer::Sight SightOf(const View& view) const;
     bool DrawParticles(const View& view, const Drawables& scene);
     bool DrawRibbons(const View& view, const Drawables& scene);
     const GpuMesh& MeshFor(platform::MeshRenderer::PrimitiveType type);
@@ -112,6 +116,7 @@ private:
     ShaderProgram stretchShader_;
     SurfaceTextures surfaces_;
     DynamicBuffer effects_;
+    EffectsRenderer fx_;     // impacts, explosions' light, soldiers' accents
     VertexArray emptyArray_; // the sky's triangle is made in its shader
     std::map<platform::MeshRenderer::PrimitiveType, std::unique_ptr<GpuMesh>> meshes_;
     std::vector<EffectVertex> scratch_;
