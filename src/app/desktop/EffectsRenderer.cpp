@@ -71,8 +71,9 @@ void main() {
 constexpr const char* kAccentVertex = R"(
 uniform vec3 uEye;
 uniform float uZoom;
+uniform float uNear; // where the accent begins
 out vec4 vColor;
-const float kNear = 25.0, kFar = 90.0, kDarken = 0.6, kRim = 0.9;
+const float kFar = 90.0, kDarken = 0.6, kRim = 0.9;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     gl_Position = uViewProjection * world;
@@ -80,7 +81,7 @@ void main() {
     vec3 toEye = uEye - world.xyz;
     float distance = max(length(toEye), 1e-3);
     float rim = 1.0 - abs(dot(n, toEye / distance));
-    float far = smoothstep(kNear, kFar, distance * uZoom);
+    float far = smoothstep(uNear, kFar, distance * uZoom);
     vec3 glow = aColor.rgb * (far * kRim * rim * rim * rim) + aColor.a * vec3(1.0, 0.93, 0.86);
     vColor = vec4(glow, 1.0 - kDarken * far * (1.0 - aColor.a));
 }
@@ -146,6 +147,8 @@ MeshInstance Instance(const Mat4& model, const float color[4]) {
     return instance;
 }
 
+// Metres (times the zoom) from which the soldiers' accent fades in; nearer it changes nothing.
+constexpr float kAccentNear = 24;
 // Impact effects are on the default layer.
 constexpr int kImpactLayer = 0;
 // Marks lie this far off their surface, so that they win the depth test over it.
@@ -272,6 +275,8 @@ void EffectsRenderer::DrawAccents(const Sight& sight) {
         const Mat4 model = Mat4::LocalToWorld(a.renderer->transform());
         if (std::fabs(model.Determinant3()) < 1e-12f) continue;
         const Vector3 centre{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
+        // Close by and not flashing, the accent changes nothing: leave it out.
+        if (a.flash <= 0 && Vector3::Distance(centre, sight.position) * sight.zoom < kAccentNear) continue;
         if (!frustum.MayShow(centre, meshes_(a.renderer->mesh).radius() * model.MaxScale())) continue;
         const float color[4] = {a.rim[0], a.rim[1], a.rim[2], a.flash};
         instances_.push_back({a.renderer->mesh, Instance(model, color)});
@@ -281,6 +286,7 @@ void EffectsRenderer::DrawAccents(const Sight& sight) {
     gl_.UniformMatrix4fv(accentShader_.Uniform("uViewProjection"), 1, GL_FALSE, sight.viewProjection.m);
     gl_.Uniform3f(accentShader_.Uniform("uEye"), sight.position.x, sight.position.y, sight.position.z);
     gl_.Uniform1f(accentShader_.Uniform("uZoom"), sight.zoom);
+    gl_.Uniform1f(accentShader_.Uniform("uNear"), kAccentNear);
     DrawInstancesByShape();
 }
 
