@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
+#include "platform/object/SceneManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ImpactMark.h"
 #include "platform/render/PointLight.h"
@@ -164,6 +165,13 @@ EffectsRenderer::EffectsRenderer(const GlFunctions& gl, MeshSource meshes)
 
 void EffectsRenderer::Gather(platform::Engine& engine) {
     now_ = engine.time().time;
+    // Marks belong to the scene they were made in: a scene loaded (a new one is made while the
+    // last is still there, so it is never at the same address) starts with none.
+    const platform::Scene* scene = &engine.scenes().activeScene();
+    if (scene != scene_) {
+        scene_ = scene;
+        impacts_.Clear();
+    }
     for (platform::ImpactMark* mark : engine.FindObjectsOfType<platform::ImpactMark>()) {
         if (!mark->isActiveAndEnabled() || !mark->TakeFresh()) continue;
         const platform::Transform& t = mark->transform();

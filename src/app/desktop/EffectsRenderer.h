@@ -14,6 +14,7 @@
 namespace platform {
 class Camera;
 class Engine;
+class Scene;
 } // namespace platform
 
 namespace desktop {
@@ -84,6 +85,7 @@ private:
     std::vector<std::pair<platform::MeshRenderer::PrimitiveType, MeshInstance>> instances_;
     std::vector<MeshInstance> run_;
     std::vector<EffectVertex> scratch_;
+    const platform::Scene* scene_ = nullptr; // the scene the marks were made in
     double now_ = 0;
     bool enabled_ = true;
 };
