@@ -114,9 +114,10 @@ def scene(n):
 def main():
     for n in MAPS:
         path = os.path.join(DATA, "Scenes", f"EffectsTest{n}.json")
+        # One object a line.
+        objects = scene(n)["objects"]
         with open(path, "w", encoding="utf-8") as f:
-            json.dump(scene(n), f, indent=1)
-            f.write("\n")
+            f.write('{"objects": [\n' + ",\n".join("  " + json.dumps(o) for o in objects) + "\n]}\n")
         print(path)
 
 

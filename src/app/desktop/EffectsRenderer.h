@@ -50,7 +50,6 @@ public:
 
     // Whether effects are drawn at all (off: the scene as it was without them).
     void SetEnabled(bool on) { enabled_ = on; }
-    const ImpactPool& impacts() const { return impacts_; }
 
 private:
     static constexpr int kMaxLights = 4;
