@@ -361,6 +361,8 @@ void DesktopRenderer::DrawCamera(const Camera& camera, const Drawables& scene, i
             gl_.Enable(GL_SCISSOR_TEST);
             gl_.Scissor(box.x0, box.y0, box.width(), box.height());
         }
+        v.viewport = whole;
+        v.drawn = box;
         // A camera that drew nothing leaves nothing to stretch (the menus' front camera, mostly).
         const bool drew = DrawScene(v, scene);
         if (scaled) scaled_.pending = drew || scaled_.pending;
@@ -437,7 +439,7 @@ bool DesktopRenderer::DrawScene(const View& v, const Drawables& scene) {
 }
 
 EffectsRenderer::Sight DesktopRenderer::SightOf(const View& v) const {
-    EffectsRenderer::Sight s{v.camera, v.viewProjection, v.position, v.forward, v.right, v.up, 1};
+    EffectsRenderer::Sight s{v.camera, v.viewProjection, v.position, v.forward, v.right, v.up, 1, v.viewport, v.drawn};
     if (!v.camera->orthographic) {
         s.zoom =
             std::tan(v.camera->fieldOfView * platform::Mathf::Deg2Rad * 0.5f) / std::tan(30 * platform::Mathf::Deg2Rad);

@@ -87,6 +87,7 @@ private:
         Mat4 view, projection, viewProjection;
         Vector3 position, forward, right, up;
         float aspect = 1;
+        PixelBox viewport, drawn; // the target's pixels, and those drawn into (scissored if fewer)
     };
 
     Drawables Gather() const;

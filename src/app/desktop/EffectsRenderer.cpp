@@ -261,6 +261,11 @@ void EffectsRenderer::DrawLights(const Sight& sight, const std::vector<MeshRende
         instances_.push_back({m->mesh, Instance(model, color)});
     }
     if (instances_.empty()) return;
+    // Only the pixels the lights can reach are shaded: the box on screen about their spheres.
+    const PixelBox reach = LightsReach(sight);
+    if (reach.empty()) return;
+    gl_.Enable(GL_SCISSOR_TEST);
+    gl_.Scissor(reach.x0, reach.y0, reach.width(), reach.height());
     lightShader_.Use();
     gl_.UniformMatrix4fv(lightShader_.Uniform("uViewProjection"), 1, GL_FALSE, sight.viewProjection.m);
     gl_.Uniform1i(lightShader_.Uniform("uLights"), lightCount_);
@@ -272,6 +277,41 @@ void EffectsRenderer::DrawLights(const Sight& sight, const std::vector<MeshRende
         gl_.Uniform3f(lightShader_.Uniform(("uLightColor" + index).c_str()), l.color.x, l.color.y, l.color.z);
     }
     DrawInstancesByShape();
+    // Back to the scene's own clipping.
+    if (sight.drawn == sight.viewport) {
+        gl_.Disable(GL_SCISSOR_TEST);
+    } else {
+        gl_.Scissor(sight.drawn.x0, sight.drawn.y0, sight.drawn.width(), sight.drawn.height());
+    }
+}
+
+PixelBox EffectsRenderer::LightsReach(const Sight& sight) const {
+    float x0 = 1, y0 = 1, x1 = -1, y1 = -1; // in normalised device coordinates
+    for (int i = 0; i < lightCount_; ++i) {
+        const Light& l = lights_[static_cast<std::size_t>(i)];
+        // The corners of the cube about the light's sphere; one behind the eye: all of the view.
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vector3 p = l.position + Vector3{corner & 1 ? l.range : -l.range, corner & 2 ? l.range : -l.range,
+                                                   corner & 4 ? l.range : -l.range};
+            const float* m = sight.viewProjection.m;
+            const float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+            if (w <= 1e-3f) return sight.drawn;
+            const float x = (m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12]) / w;
+            const float y = (m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13]) / w;
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    }
+    const PixelBox& v = sight.viewport;
+    auto column = [&](float x) {
+        return v.x0 + static_cast<int>(std::floor((x * 0.5f + 0.5f) * static_cast<float>(v.width())));
+    };
+    auto row = [&](float y) {
+        return v.y0 + static_cast<int>(std::floor((y * 0.5f + 0.5f) * static_cast<float>(v.height())));
+    };
+    const PixelBox& d = sight.drawn;
+    const PixelBox reach{std::max(d.x0, column(x0)), std::max(d.y0, row(y0)), std::min(d.x1, column(x1) + 1),
+                         std::min(d.y1, row(y1) + 1)};
+    return reach.empty() ? PixelBox{} : reach;
 }
 
 void EffectsRenderer::DrawAccents(const Sight& sight) {

@@ -8,6 +8,7 @@
 #include "app/desktop/GlMath.h"
 #include "app/desktop/GpuMesh.h"
 #include "app/desktop/ImpactEffects.h"
+#include "app/desktop/PixelBox.h"
 #include "app/desktop/ShaderProgram.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -32,7 +33,9 @@ public:
         const platform::Camera* camera = nullptr;
         Mat4 viewProjection;
         Vector3 position, forward, right, up;
-        float zoom = 1; // tan(half the field of view) / tan(30°): how far things look for their distance
+        float zoom = 1;    // tan(half the field of view) / tan(30°): how far things look for their distance
+        PixelBox viewport; // the target's pixels
+        PixelBox drawn;    // those drawn into (scissored when not all of the viewport)
     };
     using MeshSource = std::function<const GpuMesh&(platform::MeshRenderer::PrimitiveType)>;
 
@@ -66,6 +69,8 @@ private:
     };
 
     void DrawLights(const Sight& sight, const std::vector<platform::MeshRenderer*>& meshes);
+    // The pixels of sight.drawn the lights may reach (empty for none).
+    PixelBox LightsReach(const Sight& sight) const;
     void DrawAccents(const Sight& sight);
     void DrawMarks(const Sight& sight);
     // Draws `instances_` (of mixed shapes) sorted by shape, one call for each.
