@@ -168,7 +168,7 @@ def barrel_body():
             {"type": "Rigidbody", "mass": 20, "isKinematic": False, "useGravity": True},
             # Shots wear it down; the last one lights the fuse.
             {"type": "BombHealth", "maxHealth": 4},
-            {"type": "BombExplosion", "Radius": 15},
+            {"type": "BombExplosion", "Radius": 15, "FXPrefabs": [EXPLOSION_FX]},
         ],
         "children": [
             # Drawn only: the hazard bands round the drum.
@@ -1111,6 +1111,8 @@ SOLDIERS = {
         "colors": {"uniform": "#56663A", "vest": "#8C7A4E", "pants": "#4A5632", "boots": "#2B2620",
                    "skin": "#C89A78", "gear": "#4F5E34", "gun": "#2F3133"},
         "headgear": "Helmet",
+        # Drawn only: the rim the desktop renderer gives the figure far off, one hue per kind.
+        "rim": "#FF8A3D",
         "behaviour": {"alertRange": 40, "fireRange": 30, "walkSpeed": 1.5, "moveSpeed": 3.5, "wanderRadius": 8,
                       "coverSeekChance": 0.5, "minBurstsPerVolley": 2, "maxBurstsPerVolley": 4,
                       "minVolleyPause": 1.2, "maxVolleyPause": 2.5, "reactionTime": 0.5},
@@ -1126,6 +1128,7 @@ SOLDIERS = {
         "colors": {"uniform": "#2E3440", "vest": "#1E2228", "pants": "#3B4252", "boots": "#161616",
                    "skin": "#A8785A", "gear": "#9E2B25", "gun": "#3A2A1E"},
         "headgear": "Bandana",
+        "rim": "#FF4A6E",
         "behaviour": {"alertRange": 35, "fireRange": 14, "walkSpeed": 1.8, "moveSpeed": 4.6, "wanderRadius": 12,
                       "coverSeekChance": 0.15, "minBurstsPerVolley": 1, "maxBurstsPerVolley": 2,
                       "minVolleyPause": 0.8, "maxVolleyPause": 1.6, "reactionTime": 0.3},
@@ -1141,6 +1144,7 @@ SOLDIERS = {
         "colors": {"uniform": "#8B7D5A", "vest": "#6E6446", "pants": "#7A6E4E", "boots": "#3A3226",
                    "skin": "#D2A888", "gear": "#5C5338", "gun": "#1F2326"},
         "headgear": "Boonie",
+        "rim": "#4AC8FF",
         "behaviour": {"alertRange": 80, "fireRange": 70, "walkSpeed": 1.2, "moveSpeed": 3.0, "wanderRadius": 4,
                       "coverSeekChance": 0.8, "minBurstsPerVolley": 1, "maxBurstsPerVolley": 2,
                       "minVolleyPause": 2.5, "maxVolleyPause": 4.0, "reactionTime": 0.8, "aimTolerance": 3},
@@ -1280,6 +1284,7 @@ def soldier_template(kind):
             gun_fields,
             {"type": "SoldierAnimation", "animator": "Model", "weapon": "Model/Hips/Chest/RightUpperArm/RightLowerArm/Gun"},
             *sound_source(gun=True),
+            {"type": "RenderAccent", "rimColor": s["rim"]},
         ],
         "children": [model],
     }
@@ -1296,10 +1301,27 @@ def bullet_template(name, fields, from_enemy):
     return {"name": name, "components": [script, *sound_source()]}
 
 
+# The surface an impact effect marks (drawing only), until the shot names what it struck; blood leaves none.
+EFFECT_SURFACES = {"Effect_Wood": "Wood", "Effect_Iron": "Iron", "Effect_Ground": "Untagged", "Effect_IceWall": "IceWall"}
+EXPLOSION_FX = "Game/Effect/Explosion"
+
+
 def effect_template(name, fields):
     emitter = {"type": "ParticleEmitter", "looping": False, "duration": 0.3, "rate": 0, "playOnAwake": True}
     emitter.update(fields)
-    return {"name": name, "components": [emitter, {"type": "ShootEffectScript", "hitParticleDuration": 2}]}
+    components = [emitter, {"type": "ShootEffectScript", "hitParticleDuration": 2}]
+    if name in EFFECT_SURFACES:
+        components.append({"type": "ImpactMark", "surface": EFFECT_SURFACES[name]})
+    return {"name": name, "components": components}
+
+
+def explosion_fx_template():
+    """The light of a barrel's or a charge's explosion: a flash that lights what is round it and
+    is gone in half a second. Drawing only (no particles, which would draw on the random source)."""
+    return {"name": "Explosion", "components": [
+        {"type": "PointLight", "color": "#FFB060", "intensity": 2.5, "range": 9, "duration": 0.5,
+         "destroyWhenDone": True},
+    ]}
 
 
 def tracer_template():
@@ -1346,7 +1368,7 @@ def thrown_grenade_template():
 
 def charge_template():
     return {"name": "C4", "components": [
-        {"type": "C4Explosion", "Radius": 15, "c4StayTime": 5},
+        {"type": "C4Explosion", "Radius": 15, "c4StayTime": 5, "FXPrefabs": [EXPLOSION_FX]},
         *sound_source(clip="Sounds/C4_Tick", loop=True, playOnAwake=True),
     ], "children": [
         placement({"name": "Block", "components": [renderer("#C9B98C")]}, (0, 0.06, 0), scale=(0.3, 0.12, 0.2)),
@@ -1427,6 +1449,7 @@ def mission_templates():
     for name, fields in EFFECTS.items():
         out["Game/Effect/" + name] = effect_template(name, fields)
     out[TRACER_TEMPLATE] = tracer_template()
+    out[EXPLOSION_FX] = explosion_fx_template()
     for kind in SOLDIERS:
         weapon = SOLDIERS[kind]["weapon"]
         out["Game/PickUpWeapons/" + weapon] = pickup_template(weapon)

@@ -21,6 +21,8 @@
 #include "platform/object/Fields.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/ImpactMark.h"
+#include "platform/render/RenderAccent.h"
 
 namespace game {
 namespace {
@@ -186,18 +188,20 @@ void PlayerBulletScript::HitBodyPart(platform::GameObject& partObject) {
         soldier->ApplyRigidoll(parts, forward * kDeathForce, &part, true, isShotGun);
     }
     if (_bulletHitBloodEffect) SpawnObj(_bulletHitBloodEffect, false);
+    // Drawing only: the front end flashes the soldier it struck.
+    if (auto* accent = soldier->gameObject().GetComponentInParent<platform::RenderAccent>()) accent->Flash();
 }
 
 void PlayerBulletScript::HitSurface(platform::GameObject& surface) {
     const std::string& tag = surface.tag();
     if (tag == _woodTag) {
-        SpawnObj(_bulletHitWoodEffect, true);
+        SpawnObj(_bulletHitWoodEffect, true, &tag);
         PlayClip(_woodClip);
     } else if (tag == _ironTag) {
-        SpawnObj(_bulletHitIronEffect, true);
+        SpawnObj(_bulletHitIronEffect, true, &tag);
         PlayClip(_ironClip);
     } else if (tag == _iceWallTag) {
-        SpawnObj(_bulletHitGroundEffect, true);
+        SpawnObj(_bulletHitGroundEffect, true, &tag);
         PlayClip(_wallClip);
     } else if (tag == _barrelTag) {
         PlayClip(_ironClip);
@@ -207,14 +211,15 @@ void PlayerBulletScript::HitSurface(platform::GameObject& surface) {
         if (!barrel) barrel = surface.GetComponentInParent<BombHealth>();
         if (barrel) barrel->Damage(force, static_cast<int>(damage * static_cast<float>(damageSpace)));
     } else {
-        SpawnObj(_bulletHitGroundEffect, true);
+        SpawnObj(_bulletHitGroundEffect, true, &tag);
         PlayClip(_wallClip);
     }
 }
 
 // --- effects, tracer, sound
 
-void PlayerBulletScript::SpawnObj(const platform::TemplateRef& effect, bool faceSurface) {
+void PlayerBulletScript::SpawnObj(const platform::TemplateRef& effect, bool faceSurface,
+                                  const std::string* surfaceTag) {
     if (!effect) return;
     platform::GameObject* fx = GameManager::SpawnOrInstantiate(engine(), *effect);
     if (!fx) return;
@@ -226,6 +231,9 @@ void PlayerBulletScript::SpawnObj(const platform::TemplateRef& effect, bool face
         t.SetRotation(m_Transform->rotation());
     }
     if (auto* script = fx->GetComponent<ShootEffectScript>()) script->DesSpawn(kEffectLifetime);
+    if (surfaceTag) {
+        if (auto* mark = fx->GetComponent<platform::ImpactMark>()) mark->Strike(*surfaceTag);
+    }
 }
 
 void PlayerBulletScript::DrawTracer() {

@@ -97,7 +97,8 @@ private:
     void DrawTracer();
     void HitBodyPart(platform::GameObject& part);
     void HitSurface(platform::GameObject& surface);
-    void SpawnObj(const platform::TemplateRef& effect, bool faceSurface);
+    // With `surfaceTag`, the effect's impact mark (drawing only) is told what was struck.
+    void SpawnObj(const platform::TemplateRef& effect, bool faceSurface, const std::string* surfaceTag = nullptr);
     void PlayClip(const std::shared_ptr<const platform::AudioClip>& clip);
 
     unsigned uses_ = 0; // uses of this pooled bullet so far

@@ -78,10 +78,11 @@ struct Kind {
 const std::vector<Kind> kKinds = {
     {"Game/Enemy/",
      {"SoldierBehaviour", "NavMeshAgent", "SoldierHealth", "SoldierAiming", "SoldierGun", "SoldierAnimation",
-      "RagdollManager", "AIPlayer"}},
+      "RagdollManager", "AIPlayer", "RenderAccent"}},
     {"Game/Bullet/", {"PlayerBulletScript"}},
     {"Game/Effect/Effect_", {"ParticleEmitter", "ShootEffectScript"}},
     {"Game/Effect/BulletTrack", {"TrailRenderer", "BulletTrack"}},
+    {"Game/Effect/Explosion", {"PointLight"}},
     {"Game/PickUpWeapons/", {"SphereCollider", "AudioSource", "PickUpWeaponItem"}},
     {"Game/Grenade/", {"Rigidbody", "Grenade", "GrenadeNumDeal"}},
     {"Game/Barrel/", {"Rigidbody", "BombHealth", "BombExplosion"}},

@@ -133,6 +133,45 @@ TEST(MissionTemplatesTest, EachTemplateCarriesWhatItsRoleNeeds) {
     EXPECT_EQ(s.Components("Game/Barrel/Barrel", "BombExplosion").size(), 1u);
 }
 
+// What the desktop draws of impacts, explosions and soldiers comes from drawing-only components:
+// an impact effect names its surface, an explosion brings a light that puts itself out (and no
+// particles, which would draw on the random source), each kind of soldier has its own rim colour.
+TEST(MissionTemplatesTest, TheEffectsOnlyDraw) {
+    Shipped s;
+    ASSERT_TRUE(s.host->Boot());
+    const std::pair<const char*, const char*> surfaces[] = {
+        {"Effect_Wood", "Wood"}, {"Effect_Iron", "Iron"}, {"Effect_Ground", "Untagged"}, {"Effect_IceWall", "IceWall"}};
+    for (const auto& [effect, surface] : surfaces) {
+        const std::string path = std::string("Game/Effect/") + effect;
+        const auto marks = s.Components(path, "ImpactMark");
+        ASSERT_EQ(marks.size(), 1u) << path;
+        EXPECT_EQ(marks[0].value("surface", std::string()), surface) << path;
+    }
+    EXPECT_TRUE(s.Components("Game/Effect/Effect_Blood", "ImpactMark").empty()) << "blood leaves no mark";
+
+    const std::string blast = "Game/Effect/Explosion";
+    const auto lights = s.Components(blast, "PointLight");
+    ASSERT_EQ(lights.size(), 1u);
+    EXPECT_TRUE(lights[0].value("destroyWhenDone", false));
+    EXPECT_LE(lights[0].value("duration", 99.0), 1.0);
+    EXPECT_TRUE(s.Components(blast, "ParticleEmitter").empty());
+    for (const char* explosive : {"Game/Barrel/Barrel", "Game/C4/C4"}) {
+        for (const char* type : {"BombExplosion", "C4Explosion"}) {
+            for (const auto& e : s.Components(explosive, type)) {
+                EXPECT_EQ(e.value("FXPrefabs", json::array()), json::array({blast})) << explosive;
+            }
+        }
+    }
+
+    std::set<std::string> rims;
+    for (const std::string& path : TemplatesUnder("Game/Enemy")) {
+        const auto accents = s.Components(path, "RenderAccent");
+        ASSERT_EQ(accents.size(), 1u) << path;
+        rims.insert(accents[0].value("rimColor", std::string()));
+    }
+    EXPECT_EQ(rims.size(), TemplatesUnder("Game/Enemy").size()) << "one rim colour per kind";
+}
+
 TEST(MissionTemplatesTest, ThePlayerTemplateIsAFirstPersonCharacter) {
     Shipped s;
     ASSERT_TRUE(s.host->Boot());

@@ -90,8 +90,10 @@ public:
         platform::PlayerPrefs::Install(&store);
         host::RegisterGameComponents(engine->registry());
         for (const char* effect : {"Effect_Blood", "Effect_Wood", "Effect_Iron", "Effect_Ground", "Effect_IceWall"}) {
-            WriteTemplate(std::string("Game/Effect/") + effect,
-                          {{"name", effect}, {"components", {{{"type", "ShootEffectScript"}}}}});
+            json components = {{{"type", "ShootEffectScript"}}};
+            // Drawing only, as the shipped impact effects have it.
+            if (std::string(effect) != "Effect_Blood") components.push_back({{"type", "ImpactMark"}});
+            WriteTemplate(std::string("Game/Effect/") + effect, {{"name", effect}, {"components", components}});
         }
         WriteTemplate("Game/Effect/BulletTrack",
                       {{"name", "BulletTrack"}, {"components", {{{"type", "BulletTrack"}, {"moveSpeed", 100}}}}});

@@ -15,6 +15,8 @@
 #include "platform/kits/ragdoll/RagdollManager.h"
 #include "platform/object/DataError.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/ImpactMark.h"
+#include "platform/render/RenderAccent.h"
 
 using namespace game;
 using namespace missiontest;
@@ -164,6 +166,27 @@ INSTANTIATE_TEST_SUITE_P(
                std::to_string(static_cast<int>(info.param.health));
     });
 
+TEST_F(ShotTest, AHitFlashesTheSoldierStruckAndAMissDoesNot) {
+    Load();
+    AIPlayer* struck = PlaceSoldier({0, 0, 10}, 50);
+    AIPlayer* other = PlaceSoldier({4, 0, 10}, 50);
+    auto accentOf = [](AIPlayer* s) {
+        return s->transform().root().gameObject().AddComponent<platform::RenderAccent>();
+    };
+    platform::RenderAccent* struckAccent = accentOf(struck);
+    platform::RenderAccent* otherAccent = accentOf(other);
+    Shoot("Rifle", {0, 1.2f, 5}, {0, 0, 1});
+    const double now = w.engine->time().time;
+    EXPECT_GT(struckAccent->FlashAmount(now), 0.5f);
+    EXPECT_EQ(otherAccent->FlashAmount(now), 0);
+    w.StepSeconds(0.5);
+    EXPECT_EQ(struckAccent->FlashAmount(w.engine->time().time), 0);
+    // A killing shot flashes too.
+    Shoot("Rifle", {4, 1.65f, 5}, {0, 0, 1});
+    ASSERT_TRUE(other->IsAIDead());
+    EXPECT_GT(otherAccent->FlashAmount(w.engine->time().time), 0.5f);
+}
+
 TEST_F(ShotTest, BulletsPassADeadSoldierByWithoutEffect) {
     Load();
     AIPlayer* soldier = PlaceSoldier({0, 0, 10}, 6);
@@ -256,6 +279,12 @@ TEST_P(SurfaceTest, TheSurfaceTagPicksTheEffectAndTheSound) {
     ASSERT_NE(fx, nullptr);
     EXPECT_NEAR(fx->transform().position().z, 5.5f, 1e-4);
     EXPECT_NEAR(fx->transform().forward().z, 1, 1e-4);
+    // Its mark (drawing only) names the surface struck, not the effect's kind: ice is not ground.
+    auto* mark = fx->GetComponent<platform::ImpactMark>();
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->surface, c.tag);
+    EXPECT_TRUE(mark->TakeFresh());
+    EXPECT_FALSE(mark->TakeFresh());
     w.StepSeconds(2.1);
     EXPECT_EQ(Spawned(c.effect), 0);
 }

@@ -249,7 +249,8 @@ DesktopRenderer::DesktopRenderer(const GlFunctions& gl, platform::Engine& engine
       shadowedTexturedShader_(gl, "textured in shadow", LitVertex(true, true).c_str(), LitFragment(true, true).c_str()),
       skyShader_(gl, "sky", kSkyVertex, kSkyFragment), effectShader_(gl, "effect", kEffectVertex, kEffectFragment),
       stretchShader_(gl, "stretch", kStretchVertex, kStretchFragment), surfaces_(gl, engine.resources()), effects_(gl),
-      emptyArray_(gl), shadows_(gl) {}
+      fx_(gl, [this](MeshRenderer::PrimitiveType type) -> const GpuMesh& { return MeshFor(type); }), emptyArray_(gl),
+      shadows_(gl) {}
 
 void DesktopRenderer::RemoveLayer(RenderLayer& layer) { std::erase(layers_, &layer); }
 
@@ -307,6 +308,7 @@ void DesktopRenderer::Render(int width, int height) {
 
     PrepareScaled(width, height);
     const Drawables scene = Gather();
+    fx_.Gather(engine_);
     for (Camera* camera : Camera::allCameras()) DrawCamera(*camera, scene, width, height);
     if (scaled_.pending) Stretch(width, height);
 
@@ -404,6 +406,8 @@ void DesktopRenderer::DrawCamera(const Camera& camera, const Drawables& scene, i
             gl_.Enable(GL_SCISSOR_TEST);
             gl_.Scissor(box.x0, box.y0, box.width(), box.height());
         }
+        v.viewport = whole;
+        v.drawn = box;
         // A camera that drew nothing leaves nothing to stretch (the menus' front camera, mostly).
         const bool drew = DrawScene(v, scene);
         if (scaled) scaled_.pending = drew || scaled_.pending;
@@ -467,6 +471,7 @@ bool DesktopRenderer::DrawScene(const View& v, const Drawables& scene) {
     gl_.Disable(GL_BLEND);
     gl_.DepthMask(GL_TRUE);
     drew = DrawMeshes(v, scene, false) || drew;
+    fx_.DrawOnSurfaces(SightOf(v), scene.meshes);
 
     // See-through things: blended over what is there, testing depth but not writing it.
     // Alpha adds up as coverage, so that a scene drawn over clear pixels can be laid over others.
@@ -477,9 +482,19 @@ bool DesktopRenderer::DrawScene(const View& v, const Drawables& scene) {
     gl_.Disable(GL_CULL_FACE);
     drew = DrawParticles(v, scene) || drew;
     drew = DrawRibbons(v, scene) || drew;
+    fx_.DrawInAir(SightOf(v));
     gl_.DepthMask(GL_TRUE);
     gl_.Disable(GL_BLEND);
     return drew;
+}
+
+EffectsRenderer::Sight DesktopRenderer::SightOf(const View& v) const {
+    EffectsRenderer::Sight s{v.camera, v.viewProjection, v.position, v.forward, v.right, v.up, 1, v.viewport, v.drawn};
+    if (!v.camera->orthographic) {
+        s.zoom =
+            std::tan(v.camera->fieldOfView * platform::Mathf::Deg2Rad * 0.5f) / std::tan(30 * platform::Mathf::Deg2Rad);
+    }
+    return s;
 }
 
 void DesktopRenderer::Clear(const Camera& camera, const View& v, const Lighting& lighting) {

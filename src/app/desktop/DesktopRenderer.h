@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/desktop/EffectsRenderer.h"
 #include "app/desktop/GlFunctions.h"
 #include "app/desktop/GlMath.h"
 #include "app/desktop/GpuMesh.h"
@@ -56,7 +57,7 @@ public:
     // Whether materials' surface textures are laid over them (off: their plain colours).
     void SetSurfaceTextures(bool on) { textured_ = on; }
     // Draws at a graphics quality: its render scale, textures and sun's shadows (the map's size
-    // and filter); its effects level is for the effects to read.
+    // and filter) and its effects (level 0: the soldiers' accents only; 1 and up: every effect).
     void SetQuality(const GraphicsProfile& profile);
     const GraphicsProfile& quality() const { return quality_; }
 
@@ -90,6 +91,7 @@ private:
         Mat4 view, projection, viewProjection;
         Vector3 position, forward, right, up;
         float aspect = 1;
+        PixelBox viewport, drawn; // the target's pixels, and those drawn into (scissored if fewer)
     };
 
     Drawables Gather() const;
@@ -104,6 +106,7 @@ private:
     void DrawSky(const View& view, const Lighting& lighting);
     bool DrawMeshes(const View& view, const Drawables& scene, bool transparent);
 
+    EffectsRenderer::Sight SightOf(const View& view) const;
     bool DrawParticles(const View& view, const Drawables& scene);
     bool DrawRibbons(const View& view, const Drawables& scene);
     const GpuMesh& MeshFor(platform::MeshRenderer::PrimitiveType type);
@@ -124,6 +127,7 @@ private:
     ShaderProgram stretchShader_;
     SurfaceTextures surfaces_;
     DynamicBuffer effects_;
+    EffectsRenderer fx_;     // impacts, explosions' light, soldiers' accents
     VertexArray emptyArray_; // the sky's triangle is made in its shader
     ShadowMap shadows_;
     GraphicsProfile quality_;

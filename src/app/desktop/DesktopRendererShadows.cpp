@@ -12,6 +12,7 @@ void DesktopRenderer::SetQuality(const GraphicsProfile& profile) {
     quality_ = profile;
     SetRenderScale(profile.renderScale);
     SetSurfaceTextures(profile.textures);
+    fx_.SetSurfaceEffects(profile.effects >= 1);
 }
 
 void DesktopRenderer::DrawShadows(const platform::Camera& camera, const Drawables& scene, float aspect) {

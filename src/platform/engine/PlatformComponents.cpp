@@ -7,10 +7,13 @@
 #include "platform/object/ComponentRegistry.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ImpactMark.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
+#include "platform/render/PointLight.h"
+#include "platform/render/RenderAccent.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/ui/Button.h"
@@ -59,6 +62,9 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<Light>("Light");
     registry.Register<ParticleEmitter>("ParticleEmitter");
     registry.Register<TrailRenderer>("TrailRenderer");
+    registry.Register<PointLight>("PointLight");
+    registry.Register<RenderAccent>("RenderAccent");
+    registry.Register<ImpactMark>("ImpactMark");
     registry.Register<LineRenderer>("LineRenderer");
     registry.Register<RectMask2D>("RectMask2D");
     registry.Register<Mask>("Mask");
