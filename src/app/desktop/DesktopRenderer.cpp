@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/desktop/ColouredQuadShader.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/math/Mathf.h"
@@ -200,19 +201,6 @@ void main() { fragColor = texture(uScene, vUv); }
 )";
 
 // Particles, trails and lines: coloured vertices, unlit. Particles are round and soft-edged.
-constexpr const char* kEffectVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec2 aCorner;
-uniform mat4 uViewProjection;
-out vec4 vColor;
-out vec2 vCorner;
-void main() {
-    vColor = aColor;
-    vCorner = aCorner;
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
-}
-)";
 constexpr const char* kEffectFragment = R"(#version 330 core
 in vec4 vColor;
 in vec2 vCorner;
@@ -247,7 +235,8 @@ DesktopRenderer::DesktopRenderer(const GlFunctions& gl, platform::Engine& engine
       texturedShader_(gl, "textured", LitVertex(true).c_str(), LitFragment(true).c_str()),
       shadowedShader_(gl, "lit in shadow", LitVertex(false, true).c_str(), LitFragment(false, true).c_str()),
       shadowedTexturedShader_(gl, "textured in shadow", LitVertex(true, true).c_str(), LitFragment(true, true).c_str()),
-      skyShader_(gl, "sky", kSkyVertex, kSkyFragment), effectShader_(gl, "effect", kEffectVertex, kEffectFragment),
+      skyShader_(gl, "sky", kSkyVertex, kSkyFragment),
+      effectShader_(gl, "effect", kColouredQuadVertex, kEffectFragment),
       stretchShader_(gl, "stretch", kStretchVertex, kStretchFragment), surfaces_(gl, engine.resources()), effects_(gl),
       fx_(gl, [this](MeshRenderer::PrimitiveType type) -> const GpuMesh& { return MeshFor(type); }), emptyArray_(gl),
       shadows_(gl) {}

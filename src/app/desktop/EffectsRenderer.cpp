@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/desktop/ColouredQuadShader.h"
 #include "platform/engine/Engine.h"
 #include "platform/object/SceneManager.h"
 #include "platform/render/Camera.h"
@@ -95,19 +96,6 @@ void main() { fragColor = vColor; }
 
 // Marks, puffs, sparks and glows: camera-facing or surface-lying quads, round and soft-edged;
 // a mark is darker at its centre.
-constexpr const char* kSpriteVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec2 aCorner;
-uniform mat4 uViewProjection;
-out vec4 vColor;
-out vec2 vCorner;
-void main() {
-    vColor = aColor;
-    vCorner = aCorner;
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
-}
-)";
 constexpr const char* kSpriteFragment = R"(#version 330 core
 in vec4 vColor;
 in vec2 vCorner;
@@ -161,7 +149,7 @@ EffectsRenderer::EffectsRenderer(const GlFunctions& gl, MeshSource meshes)
     : gl_(gl), meshes_(std::move(meshes)),
       lightShader_(gl, "explosion light", WithInputs(kLightVertex).c_str(), kLightFragment),
       accentShader_(gl, "accent", WithInputs(kAccentVertex).c_str(), kAccentFragment),
-      spriteShader_(gl, "effect sprite", kSpriteVertex, kSpriteFragment), sprites_(gl) {}
+      spriteShader_(gl, "effect sprite", kColouredQuadVertex, kSpriteFragment), sprites_(gl) {}
 
 void EffectsRenderer::Gather(platform::Engine& engine) {
     now_ = engine.time().time;
