@@ -249,6 +249,10 @@ def main():
     env = dict(os.environ, DISPLAY=display.name, SDL_AUDIODRIVER="dummy")
     env.pop("SDL_VIDEODRIVER", None)
     env.pop("WAYLAND_DISPLAY", None)
+    # Under the sanitizers: the session bus library SDL's X11 video loads holds its connection's
+    # memory to the end, which the leak checker would report as ours.
+    supp = os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11_leaks.supp")
+    env["LSAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("LSAN_OPTIONS", ""), f"suppressions={supp}"]))
 
     def xdo(*args, check=True):
         run = subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True, timeout=a.timeout)
