@@ -35,12 +35,6 @@ using platform::TrailRenderer;
 // planks turn with it. The body is built twice: plain, with the fog blended into the colour and
 // the pixels passing it on, and with TEXTURED defined, the fog added after the texture.
 constexpr const char* kLitVertexBody = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 4) in mat4 aModel;
-layout(location = 8) in mat3 aNormalMatrix;
-layout(location = 11) in vec4 aColor;
-layout(location = 12) in float aEmissive;
 layout(location = 13) in float aSurface;
 uniform mat4 uViewProjection;
 uniform vec3 uLightDirection;
@@ -147,7 +141,8 @@ void main() {
 // The lit shaders' sources: textured or not, in the sun's shadow or not.
 std::string LitVertex(bool textured, bool shadowed = false) {
     return std::string("#version 330 core\n") + (textured ? "#define TEXTURED\n" : "") +
-           (shadowed ? std::string("#define SHADOWED\n") + ShadowMap::VertexPart() : "") + kLitVertexBody;
+           (shadowed ? std::string("#define SHADOWED\n") + ShadowMap::VertexPart() : "") + kMeshAttributes +
+           kLitVertexBody;
 }
 std::string LitFragment(bool textured, bool shadowed = false) {
     return std::string("#version 330 core\n") +

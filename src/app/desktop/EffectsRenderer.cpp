@@ -19,17 +19,6 @@ namespace {
 using platform::Color;
 using platform::MeshRenderer;
 
-// The instanced attributes the scene's lit shader takes (see GpuMesh.h), read here for other ends.
-constexpr const char* kInstanceInputs = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 4) in mat4 aModel;
-layout(location = 8) in mat3 aNormalMatrix;
-layout(location = 11) in vec4 aColor;
-layout(location = 12) in float aEmissive;
-uniform mat4 uViewProjection;
-)";
-
 // The explosions' light, added over the lit surfaces near them: per pixel, since the ground is
 // a few large faces, falling with the square of the distance left to each light's range.
 constexpr const char* kLightVertex = R"(
@@ -110,7 +99,10 @@ void main() {
 }
 )";
 
-std::string WithInputs(const char* body) { return std::string(kInstanceInputs) + body; }
+// The scene's instanced meshes (GpuMesh.h), read here for other ends.
+std::string WithInputs(const char* body) {
+    return std::string("#version 330 core\n") + kMeshAttributes + "uniform mat4 uViewProjection;\n" + body;
+}
 
 void Push(std::vector<EffectVertex>& out, Vector3 p, Color c, float u, float v) {
     out.push_back({p.x, p.y, p.z, c.r, c.g, c.b, c.a, u, v});

@@ -17,6 +17,17 @@ struct MeshInstance {
     float surface;   // the layer of its detail texture (SurfaceTextures), 0 for none
 };
 
+// The vertex shader's declarations of the attributes below, but for the surface layer (13), which
+// only the lit shader reads.
+inline constexpr const char* kMeshAttributes = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMatrix;
+layout(location = 11) in vec4 aColor;
+layout(location = 12) in float aEmissive;
+)";
+
 // A triangle mesh in GPU buffers: positions at attribute 0, normals at attribute 1; and a buffer
 // of instances feeding attributes 4 to 7 (model matrix), 8 to 10 (normal matrix), 11 (colour),
 // 12 (emissive) and 13 (surface texture layer), one instance each.
